@@ -1,0 +1,3 @@
+#include "game/assets/font.h"
+
+void DeleteFont() {}

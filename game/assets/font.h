@@ -1,0 +1,5 @@
+#pragma once
+// Bitmap font and text output.
+
+// Deletes the font's display lists; harmless when none exist.
+void DeleteFont();

@@ -1,0 +1,43 @@
+// The program's start-up steps and its main loop.
+#include <cstdio>
+#include <string>
+
+#include "game/shell/flow.h"
+#include "game/shell/menu.h"
+#include "game/shell/settings.h"
+#include "platform/sys.h"
+
+int TrevikMain(int argc, char** argv) {
+  // 1. The command line: the text after the program name.
+  std::string args;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) args += ' ';
+    args += argv[i];
+  }
+  ReadCommandLine(args.c_str());
+  // 2. The tick schedule, read before creation so the first tick runs at once.
+  StartFrameTicker();
+  // 4. Working directory and settings (the bus texture list depends on BusChoice).
+  WorkingDirectory = SysCurrentDirectory();
+  ReadSettings();
+  // 5.-7. The window; its creation message runs the whole graphics start-up.
+  if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
+                       MainWindowProc)) {
+    // A failure is not reported as success: say why and end with a non-zero code.
+    std::fprintf(stderr, "Trevik: %s\n", SysLastError());
+    return 1;
+  }
+  SysShowWindow();
+  // 8. The main loop: messages first, then at most one due tick per pass.
+  SysMessage msg;
+  for (;;) {
+    if (SysPollMessage(&msg)) {
+      if (msg.kind == SYS_MSG_QUIT) break;
+      SysDispatchMessage(msg);
+      continue;
+    }
+    FrameTickerPass(MenuTick);
+  }
+  SysDestroyWindow();
+  return int(msg.wParam);
+}

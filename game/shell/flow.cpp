@@ -1,0 +1,95 @@
+// Command line, tick schedule, window messages and the orderly exit.
+#include "game/shell/flow.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+
+#include "game/assets/font.h"
+#include "game/shell/graphics.h"
+#include "game/sound/sound_bank.h"
+#include "platform/sys.h"
+
+std::uint8_t KeyState[256];
+GameFlowRecord GameFlow;
+BusModel BusChoice = Volvo7000;
+std::string WorkingDirectory;
+FrameTickerRecord FrameTicker;
+
+void ReadCommandLine(const char* argumentText) {
+  const char* p = argumentText ? argumentText : "";
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == 'S' || *p == 'V') {
+    BusChoice = (*p == 'S') ? Urbino12 : Volvo7000;
+    GameFlow.inGame = 1;
+    GameFlow.directStart = 1;
+  } else {
+    BusChoice = Volvo7000;
+    GameFlow.inGame = 0;
+    GameFlow.directStart = 0;
+  }
+}
+
+void StartFrameTicker() {
+  std::uint64_t frequency = SysPerformanceFrequency();
+  if (frequency == 0) return;
+  FrameTicker.period = std::uint32_t(frequency / 50);
+  FrameTicker.nextTick = std::int64_t(SysPerformanceCounter());
+}
+
+bool FrameTickerPass(void (*tick)()) {
+  std::int64_t now = std::int64_t(SysPerformanceCounter());
+  if (!(now > FrameTicker.nextTick)) return false;
+  tick();
+  FrameTicker.nextTick += FrameTicker.period;
+  // Fallen behind by more than a period: drop the missed ticks, no catch-up burst.
+  if (FrameTicker.nextTick < now) FrameTicker.nextTick = now + FrameTicker.period;
+  return true;
+}
+
+void ResizeViewport(int width, int height) {
+  if (height == 0) height = 1;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, double(width) / double(height), 0.1, 440.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void Shutdown() {
+  SysRestoreDisplayMode();
+  DeleteFont();
+  ReleaseSound();
+  SysDeleteGLContext();
+  SysPostQuitMessage(0);
+}
+
+long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
+  switch (kind) {
+    case SYS_MSG_CREATE:
+      if (!SysAcquireInstanceLock("Trevik.exe")) {
+        SysShowMessage("Program ten jest już uruchomiony!", "Błąd");
+        Shutdown();
+        return 0;
+      }
+      StartGraphics();
+      return 0;
+    case SYS_MSG_SIZE:
+      if (SysHasGLContext()) ResizeViewport(int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF));
+      return 0;
+    case SYS_MSG_CLOSE:
+      // Closing from the desktop runs the orderly exit too, so the desktop mode comes back.
+      Shutdown();
+      return 0;
+    case SYS_MSG_KEYDOWN:
+      KeyState[wParam & 0xFF] = 1;
+      return 0;
+    case SYS_MSG_KEYUP:
+      KeyState[wParam & 0xFF] = 0;
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The game's spine: key levels, flow flags, the chosen bus, the tick schedule, window
+// handling and the orderly exit.
+
+#include <cstdint>
+#include <string>
+
+// Key levels by Windows virtual-key code: 1 while held. Written by MainWindowProc.
+extern std::uint8_t KeyState[256];
+
+struct GameFlowRecord {
+  std::uint8_t directStart = 0;  // started with S or V: Esc in the game ends the program
+  std::uint8_t inGame = 0;       // ticks run the game frame (1) or the title menu (0)
+  std::uint8_t showMenu = 0;     // return-to-menu request raised by the simulation
+};
+extern GameFlowRecord GameFlow;
+
+enum BusModel : std::uint8_t { Urbino12 = 0, Volvo7000 = 1 };
+extern BusModel BusChoice;
+
+// The current directory at start; the settings file is looked up in it.
+extern std::string WorkingDirectory;
+
+struct FrameTickerRecord {
+  std::uint32_t period = 0;  // performance-counter units per tick (frequency / 50)
+  std::int64_t nextTick = 0; // a tick runs when the counter is strictly greater
+};
+extern FrameTickerRecord FrameTicker;
+
+// Command-line rule: only the first character of the argument text counts, case-sensitively.
+// Sets BusChoice and GameFlow.
+void ReadCommandLine(const char* argumentText);
+
+// Reads the counter frequency into FrameTicker.period and the counter into nextTick.
+void StartFrameTicker();
+// One pass of the main loop once no message is waiting: runs `tick` at most once.
+// Returns whether it ran.
+bool FrameTickerPass(void (*tick)());
+
+// The window's message handler.
+long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam);
+// Viewport and the 45-degree start-up projection for a client area.
+void ResizeViewport(int width, int height);
+// The orderly exit: desktop mode back, font lists deleted, sound released, GL context
+// deleted, quit message posted.
+void Shutdown();
+
+// The whole program: the eight start-up steps and the main loop; returns the exit code.
+int TrevikMain(int argc, char** argv);

@@ -1,0 +1,3 @@
+#include "game/shell/flow.h"
+
+int main(int argc, char** argv) { return TrevikMain(argc, argv); }

@@ -1,0 +1,58 @@
+#include "game/shell/settings.h"
+
+#include <GL/gl.h>
+
+#include "common/settings_file.h"
+#include "game/shell/flow.h"
+
+GameSettingsRecord GameSettings;
+
+void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }
+
+void ReadSettings() {
+  // The working directory has no length limit here: the path is built as a string.
+  ReadSettingsFrom(WorkingDirectory + "/Opcje.ini");
+}
+
+void ReadSettingsFrom(const std::string& path) {
+  SettingsFile file;
+  SettingsLoad(path, &file);  // a missing file reads as all defaults
+  const char* s = "Opcje";
+  GameSettingsRecord& g = GameSettings;
+
+  g.resolution = SettingsGetInt(file, s, "Rozdzielczosc", 0);
+  g.textureQuality = SettingsGetInt(file, s, "JakoscTekstur", 1);
+  int mipmaping = SettingsGetInt(file, s, "Mipmaping", 0);
+  g.soundDriver = SettingsGetInt(file, s, "KartaDzwiekowa", 0);
+  int clouds = SettingsGetInt(file, s, "Zachmurzenie", 0);
+  g.alphaBlend = SettingsGetInt(file, s, "AlphaFunc", 0);
+  g.joystick = SettingsGetInt(file, s, "Joystick", 0);
+  if (!SettingsGetString(file, s, "FolderMp3", &g.folderMp3)) g.folderMp3 = "Dane/Radio/";
+  if (g.folderMp3.size() > 254) g.folderMp3.resize(254);
+
+  static const int kModes[6][3] = {{640, 480, 16},  {800, 600, 16}, {1024, 768, 16},
+                                   {640, 480, 32},  {800, 600, 32}, {1024, 768, 32}};
+  if (g.resolution >= 0 && g.resolution <= 5) {
+    g.screenWidth = kModes[g.resolution][0];
+    g.screenHeight = kModes[g.resolution][1];
+    g.colorBits = kModes[g.resolution][2];
+  }
+
+  if (g.textureQuality == 0) {
+    g.routeTextureList = "Dane/Trasy/Test/TeksturyW.tex";
+    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyW.tex"
+                                              : "Dane/Autobusy/Urbino12/TeksturyW.tex";
+    g.carTextureList = "Dane/Pojazdy/F125/TeksturyW.tex";
+  } else if (g.textureQuality == 1) {
+    g.routeTextureList = "Dane/Trasy/Test/TeksturyN.tex";
+    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyN.tex"
+                                              : "Dane/Autobusy/Urbino12/TeksturyN.tex";
+    g.carTextureList = "Dane/Pojazdy/F125/TeksturyN.tex";
+  }
+
+  if (clouds == 0) g.daylight = 1;
+  else if (clouds == 1) g.daylight = 0;
+
+  if (mipmaping == 0) g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
+  else if (mipmaping == 1) g.textureMinFilter = GL_LINEAR;
+}

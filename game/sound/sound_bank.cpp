@@ -1,0 +1,4 @@
+#include "game/sound/sound_bank.h"
+
+void InitSound() {}
+void ReleaseSound() {}

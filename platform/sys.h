@@ -1,0 +1,119 @@
+#pragma once
+// The platform layer: the Linux stand-in for the Windows services the game uses.
+// Plain functions with a Sys prefix; the game calls down, input comes up as messages.
+// Only platform/*.cpp include SDL.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- window messages --------------------------------------------------------------------
+
+enum SysMessageKind : int {
+  SYS_MSG_NONE = 0,
+  SYS_MSG_CREATE,   // window created (sent from inside SysCreateWindow, context current)
+  SYS_MSG_SIZE,     // lParam: low word width, high word height
+  SYS_MSG_CLOSE,    // the desktop asked the window to close
+  SYS_MSG_KEYDOWN,  // wParam: Windows virtual-key code; auto-repeats arrive as more key downs
+  SYS_MSG_KEYUP,    // wParam: Windows virtual-key code
+  SYS_MSG_QUIT,     // posted quit; wParam: exit code
+};
+
+struct SysMessage {
+  int kind = SYS_MSG_NONE;
+  std::uint32_t wParam = 0;
+  std::uint32_t lParam = 0;
+};
+
+// Handler the window's messages are dispatched to (the game's MainWindowProc).
+using SysWindowProc = long (*)(int kind, std::uint32_t wParam, std::uint32_t lParam);
+
+// Creates the borderless window at (0, 0) with a GL context (double buffer, 16-bit depth,
+// no alpha or stencil) and makes it current; sends SYS_MSG_CREATE to proc before returning.
+// Returns false (with the reason in SysLastError) when no display or window can be had.
+bool SysCreateWindow(const char* title, int width, int height, SysWindowProc proc);
+// Shows the window (the game calls it after creation, step 7 of start-up).
+void SysShowWindow();
+// True while a window exists.
+bool SysHasWindow();
+// Releases the GL context (makes none current first); the window stays.
+void SysDeleteGLContext();
+// True while a GL context exists.
+bool SysHasGLContext();
+// Destroys the window (and its context, if still there).
+void SysDestroyWindow();
+// Swaps the window's buffers; does nothing without a context.
+void SysSwapBuffers();
+// Takes one waiting message without blocking; false when none is waiting.
+// Window-system events are translated here; the caller dispatches with SysDispatchMessage.
+bool SysPollMessage(SysMessage* out);
+// Hands a message to the window procedure; returns its result.
+long SysDispatchMessage(const SysMessage& msg);
+// Queues a quit message with the exit code.
+void SysPostQuitMessage(int code);
+// Queues a message as if the window system had sent it (tests, headless runner).
+void SysPostMessage(const SysMessage& msg);
+// Text of the last window/display failure.
+const char* SysLastError();
+
+// ---- time -------------------------------------------------------------------------------
+
+// High-resolution counter and its frequency (counts per second).
+std::uint64_t SysPerformanceCounter();
+std::uint64_t SysPerformanceFrequency();
+// Milliseconds since start, or the value of the injected clock.
+std::uint32_t SysTickCount();
+// Injects a clock for tests and the headless runner; nullptr restores the real one.
+void SysSetTickSource(std::uint32_t (*source)());
+// Injects a performance counter for tests; nullptr restores the real one.
+void SysSetPerformanceCounterSource(std::uint64_t (*counter)(), std::uint64_t frequency);
+
+// ---- single instance --------------------------------------------------------------------
+
+// Takes the named single-instance lock; false when another living process holds it.
+// The lock is an OS file lock: it goes away with the process, even after a crash.
+bool SysAcquireInstanceLock(const char* name);
+// Lets the lock go (tests).
+void SysReleaseInstanceLock();
+
+// ---- message boxes ----------------------------------------------------------------------
+
+// Shows a modal message. Always written to stderr; shown as a box only when a real display
+// is there and the run is not headless (TREVIK_HEADLESS unset); never blocks headless runs.
+void SysShowMessage(const char* text, const char* caption);
+// Receives every message shown (tests, headless runner); nullptr removes it.
+void SysSetMessageHook(void (*hook)(const char* caption, const char* text));
+
+// ---- display modes ----------------------------------------------------------------------
+
+struct SysDisplayMode {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;  // 24-bit modes are reported as 32
+  int refreshRate = 0;
+};
+// Mode `index` of the current display, from 0; false when there are no more.
+bool SysEnumDisplayMode(int index, SysDisplayMode* out);
+// Whether the mode could be set (a test, nothing changes).
+bool SysTestDisplayMode(const SysDisplayMode& mode);
+// Switches the display (full screen at that size); not stored in the system's settings.
+bool SysChangeDisplayMode(const SysDisplayMode& mode);
+// Returns the display to the desktop mode; safe to call any number of times.
+void SysRestoreDisplayMode();
+
+// ---- cursor, joystick -------------------------------------------------------------------
+
+void SysShowCursor(bool show);
+// Joystick 0: x and y in 0..65535, centre 32768. False when no joystick (values untouched).
+bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y);
+
+// ---- files ------------------------------------------------------------------------------
+
+// Current directory (any length).
+std::string SysCurrentDirectory();
+// Names (not paths) of regular files in `folder` whose name ends in `extension`
+// (e.g. ".mp3"), matched without regard to case, sorted by name. `folder` is used as a
+// prefix exactly as given ("" = current directory).
+std::vector<std::string> SysFindFiles(const std::string& folder, const char* extension);
+// Folder holding the running program.
+std::string SysProgramDirectory();

@@ -1,0 +1,24 @@
+// Cursor hiding and joystick 0.
+#include "platform/sys_internal.h"
+
+namespace {
+SDL_Joystick* gJoystick = nullptr;
+bool gJoystickTried = false;
+}  // namespace
+
+void SysShowCursor(bool show) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y) {
+  if (!gJoystickTried) {
+    gJoystickTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+      gJoystick = SDL_JoystickOpen(0);
+  }
+  if (!gJoystick || !SDL_JoystickGetAttached(gJoystick)) return false;
+  SDL_JoystickUpdate();
+  *x = std::uint32_t(int(SDL_JoystickGetAxis(gJoystick, 0)) + 32768);
+  *y = std::uint32_t(int(SDL_JoystickGetAxis(gJoystick, 1)) + 32768);
+  return true;
+}

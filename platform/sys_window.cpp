@@ -1,0 +1,157 @@
+// Window, GL context, buffer swap and the message pump, on SDL 2.
+#include "platform/sys.h"
+#include "platform/sys_internal.h"
+#include "platform/vkeys.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+namespace {
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gContext = nullptr;
+SysWindowProc gProc = nullptr;
+std::deque<SysMessage> gPosted;
+std::string gLastError;
+}  // namespace
+
+SDL_Window* SysSdlWindow() { return gWindow; }
+
+bool SysEnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    gLastError = std::string("no display available: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+const char* SysLastError() { return gLastError.c_str(); }
+
+bool SysCreateWindow(const char* title, int width, int height, SysWindowProc proc) {
+  if (!SysEnsureVideo()) return false;
+  gProc = proc;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  gWindow = SDL_CreateWindow(title, 0, 0, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!gWindow) {
+    gLastError = std::string("cannot create the window: ") + SDL_GetError();
+    return false;
+  }
+  gContext = SDL_GL_CreateContext(gWindow);
+  if (!gContext) {
+    gLastError = std::string("cannot create the OpenGL context: ") + SDL_GetError();
+    SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(gWindow, gContext);
+  SDL_GL_SetSwapInterval(0);  // the game paces itself on the performance counter
+  if (gProc) gProc(SYS_MSG_CREATE, 0, 0);
+  // The first size message, as the window system sends one after creation.
+  SysMessage size;
+  size.kind = SYS_MSG_SIZE;
+  size.lParam = (std::uint32_t(height) << 16) | (std::uint32_t(width) & 0xFFFF);
+  if (gProc && gWindow) gProc(size.kind, size.wParam, size.lParam);
+  return true;
+}
+
+void SysShowWindow() {
+  if (gWindow) SDL_ShowWindow(gWindow);
+}
+
+bool SysHasWindow() { return gWindow != nullptr; }
+bool SysHasGLContext() { return gContext != nullptr; }
+
+void SysDeleteGLContext() {
+  if (!gContext) return;
+  SDL_GL_MakeCurrent(gWindow, nullptr);
+  SDL_GL_DeleteContext(gContext);
+  gContext = nullptr;
+}
+
+void SysDestroyWindow() {
+  SysDeleteGLContext();
+  if (gWindow) {
+    SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+  }
+}
+
+void SysSwapBuffers() {
+  if (gWindow && gContext) SDL_GL_SwapWindow(gWindow);
+}
+
+void SysPostQuitMessage(int code) {
+  SysMessage m;
+  m.kind = SYS_MSG_QUIT;
+  m.wParam = std::uint32_t(code);
+  gPosted.push_back(m);
+}
+
+void SysPostMessage(const SysMessage& msg) { gPosted.push_back(msg); }
+
+bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
+  switch (e.type) {
+    case SDL_QUIT:
+      out->kind = SYS_MSG_CLOSE;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        out->kind = SYS_MSG_CLOSE;
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out->kind = SYS_MSG_SIZE;
+        out->wParam = 0;
+        out->lParam = (std::uint32_t(e.window.data2 & 0xFFFF) << 16) |
+                      std::uint32_t(e.window.data1 & 0xFFFF);
+        return true;
+      }
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Alt+key, Alt itself and F10 are system keys: they never become key messages.
+      if (e.key.keysym.mod & KMOD_ALT) return false;
+      int vk = SysVirtualKeyFromSdl(e.key.keysym.sym);
+      if (vk <= 0 || vk == VK_MENU || vk == VK_F10) return false;
+      out->kind = (e.type == SDL_KEYDOWN) ? SYS_MSG_KEYDOWN : SYS_MSG_KEYUP;
+      out->wParam = std::uint32_t(vk);
+      out->lParam = (e.type == SDL_KEYDOWN && e.key.repeat) ? (1u << 30) : 0u;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SysPollMessage(SysMessage* out) {
+  *out = SysMessage{};
+  if (!gPosted.empty()) {
+    *out = gPosted.front();
+    gPosted.pop_front();
+    return true;
+  }
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (SysTranslateEvent(e, out)) return true;
+  }
+  return false;
+}
+
+long SysDispatchMessage(const SysMessage& msg) {
+  if (gProc) return gProc(msg.kind, msg.wParam, msg.lParam);
+  return 0;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# One command to test: installs what is missing, builds, generates Dane/ and runs the whole suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/build.sh"
+build="${TREVIK_BUILD_DIR:-$root/build}"
+# Headless: SDL's offscreen driver (EGL + llvmpipe); tests that need X start their own Xvfb.
+export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+export TREVIK_HEADLESS=1
+export QT_QPA_PLATFORM=offscreen
+export LIBGL_ALWAYS_SOFTWARE=1
+cd "$build"
+exec ctest --output-on-failure -j "${TREVIK_JOBS:-$(nproc)}" --timeout 600
