@@ -1,0 +1,26 @@
+// datagen RUN_DIR: writes the complete data set the programs read into RUN_DIR/Dane and the
+// texts and pictures that lie beside the programs.
+#include <cstdio>
+#include <string>
+
+#include "tools/datagen/media.h"
+#include "tools/datagen/writers.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: datagen RUN_DIR\n");
+    return 2;
+  }
+  const std::string root = argv[1];
+  if (!MakeFolders(root + "/Dane")) {
+    std::fprintf(stderr, "datagen: cannot create %s/Dane\n", root.c_str());
+    return 1;
+  }
+  bool ok = GenerateSounds(root) && GenerateMenuMusic(root) && GenerateRadioTracks(root) &&
+            GenerateMenuPictures(root) && GenerateFont(root) && GenerateOptionsPicture(root);
+  if (!ok) {
+    std::fprintf(stderr, "datagen: generation failed\n");
+    return 1;
+  }
+  return 0;
+}
