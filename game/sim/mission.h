@@ -1,0 +1,93 @@
+#pragma once
+// The mission: clock, guidance to the next stop, passengers, halts, end of run, penalties.
+
+#include <cstdint>
+
+struct MissionClockRecord {
+  float hours = 0.0f;    // set from the mission file at load
+  float minutes = 0.0f;  // set from the mission file at load
+  float seconds = 0.0f;
+};
+extern MissionClockRecord MissionClock;
+
+// Ticks counted in the current wall-clock second.
+extern int TickCounter;
+// Ticks of the last completed wall-clock second (debug block).
+extern int FramesPerSecond;
+// Wall-clock second of the last clock advance.
+extern int MissionClockTimer;
+
+struct StopGuideRecord {
+  int nextStop = 0;        // index of the stop to serve next
+  float dx = 0.0f;         // BusState.posX - stop x
+  float dz = 0.0f;         // BusState.posZ + stop z (posZ is the negated world z)
+  float distance = 0.0f;
+  float bearing = 0.0f;    // degrees, for the HUD arrow
+  std::uint8_t atStop = 0; // 1 while distance < 5
+};
+extern StopGuideRecord StopGuide;
+
+struct StopServiceRecord {
+  std::uint8_t doorsOpened = 0;    // a halt is in progress
+  std::uint8_t exchanging = 0;     // passengers are moving right now
+  std::uint8_t alightAllowed = 1;
+  std::uint8_t alightTurn = 1;
+  std::uint8_t boardTurn = 0;
+  std::uint8_t rocking = 0;
+  int rockCycles = 0;
+  int rockCyclesTarget = 0;        // drawn by the forward throttle
+  int rockTick = 1;                // tick within the 104-tick cycle
+  std::uint8_t rockDown = 1;
+  std::uint8_t rockKeepGoing = 1;
+  std::uint8_t rockCycleDone = 1;
+};
+extern StopServiceRecord StopService;
+
+// Fractional while doors are open: passengers move in hundredths.
+struct PassengersRecord {
+  float onBoard = 0.0f;
+  float alighted = 0.0f;  // at this halt
+  float boarded = 0.0f;   // at this halt
+  float toAlight = 0.0f;  // for the next halt, drawn by the forward throttle
+  float toBoard = 0.0f;
+};
+extern PassengersRecord Passengers;
+
+// 1 once the run is over: the simulation stands still and the statistics show.
+extern std::uint8_t RunFinished;
+// Never reset while the program runs: points add up over all runs.
+extern float PenaltyPoints;
+// One of the four verdict texts; null until the first evaluation.
+extern const char* PenaltyRemark;
+
+// 1 in a frame whose SimulationStep got past the pause/finished test; the penalty rules
+// accrue only in such frames, so a pause or the statistics screen charges nothing.
+extern std::uint8_t StepRanThisFrame;
+// Called by SimulationStep right after its pause/finished test (phase 7), only when the
+// step goes on. Consumed by the first EvaluatePenalties call after it.
+void MarkSimulationStepRan();
+
+// Phase 10 of SimulationStep: counts the tick; once a wall-clock second has passed, takes
+// the frame count and advances the clock by one second (AddClockSecond).
+void AdvanceMissionClock();
+// Called by AdvanceMissionClock: one second more on MissionClock, rolling over at 24 h.
+void AddClockSecond();
+// Phase 14 of SimulationStep: bearing and distance to the next stop, atStop.
+void StopGuideStep();
+// Phase 23 of SimulationStep: alighting and boarding at the stop, the terminus.
+void PassengerExchangeStep();
+// Phase 24 of SimulationStep: standing at the final position with the high beams off on an
+// engine action of S ends the run.
+void EndOfRunTest();
+// Phase 25 of SimulationStep: all doors closed after a halt ends it (next stop if at one).
+void DepartureStep();
+// Phase 27 of SimulationStep: the body rocks while passengers board.
+void BoardingRockStep();
+// Called by the HUD, once per frame (twice on the statistics screen): applies the penalty
+// rules (only if the step ran this frame), chooses PenaltyRemark, returns floor(points).
+double EvaluatePenalties();
+// Escape from a run (SimulationStep phase 6): passengers, next stop, clock seconds, doors
+// and their texts, RunFinished.
+void LeaveRunMissionReset();
+// Program-start values of every record here (tests).
+void ResetMission();

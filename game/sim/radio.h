@@ -1,0 +1,36 @@
+#pragma once
+// The bus radio: the player's mp3 files as stations on one channel.
+
+#include <cstdint>
+#include <string>
+
+struct RadioRecord {
+  int station = 1;      // index into RadioStreams of the current station
+  int lastStation = 0;  // highest index the last scan filled
+};
+extern RadioRecord Radio;
+
+// Every station plays on this channel; starting one replaces the last.
+constexpr int RadioChannel = 21;
+// Stations live in RadioStreams[2 .. 101].
+constexpr int FirstRadioStation = 2;
+constexpr int MaxRadioStation = 101;
+
+// Press latches of keys 1, 2 and 4: set at start, so a key held since start acts only
+// after its release.
+struct RadioKeyLatchesRecord {
+  std::uint8_t key1 = 1;
+  std::uint8_t key2 = 1;
+  std::uint8_t key4 = 1;
+};
+extern RadioKeyLatchesRecord RadioKeyLatches;
+
+// Called by LoadGameAssets as its last step: opens every "*.mp3" of the folder (used as a
+// prefix, so it ends with a separator) as a station, in name order; nothing plays.
+void ScanRadioFolder(const std::string& folder);
+// Phase 35 of SimulationStep: keys 1 to 4 and the advance at a track's end.
+void RadioStep();
+// Escape from a run (SimulationStep phase 6): stops the current station.
+void StopRadioStation();
+// Program-start values of Radio and its key latches (tests).
+void ResetRadio();
