@@ -2,7 +2,6 @@
 
 DoorStateRecord DoorState;
 LampsRecord Lamps;
-LampKeyLatchesRecord LampKeyLatches;
 
 void DoorLeavesStep() {}
 void DoorKeysStep() {}
@@ -15,5 +14,4 @@ void LeaveRunDoorsReset() {
 void ResetDoorsAndLamps() {
   DoorState = DoorStateRecord{};
   Lamps = LampsRecord{};
-  LampKeyLatches = LampKeyLatchesRecord{};
 }

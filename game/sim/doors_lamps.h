@@ -29,15 +29,6 @@ struct LampsRecord {
 };
 extern LampsRecord Lamps;
 
-// Press latches of the lamp keys: 1 while the key has been seen down.
-struct LampKeyLatchesRecord {
-  std::uint8_t fullStop = 0;  // right indicator
-  std::uint8_t comma = 0;     // left indicator
-  std::uint8_t x = 0;         // cab light
-  std::uint8_t c = 0;         // high beams
-};
-extern LampKeyLatchesRecord LampKeyLatches;
-
 // Phase 12 of SimulationStep: every door's leaves move one step.
 void DoorLeavesStep();
 // Phase 26 of SimulationStep: door keys (only while the bus stands), then neutral is held
@@ -49,5 +40,5 @@ void HornAndSignalStep();
 void LampsStep();
 // Escape from a run (SimulationStep phase 6): all doors closed, texts "zamkniete".
 void LeaveRunDoorsReset();
-// Program-start values of DoorState, Lamps and the lamp key latches (tests).
+// Program-start values of DoorState and Lamps (tests). The key latches are ResetControls'.
 void ResetDoorsAndLamps();

@@ -16,15 +16,6 @@ constexpr int RadioChannel = 21;
 constexpr int FirstRadioStation = 2;
 constexpr int MaxRadioStation = 101;
 
-// Press latches of keys 1, 2 and 4: set at start, so a key held since start acts only
-// after its release.
-struct RadioKeyLatchesRecord {
-  std::uint8_t key1 = 1;
-  std::uint8_t key2 = 1;
-  std::uint8_t key4 = 1;
-};
-extern RadioKeyLatchesRecord RadioKeyLatches;
-
 // Called by LoadGameAssets as its last step: opens every "*.mp3" of the folder (used as a
 // prefix, so it ends with a separator) as a station, in name order; nothing plays.
 void ScanRadioFolder(const std::string& folder);
@@ -32,5 +23,5 @@ void ScanRadioFolder(const std::string& folder);
 void RadioStep();
 // Escape from a run (SimulationStep phase 6): stops the current station.
 void StopRadioStation();
-// Program-start values of Radio and its key latches (tests).
+// Program-start values of Radio (tests). The key latches are ResetControls'.
 void ResetRadio();
