@@ -1,0 +1,16 @@
+#pragma once
+// The game frame: one simulation step, then one to three views of the scene, the bus's
+// lamps and the HUD in the main view, then the swap.
+
+// Roll angle shared by all wheels, in degrees; never wrapped, never reset by a run.
+extern float WheelSpinAngle;
+
+// Screen flow, once per tick while a run is in progress: step, draw, flush, swap.
+void RenderGameFrame();
+
+// Draws the views of the current state without stepping the simulation or swapping
+// (RenderGameFrame's drawing part; tests and the benchmark call it directly).
+void DrawGameViews();
+
+// WheelSpinAngle back to its program-start value (tests, trevik-sim).
+void ResetRender();

@@ -1,0 +1,5 @@
+#include "game/render/hud.h"
+
+void DrawCabInstruments() {}
+void DrawOverlay() {}
+void DrawHudTexts() {}
