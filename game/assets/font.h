@@ -1,5 +1,14 @@
 #pragma once
-// Bitmap font and text output.
+// Bitmap font and text output in a 640 x 480 text space.
 
-// Deletes the font's display lists; harmless when none exist.
+// First of the 256 glyph lists; 0 while no font is built.
+extern unsigned FontListBase;
+
+// Load sequence, after the font picture is in the Font set: compiles the 256 glyph lists.
+void BuildFont();
+// Deletes the font's display lists; harmless when none exist (shutdown, back to the menu).
 void DeleteFont();
+// HUD: formats like printf and draws at (x, y) of the 640 x 480 text space with character
+// set 0 or 1; leaves the depth test enabled.
+void PrintText(int x, int y, int set, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));

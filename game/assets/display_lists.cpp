@@ -1,0 +1,3 @@
+#include "game/assets/display_lists.h"
+
+void CompileSceneLists() {}

@@ -1,0 +1,52 @@
+#pragma once
+// Fixed display-list numbers shared by all drawing code.
+
+enum class DisplayListId : unsigned {
+  Route = 1,
+  SteeringWheel = 2,
+  BusExterior = 3,
+  Sky = 4,
+  SpeedometerNeedle = 5,
+  RightIndicatorLamp = 6,
+  LeftIndicatorLamp = 7,
+  // 8 is not used
+  HighBeamLamps = 9,
+  BrakeLamps = 10,
+  ReversingLamps = 11,
+  RearWheels = 12,
+  FrontRightWheel = 13,
+  FrontLeftWheel = 14,
+  TrafficCar = 15,
+  SignalAYellow = 16,
+  SignalARed = 17,
+  SignalAGreen = 18,
+  SignalBYellow = 19,
+  SignalBRed = 20,
+  SignalBGreen = 21,
+  MenuBackground = 22,     // compiled by the title menu
+  MenuNewGameButton = 23,
+  MenuBusesButton = 24,
+  MenuAboutButton = 25,
+  MenuExitButton = 26,
+  MenuPanel = 27,
+  DoorLamp1 = 28,
+  DoorLamp2 = 29,
+  DoorLamp3 = 30,
+  GuideDial = 31,
+  GuideArrow = 32,
+  TimetableCard = 33,
+  BusInterior = 34,
+  Door1LeafA = 35,
+  Door2LeafA = 36,
+  Door3LeafA = 37,
+  Door1LeafB = 38,
+  Door2LeafB = 39,
+  Door3LeafB = 40,
+};
+
+// The GL list number of an id (glCallList(ListNumber(DisplayListId::Sky))).
+constexpr unsigned ListNumber(DisplayListId id) { return static_cast<unsigned>(id); }
+
+// Load sequence, after the meshes and the Route, Bus, TrafficCar, Guide and Timetable sets:
+// compiles lists 1-7, 9-21 and 28-40 from the meshes, replacing earlier contents.
+void CompileSceneLists();

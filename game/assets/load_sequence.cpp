@@ -1,0 +1,4 @@
+#include "game/assets/load_sequence.h"
+
+void LoadGameAssets() {}
+void ResetAssets() {}

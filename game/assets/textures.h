@@ -1,0 +1,79 @@
+#pragma once
+// Texture sets: bitmaps (.gfx, Windows BMP) turned into GL textures, black cut out.
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+enum class TextureSetId : int {
+  Route = 0,       // capacity 200
+  Bus = 1,         // 100
+  TrafficCar = 2,  // 100
+  Font = 3,        // 1
+  Menu = 4,        // 20
+  Guide = 5,       // 100
+  Timetable = 6,   // 100
+};
+constexpr int TextureSetCount = 7;
+constexpr int TextureSetMaxCapacity = 200;
+
+// Fixed-capacity table of GL texture names; slot 0 value = never loaded (draws untextured).
+struct TextureSet {
+  int capacity;
+  std::uint32_t names[TextureSetMaxCapacity];
+};
+
+struct TextureSetsRecord {
+  TextureSet sets[TextureSetCount];
+  TextureSet& operator[](TextureSetId id) { return sets[static_cast<int>(id)]; }
+  const TextureSet& operator[](TextureSetId id) const { return sets[static_cast<int>(id)]; }
+};
+extern TextureSetsRecord TextureSets;
+
+// Texture name in a slot, 0 for a slot outside the set (drawing code binds it directly).
+std::uint32_t TextureName(TextureSetId set, int slot);
+
+// Pure black is the one transparent colour of every texture.
+constexpr std::uint8_t ColourKey[3] = {0, 0, 0};
+
+// A decoded bitmap: R,G,B bytes, rows packed without padding, bottom row first.
+struct RgbImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// Loads every bitmap named in a list file into `set`, slot by slot from 0. A missing list
+// shows the "Tekstury.tex" box and runs Shutdown; returns false then (callers stop loading).
+bool LoadTextureList(const char* listFileName, TextureSetId set);
+
+// Loads one bitmap into one slot (lists, the font, the menu pictures). A bitmap that cannot
+// be read leaves the slot unchanged. Needs a current GL context.
+void LoadTexture(const char* fileName, int slot, TextureSetId set);
+
+// Reads a BMP file (with or without its 14-byte file header) into *out as 24-bit RGB. On
+// failure shows its own "Error" box and returns false.
+bool ReadBmpImage(const char* fileName, RgbImage* out);
+
+// The texture-list format without GL (tests, fuzzing): a count and that many names.
+constexpr int TextureNameBufferSize = 200;
+struct TextureListEntry {
+  char name[TextureNameBufferSize];
+  bool tooLong;  // a name of 200 characters or more: loads as an unreadable bitmap
+};
+struct TextureListContents {
+  int count = 0;            // names read, at most the capacity given
+  bool clamped = false;     // the file promised more names than the set holds
+  TextureListEntry entries[TextureSetMaxCapacity];
+};
+void ParseTextureList(std::FILE* file, int capacity, TextureListContents* out);
+
+// Decoder behind ReadBmpImage, on bytes in memory (tests, fuzzing); no message shown.
+enum class BmpResult { Ok, UnknownFormat, ConversionError, OutOfMemory };
+BmpResult DecodeBmpImage(const std::uint8_t* data, std::size_t size, RgbImage* out);
+
+// Deletes every texture name of the sets (a new load starts clean); needs the GL context.
+void DeleteTextureSet(TextureSetId set);
+
+// All slots back to 0, capacities set; GL names are forgotten, not deleted (ResetAssets).
+void ResetTextureSets();
