@@ -1,9 +1,18 @@
-// Placeholder until the title menu lands: a tick clears the frame and swaps.
+// The title menu and the flow between menu and game.
 #include "game/shell/menu.h"
 
 #include <GL/gl.h>
 
 #include "platform/sys.h"
+
+MenuStateRecord MenuState;
+
+void ResetMenu() { MenuState = MenuStateRecord(); }
+
+void ReadMenuInput() {}
+void SlideStep(MenuSlide) {}
+void FadeStep(MenuFadeMode) {}
+void CompileMenuLists() {}
 
 void MenuTick() {
   if (!SysHasGLContext()) return;
