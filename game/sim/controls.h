@@ -1,0 +1,58 @@
+#pragma once
+// The game screen's controls and the simulation step: key map, press latches, joystick,
+// pause and help switches, Escape, and the fixed order of the phases.
+
+#include <cstdint>
+
+struct HudFlagsRecord {
+  std::uint8_t debugInfo = 0;  // debug block (key J)
+  std::uint8_t keyHelp = 0;    // key-help block (key H)
+  std::uint8_t timetable = 0;  // timetable card (key R)
+};
+extern HudFlagsRecord HudFlags;
+
+// 1 while the simulation stands still (key P).
+extern std::uint8_t GamePaused;
+
+// Joystick 0 as last polled: axes 0..65535, centre 32768; kept when a poll fails.
+struct JoystickPositionRecord {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::uint32_t z = 0;
+  std::uint32_t buttons = 0;
+};
+extern JoystickPositionRecord JoystickPosition;
+
+// One byte per key that acts once per press: 1 while the key has been seen down.
+// The radio keys start set so that a key held since start needs a release first.
+// Scroll Lock's latch is Lamps.signalArmed (inverted: 0 = set), kept beside the horn's.
+struct KeyLatchesRecord {
+  std::uint8_t j = 0;
+  std::uint8_t p = 0;
+  std::uint8_t r = 0;
+  std::uint8_t h = 0;
+  std::uint8_t comma = 0;       // left indicator
+  std::uint8_t fullStop = 0;    // right indicator
+  std::uint8_t c = 0;           // high beams
+  std::uint8_t x = 0;           // cab light
+  std::uint8_t l = 0;           // mirrors
+  std::uint8_t radio1 = 1;      // previous station
+  std::uint8_t radio2 = 1;      // current station from its start
+  std::uint8_t radio4 = 1;      // next station
+};
+extern KeyLatchesRecord KeyLatches;
+
+// Press test for the phase that reads `virtualKey`: true on the first tick the key is seen
+// down after a tick it was up; sets the latch while down, clears it while up.
+bool KeyPressed(int virtualKey, std::uint8_t& latch);
+
+// The driving simulation's one entry: RenderGameFrame calls it once per game tick,
+// before drawing.
+void SimulationStep();
+
+// Escape in a run started from the menu: stop the bus and the radio, close the doors,
+// mirrors off, reset the run's passengers, stop and clock, and ask for the title menu.
+void LeaveRunForMenu();
+
+// Puts HudFlags, GamePaused, JoystickPosition and the latches back to program start.
+void ResetControls();
