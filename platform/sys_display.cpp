@@ -15,6 +15,7 @@ int BitsOf(Uint32 format) {
   return bits;
 }
 
+// A crash still gives the desktop its mode back before the process dies.
 void RestoreOnSignal(int sig) {
   SysRestoreDisplayMode();
   std::signal(sig, SIG_DFL);
@@ -24,7 +25,7 @@ void RestoreOnSignal(int sig) {
 void InstallGuards() {
   if (gGuardsInstalled) return;
   gGuardsInstalled = true;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+  for (int sig : {SIGHUP, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
     std::signal(sig, RestoreOnSignal);
   std::atexit(SysRestoreDisplayMode);
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -15,6 +16,14 @@ SDL_GLContext gContext = nullptr;
 SysWindowProc gProc = nullptr;
 std::deque<SysMessage> gPosted;
 std::string gLastError;
+volatile std::sig_atomic_t gCloseRequested = 0;
+
+// Ctrl+C and SIGTERM ask the window to close, so the orderly exit (desktop mode back, sound
+// and GL released) runs; a second signal ends the process the default way.
+void RequestClose(int sig) {
+  gCloseRequested = 1;
+  std::signal(sig, SIG_DFL);
+}
 }  // namespace
 
 SDL_Window* SysSdlWindow() { return gWindow; }
@@ -27,6 +36,8 @@ bool SysEnsureVideo() {
     gLastError = std::string("no display available: ") + SDL_GetError();
     return false;
   }
+  std::signal(SIGINT, RequestClose);
+  std::signal(SIGTERM, RequestClose);
   return true;
 }
 
@@ -60,10 +71,10 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
   SDL_GL_SetSwapInterval(0);  // the game paces itself on the performance counter
   if (gProc) gProc(SYS_MSG_CREATE, 0, 0);
   // The first size message, as the window system sends one after creation.
-  SysMessage size;
-  size.kind = SYS_MSG_SIZE;
-  size.lParam = (std::uint32_t(height) << 16) | (std::uint32_t(width) & 0xFFFF);
-  if (gProc && gWindow) gProc(size.kind, size.wParam, size.lParam);
+  if (gProc && gContext) {
+    std::uint32_t lParam = (std::uint32_t(height & 0xFFFF) << 16) | std::uint32_t(width & 0xFFFF);
+    gProc(SYS_MSG_SIZE, 0, lParam);
+  }
   return true;
 }
 
@@ -138,6 +149,11 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
 
 bool SysPollMessage(SysMessage* out) {
   *out = SysMessage{};
+  if (gCloseRequested) {
+    gCloseRequested = 0;
+    out->kind = SYS_MSG_CLOSE;
+    return true;
+  }
   if (!gPosted.empty()) {
     *out = gPosted.front();
     gPosted.pop_front();

@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth lame imagemagick
+  xvfb xauth x11-utils lame imagemagick
   clang libclang-rt-14-dev
 )
 
