@@ -1,4 +1,95 @@
 #include "game/sound/sound_bank.h"
 
-void InitSound() {}
-void ReleaseSound() {}
+#include "game/shell/settings.h"
+#include "platform/sys.h"
+
+SoundSampleHandle SoundBank[kSoundBankSlots] = {};
+SoundStreamHandle RadioStreams[kRadioStreamCount] = {};
+
+namespace {
+
+struct SlotFile {
+  const char* file;
+  SoundPlayMode mode;
+};
+
+// The same files serve every bus; each door has its own copy so all three can sound at once.
+constexpr SlotFile kSlotFiles[kSoundBankSlots] = {
+    {"Dane/Dzwiek/Volvo7000/skrzynia_biegow.sfx", SoundPlayLooped},
+    {"Dane/Dzwiek/Volvo7000/drzwi_o.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/drzwi_z.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/klakson.sfx", SoundPlayLooped},
+    {"Dane/Dzwiek/Volvo7000/silnik_start.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/silnik_stop.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/kierunkowskaz.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/sygnal.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/drzwi_o.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/drzwi_z.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/drzwi_o.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/drzwi_z.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/hamulec_powietrze.sfx", SoundPlayOnce},
+    {"Dane/Dzwiek/Volvo7000/silnik.sfx", SoundPlayLooped},
+};
+
+constexpr const char* kMenuMusicFile = "Dane/Menu/muzyka.wav";
+
+int BankSlotOf(SoundSampleHandle sample) {
+  if (sample == 0) return -1;
+  for (int i = 0; i < kSoundBankSlots; ++i)
+    if (SoundBank[i] == sample) return i;
+  return -1;
+}
+
+int RadioIndexOf(SoundStreamHandle stream) {
+  if (stream == 0) return -1;
+  for (int i = 0; i < kRadioStreamCount; ++i)
+    if (RadioStreams[i] == stream) return i;
+  return -1;
+}
+
+}  // namespace
+
+void InitSound() {
+  SoundSetCallLogNames(BankSlotOf, RadioIndexOf);
+  if (SoundGetVersion() < SoundMinimumVersion())
+    SysShowMessage("Niewłaściwa wersja biblioteki OpenAL Soft", "Błąd");
+  SoundSetDriver(GameSettings.soundDriver);
+  SoundSetBufferSize(50);
+  if (!SoundInit(44100, 32))
+    SysShowMessage("Inicjalizacja dźwięku zakończyła się niepowodzeniem!", "Błąd");
+  for (int i = 0; i < kSoundBankSlots; ++i) SoundBank[i] = SoundSampleLoad(kSlotFiles[i].file, kSlotFiles[i].mode);
+  RadioStreams[kMenuMusicStream] = SoundStreamOpen(kMenuMusicFile, SoundPlayLooped);
+}
+
+void ReleaseSound() {
+  for (int i = 0; i < kSoundBankSlots; ++i) {
+    SoundSampleFree(SoundBank[i]);
+    SoundBank[i] = 0;
+  }
+  // The library's close releases the stream itself.
+  RadioStreams[kMenuMusicStream] = 0;
+  SoundClose();
+}
+
+void PlaySoundCue(int frequency, int cue) {
+  switch (cue) {
+    case EnginePitch:
+      SoundSetFrequency(ChannelEngine, frequency);
+      return;
+    case LoadPitch:
+      SoundSetFrequency(ChannelEngineLoad, frequency);
+      return;
+    case EngineRunning:
+      SoundPlaySound(ChannelEngine, SoundBank[kEngineRunningSlot]);
+      return;
+    default:
+      // Cues 1..12 play slot n on channel n.
+      if (cue >= Door1Open && cue <= AirBrake) SoundPlaySound(cue, SoundBank[cue]);
+      return;
+  }
+}
+
+void ResetSoundBank() {
+  ReleaseSound();
+  for (SoundStreamHandle& s : RadioStreams) s = 0;
+}
