@@ -1,10 +1,75 @@
 #include "game/sim/radio.h"
 
+#include <vector>
+
+#include "game/sim/controls.h"
+#include "game/shell/flow.h"
+#include "game/sound/sound_bank.h"
+#include "game/sound/sound_layer.h"
+#include "platform/sys.h"
+
 RadioRecord Radio;
 
-void ScanRadioFolder(const std::string&) {}
-void RadioStep() {}
-void StopRadioStation() {}
-void ResetRadio() {
-  Radio = RadioRecord{};
+namespace {
+
+SoundStreamHandle CurrentStream() {
+  if (Radio.station < 0 || Radio.station >= kRadioStreamCount) return 0;
+  return RadioStreams[Radio.station];
 }
+
+void PlayFromStart() {
+  SoundStreamSetTime(CurrentStream(), 0);
+  SoundStreamPlay(RadioChannel, CurrentStream());
+}
+
+}  // namespace
+
+void ScanRadioFolder(const std::string& folder) {
+  // The previous run's stations are closed, so rescans never run the stream table dry.
+  for (int i = FirstRadioStation; i <= Radio.lastStation && i < kRadioStreamCount; ++i) {
+    SoundStreamClose(RadioStreams[i]);
+    RadioStreams[i] = 0;
+  }
+  Radio.station = FirstRadioStation - 1;
+  const std::vector<std::string> names = SysFindFiles(folder, ".mp3");
+  for (const std::string& name : names) {
+    if (Radio.station >= MaxRadioStation) break;
+    Radio.station += 1;
+    // Single play: a finished track must report its end so the radio moves on.
+    const std::string path = folder + name;
+    RadioStreams[Radio.station] = SoundStreamOpen(path.c_str(), SoundPlayOnce);
+  }
+  Radio.lastStation = Radio.station;
+  Radio.station = FirstRadioStation;
+}
+
+void RadioStep() {
+  // Key 1: previous station from its start.
+  if (KeyPressed('1', KeyLatches.radio1) && Radio.station > FirstRadioStation) {
+    Radio.station -= 1;
+    PlayFromStart();
+  }
+  // Key 2: the current station from its start.
+  if (KeyPressed('2', KeyLatches.radio2) && Radio.station >= FirstRadioStation) PlayFromStart();
+  // Key 3: silence while held.
+  if (KeyState['3']) SoundStreamStop(CurrentStream());
+  // Key 4: next station from its start.
+  if (KeyPressed('4', KeyLatches.radio4) && Radio.station < Radio.lastStation) {
+    Radio.station += 1;
+    PlayFromStart();
+  }
+  // A finished track hands over to the next station. An unreadable first station reports
+  // 0 of 0 and must not start the radio on its own right after a scan.
+  const SoundStreamHandle stream = CurrentStream();
+  const int position = SoundStreamGetTime(stream);
+  const int length = SoundStreamGetLengthMs(stream);
+  if (position >= length && Radio.station < Radio.lastStation &&
+      (Radio.station > FirstRadioStation || (Radio.station == FirstRadioStation && stream != 0))) {
+    Radio.station += 1;
+    SoundStreamPlay(RadioChannel, CurrentStream());
+  }
+}
+
+void StopRadioStation() { SoundStreamStop(CurrentStream()); }
+
+void ResetRadio() { Radio = RadioRecord{}; }
