@@ -44,6 +44,9 @@ bool SysHasGLContext();
 void SysDestroyWindow();
 // Swaps the window's buffers; does nothing without a context.
 void SysSwapBuffers();
+// Called right before every buffer swap while set (the headless runner's screenshots read
+// the finished frame there); nullptr removes it.
+void SysSetSwapHook(void (*hook)());
 // Takes one waiting message without blocking; false when none is waiting.
 // Window-system events are translated here; the caller dispatches with SysDispatchMessage.
 bool SysPollMessage(SysMessage* out);
@@ -100,12 +103,18 @@ bool SysTestDisplayMode(const SysDisplayMode& mode);
 bool SysChangeDisplayMode(const SysDisplayMode& mode);
 // Returns the display to the desktop mode; safe to call any number of times.
 void SysRestoreDisplayMode();
+// Headless runs never touch the display: with this set, no mode is listed.
+void SysSetDisplayModesHidden(bool hidden);
 
 // ---- cursor, joystick -------------------------------------------------------------------
 
 void SysShowCursor(bool show);
 // Joystick 0: x and y in 0..65535, centre 32768. False when no joystick (values untouched).
 bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y);
+// Replaces joystick 0 by a scripted one (headless runner): present with that position, or
+// absent. SysClearJoystickOverride goes back to the real device.
+void SysOverrideJoystick(bool present, std::uint32_t x, std::uint32_t y);
+void SysClearJoystickOverride();
 
 // ---- files ------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 namespace {
 bool gChanged = false;
 bool gGuardsInstalled = false;
+bool gHidden = false;
 
 int BitsOf(Uint32 format) {
   int bits = SDL_BITSPERPIXEL(format);
@@ -31,8 +32,10 @@ void InstallGuards() {
 }
 }  // namespace
 
+void SysSetDisplayModesHidden(bool hidden) { gHidden = hidden; }
+
 bool SysEnumDisplayMode(int index, SysDisplayMode* out) {
-  if (!SysEnsureVideo()) return false;
+  if (gHidden || !SysEnsureVideo()) return false;
   SDL_DisplayMode m;
   if (index < 0 || index >= SDL_GetNumDisplayModes(0)) return false;
   if (SDL_GetDisplayMode(0, index, &m) != 0) return false;
@@ -44,7 +47,7 @@ bool SysEnumDisplayMode(int index, SysDisplayMode* out) {
 }
 
 bool SysTestDisplayMode(const SysDisplayMode& mode) {
-  if (!SysEnsureVideo()) return false;
+  if (gHidden || !SysEnsureVideo()) return false;
   int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;

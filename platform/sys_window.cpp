@@ -100,8 +100,16 @@ void SysDestroyWindow() {
   }
 }
 
+namespace {
+void (*gSwapHook)() = nullptr;
+}
+
+void SysSetSwapHook(void (*hook)()) { gSwapHook = hook; }
+
 void SysSwapBuffers() {
-  if (gWindow && gContext) SDL_GL_SwapWindow(gWindow);
+  if (!gWindow || !gContext) return;
+  if (gSwapHook) gSwapHook();
+  SDL_GL_SwapWindow(gWindow);
 }
 
 void SysPostQuitMessage(int code) {
