@@ -1,7 +1,259 @@
+// The game frame: one simulation step, then the main view and up to two mirror views, the
+// bus's lamps and the HUD in the main view, then the swap.
 #include "game/render/game_frame.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "game/assets/display_lists.h"
+#include "game/assets/run_files.h"
+#include "game/render/camera.h"
+#include "game/render/hud.h"
+#include "game/shell/settings.h"
+#include "game/sim/bus.h"
+#include "game/sim/controls.h"
+#include "game/sim/doors_lamps.h"
+#include "game/sim/traffic.h"
+#include "platform/sys.h"
 
 float WheelSpinAngle = 0.0f;
 
-void RenderGameFrame() {}
-void DrawGameViews() {}
 void ResetRender() { WheelSpinAngle = 0.0f; }
+
+namespace {
+
+void CallList(DisplayListId id) { glCallList(ListNumber(id)); }
+
+// Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
+void EnterBodyFrame() {
+  glTranslatef(0.0f, 0.0f, -2.0f);
+  glRotatef(BusState.pitch, 1.0f, 0.0f, 0.0f);
+  glRotatef(17 * BusState.roll, 0.0f, 0.0f, 1.0f);
+  glTranslatef(0.0f, 0.0f, -2.0f);
+}
+
+// Viewport, projection and depth clear of one view.
+void SetUpView(int pass) {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (pass == 0) {
+    glViewport(0, 0, w, h);
+    gluPerspective(45.0, double(w) / double(h), 0.1, 440.0);
+  } else if (pass == 1) {
+    glViewport(0, h / 2, w / 4, h / 2);
+    gluPerspective(45.0, (double(w) * 2 / 3) / double(h), double(0.1f), 500.0);
+  } else {
+    // As wide as its left edge is far from the window's edge: only its left part shows.
+    const int x = int(w * 0.7518796992481203);
+    glViewport(x, h / 2, x, h / 2);
+    gluPerspective(45.0, double(w) / (double(h) * 0.625), double(0.1f), 500.0);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  // The colour buffer stays: where nothing is drawn the last frame's pixels remain.
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void PlaceCamera(int pass) {
+  // Keeps the eye within a hair of the bus frame's z = 0.
+  const float eyeZ = BusState.posZ * -0.0000001f;
+  if (pass == 0) {
+    gluLookAt(Camera.eyeX, Camera.eyeY, eyeZ, Camera.targetX, 2 * BusState.pitch, Camera.targetZ,
+              0.0, 1.0, 0.0);
+    glTranslatef(0.0f, 0.0f, Camera.offsetZ);
+  } else if (pass == 1) {
+    gluLookAt(-1.8, 1.6, eyeZ, 5.0, -2.0, 100.0, 0.0, 1.0, 0.0);
+    glTranslatef(0.0f, 0.0f, 7.0f);
+  } else {
+    gluLookAt(1.8, 2.0, eyeZ, -50.0, -20.0, 100.0, 0.0, 1.0, 0.0);
+    glTranslatef(0.0f, 0.0f, 7.0f);
+  }
+}
+
+void EnterWorldFrame() {
+  glRotatef(BusState.heading, 0.0f, 1.0f, 0.0f);
+  glTranslatef(-BusState.posX, 0.0f, BusState.posZ);
+}
+
+void DrawRouteAndSignals() {
+  glPushMatrix();
+  EnterWorldFrame();
+  CallList(DisplayListId::Route);
+  // Signal lamps glow: unlit, added onto what is behind them.
+  glDisable(GL_LIGHTING);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  if (TrafficLights.yellow == 1) {
+    CallList(DisplayListId::SignalAYellow);
+    CallList(DisplayListId::SignalBYellow);
+  }
+  if (TrafficLights.redA == 1) {
+    CallList(DisplayListId::SignalARed);
+    CallList(DisplayListId::SignalBGreen);
+  }
+  if (TrafficLights.greenA == 1) {
+    CallList(DisplayListId::SignalAGreen);
+    CallList(DisplayListId::SignalBRed);
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+}
+
+void DrawOtherCar() {
+  glPushMatrix();
+  EnterWorldFrame();
+  glTranslatef(OtherCar.x, 0.0f, OtherCar.z);
+  glRotatef(OtherCar.heading, 0.0f, 1.0f, 0.0f);
+  glTranslatef(0.0f, 0.0f, 14.0f);
+  CallList(DisplayListId::TrafficCar);
+  glPopMatrix();
+}
+
+void DrawWheels() {
+  // Rear axle: y 0.45, z 0.7 of the wheel model.
+  glPushMatrix();
+  glTranslatef(0.0f, 0.0f, BusParameters.rearWheelsZ);
+  glTranslatef(0.0f, 0.45f, 0.7f);
+  WheelSpinAngle = WheelSpinAngle - 100 * BusState.speed;
+  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glTranslatef(0.0f, -0.45f, -0.7f);
+  CallList(DisplayListId::RearWheels);
+  glPopMatrix();
+
+  // Front wheels steer about x = +-1.3, z = -4.55 and roll about the axle y 0.45, z -4.55.
+  const float steer = -130 * BusState.steering;
+  glPushMatrix();
+  glTranslatef(0.0f, 0.0f, BusParameters.frontRightWheelZ);
+  glTranslatef(1.3f, 0.45f, -4.55f);
+  glRotatef(steer, 0.0f, 1.0f, 0.0f);
+  glTranslatef(-1.3f, -0.45f, 4.55f);
+  glTranslatef(0.0f, 0.45f, -4.55f);
+  WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
+  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glTranslatef(0.0f, -0.45f, 4.55f);
+  CallList(DisplayListId::FrontRightWheel);
+  glPopMatrix();
+
+  glPushMatrix();
+  glTranslatef(0.0f, 0.0f, BusParameters.frontLeftWheelZ);
+  glTranslatef(-1.3f, 0.45f, -4.55f);
+  glRotatef(steer, 0.0f, 1.0f, 0.0f);
+  glTranslatef(1.3f, -0.45f, 4.55f);
+  glTranslatef(0.0f, 0.45f, -4.55f);
+  WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
+  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glTranslatef(0.0f, -0.45f, 4.55f);
+  CallList(DisplayListId::FrontLeftWheel);
+  glPopMatrix();
+}
+
+void DrawInterior() {
+  glPushMatrix();
+  EnterBodyFrame();
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glEnable(GL_ALPHA_TEST);
+  // The cab light shows the interior at full colour, whatever the time of day.
+  if (Lamps.cabin == 1) glDisable(GL_LIGHTING);
+  CallList(DisplayListId::BusInterior);
+  if (Lamps.cabin == 1) glEnable(GL_LIGHTING);
+  if (DoorState.open1 == 1) CallList(DisplayListId::DoorLamp1);
+  if (DoorState.open2 == 1) CallList(DisplayListId::DoorLamp2);
+  if (DoorState.open3 == 1) CallList(DisplayListId::DoorLamp3);
+  glPopMatrix();
+}
+
+void DrawDoorLeaf(DisplayListId list, float leafZ, float slide, float swing) {
+  glPushMatrix();
+  glTranslatef(0.0f, 0.0f, -2.0f);
+  glRotatef(BusState.pitch, 1.0f, 0.0f, 0.0f);
+  glRotatef(17 * BusState.roll, 0.0f, 0.0f, 1.0f);
+  glTranslatef(0.0f, 0.0f, 2.0f);
+  glTranslatef(0.0f, 0.0f, leafZ);
+  glTranslatef(0.0f, 0.0f, slide);
+  // Hinge: the vertical line x 1.5, z -0.31 of the leaf model.
+  glTranslatef(1.5f, 0.0f, -0.31f);
+  glRotatef(swing, 0.0f, 1.0f, 0.0f);
+  glTranslatef(-1.5f, 0.0f, 0.31f);
+  CallList(list);
+  glPopMatrix();
+}
+
+void DrawDoorLeaves() {
+  const BusParametersRecord& p = BusParameters;
+  const DoorStateRecord& d = DoorState;
+  DrawDoorLeaf(DisplayListId::Door1LeafA, p.door1LeafAZ, -d.slide1, d.swing1);
+  DrawDoorLeaf(DisplayListId::Door1LeafB, p.door1LeafBZ, d.slide1, -d.swing1);
+  DrawDoorLeaf(DisplayListId::Door2LeafA, p.door2LeafAZ, -d.slide2, d.swing2);
+  DrawDoorLeaf(DisplayListId::Door2LeafB, p.door2LeafBZ, d.slide2, -d.swing2);
+  DrawDoorLeaf(DisplayListId::Door3LeafA, p.door3LeafAZ, -d.slide3, d.swing3);
+  DrawDoorLeaf(DisplayListId::Door3LeafB, p.door3LeafBZ, d.slide3, -d.swing3);
+}
+
+void DrawExterior() {
+  // In the alpha-test mode the test stays on for everything, as the start-up set it;
+  // in the blending mode it was only on for the interior and the doors.
+  if (GameSettings.alphaBlend != 0) glDisable(GL_ALPHA_TEST);
+  glPushMatrix();
+  EnterBodyFrame();
+  CallList(DisplayListId::BusExterior);
+  glPopMatrix();
+}
+
+void DrawScene() {
+  glPushMatrix();
+  glRotatef(BusState.heading, 0.0f, 1.0f, 0.0f);
+  CallList(DisplayListId::Sky);
+  glPopMatrix();
+  DrawRouteAndSignals();
+  DrawOtherCar();
+  DrawWheels();
+  DrawInterior();
+  DrawDoorLeaves();
+  DrawExterior();
+}
+
+void DrawBusLamps() {
+  glPushMatrix();
+  EnterBodyFrame();
+  glDisable(GL_LIGHTING);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  if (Lamps.highBeam == 1) {
+    // From the cab and the bumper the beams would hide behind the body: drawn over it.
+    if (Camera.beamsOnTop == 1) glDisable(GL_DEPTH_TEST);
+    CallList(DisplayListId::HighBeamLamps);
+    if (Camera.beamsOnTop == 1) glEnable(GL_DEPTH_TEST);
+  }
+  if (Lamps.rightIndicatorLit == 1) CallList(DisplayListId::RightIndicatorLamp);
+  if (Lamps.leftIndicatorLit == 1) CallList(DisplayListId::LeftIndicatorLamp);
+  if (Lamps.reverse == 1) CallList(DisplayListId::ReversingLamps);
+  if (Lamps.brake == 1) CallList(DisplayListId::BrakeLamps);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void DrawGameViews() {
+  // The count is read again before each view: it is the simulation's to change.
+  for (int pass = 0; pass < RenderPassCount; ++pass) {
+    SetUpView(pass);
+    PlaceCamera(pass);
+    DrawScene();
+    if (pass == 0) {
+      DrawBusLamps();
+      DrawCabInstruments();
+      DrawOverlay();
+      DrawHudTexts();
+    }
+  }
+}
+
+void RenderGameFrame() {
+  SimulationStep();
+  DrawGameViews();
+  glFlush();
+  SysSwapBuffers();
+}

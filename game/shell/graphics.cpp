@@ -1,19 +1,86 @@
-// Placeholder until the graphics start-up lands: fixed clear colour and the display mode.
+// Graphics start-up: sound bank, the run's assets or the menu pictures, the fixed GL state,
+// lighting, and the display mode last of all.
 #include "game/shell/graphics.h"
 
 #include <GL/gl.h>
 
+#include "game/assets/load_sequence.h"
+#include "game/assets/textures.h"
+#include "game/shell/flow.h"
+#include "game/shell/menu.h"
 #include "game/shell/settings.h"
+#include "game/sound/sound_bank.h"
 #include "platform/sys.h"
 
-void StartGraphics() {
-  SysShowCursor(false);
+// Title-menu pictures by their slot in the Menu set.
+const char* const MenuPictureFiles[MenuPictureCount] = {
+    "Dane/Menu/logo.gfx",          "Dane/Menu/tlo.gfx",
+    "Dane/Menu/nowagra_gora.gfx",  "Dane/Menu/nowagra_dol.gfx",
+    "Dane/Menu/autobusy_gora.gfx", "Dane/Menu/autobusy_dol.gfx",
+    "Dane/Menu/ogrze_gora.gfx",    "Dane/Menu/ogrze_dol.gfx",
+    "Dane/Menu/wyjscie_gora.gfx",  "Dane/Menu/wyjscie_dol.gfx",
+    "Dane/Menu/ogrze.gfx",         "Dane/Menu/autobusy.gfx",
+    "Dane/Menu/nowagra.gfx",
+};
+
+void SetFixedGLState() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glShadeModel(GL_FLAT);
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (GameSettings.alphaBlend == 0) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glEnable(GL_TEXTURE_2D);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+}
+
+void StartGraphics() {
+  InitSound();
+  if (GameFlow.inGame == 1) {
+    LoadGameAssets();
+  } else {
+    for (int i = 0; i < MenuPictureCount; ++i) LoadTexture(MenuPictureFiles[i], i, TextureSetId::Menu);
+    CompileMenuLists();
+  }
+  // A missing texture list has already run the orderly exit: the context is gone and the
+  // display must not be switched behind it.
+  if (!SysHasGLContext()) return;
+  SysShowCursor(false);
+  SetFixedGLState();
   SetupLighting();
   ChangeDisplayMode();
 }
 
-void SetupLighting() {}
+void SetupLighting() {
+  static const GLfloat kMaterial[4] = {0.75f, 0.75f, 0.75f, 1.0f};
+  static const GLfloat kDayAmbient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  static const GLfloat kNightAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  static const GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  static const GLfloat kPosition[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+  glEnable(GL_LIGHTING);
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kMaterial);
+  const GLfloat* ambient = GameSettings.daylight == 1 ? kDayAmbient : kNightAmbient;
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
+  // A directional light without a direction: only its ambient term lights anything.
+  glLightfv(GL_LIGHT0, GL_POSITION, kPosition);
+  glEnable(GL_LIGHT0);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, kWhite);
+}
 
 void ChangeDisplayMode() {
   SysDisplayMode mode;
@@ -21,7 +88,17 @@ void ChangeDisplayMode() {
     if (mode.bitsPerPixel != GameSettings.colorBits || mode.width != GameSettings.screenWidth ||
         mode.height != GameSettings.screenHeight)
       continue;
-    if (SysTestDisplayMode(mode) && SysChangeDisplayMode(mode)) return;
-    SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+    // Only depth and size are asked for; the refresh rate is the system's choice.
+    SysDisplayMode wanted;
+    wanted.width = mode.width;
+    wanted.height = mode.height;
+    wanted.bitsPerPixel = mode.bitsPerPixel;
+    if (!SysTestDisplayMode(wanted)) {
+      SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+      continue;
+    }
+    // The test passed; a change that still fails is said so rather than passed over.
+    if (!SysChangeDisplayMode(wanted)) SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+    return;
   }
 }

@@ -2,9 +2,18 @@
 // Graphics start-up: sound bank, assets or menu pictures, fixed GL state, lighting, and the
 // display mode last of all.
 
+// Title-menu pictures, loaded into the Menu texture set at these slots.
+constexpr int MenuPictureCount = 13;
+extern const char* const MenuPictureFiles[MenuPictureCount];
+
 // Called once by the window's creation handler, with the GL context current.
 void StartGraphics();
-// Switches the display to the configured mode, if the display offers it.
-void ChangeDisplayMode();
-// Ambient-only lighting, bright by day and dim at night.
+// Called by StartGraphics: the fixed GL state every frame relies on (depth, alpha test or
+// blending by the settings, texturing, culling, colour material).
+void SetFixedGLState();
+// Called by StartGraphics after SetFixedGLState: ambient-only lighting, bright by day and
+// dim at night.
 void SetupLighting();
+// Called last by StartGraphics: switches the display to the configured mode, if the display
+// offers it; each listed mode that fails its test is reported.
+void ChangeDisplayMode();
