@@ -1,12 +1,52 @@
-// The game screen's key map and the simulation step.
+// The game screen's key map and the simulation step: one fixed order of phases per tick,
+// since several phases read what an earlier one wrote in the same tick.
 #include "game/sim/controls.h"
 
+#include "game/render/camera.h"
 #include "game/shell/flow.h"
+#include "game/shell/settings.h"
+#include "game/sim/bus.h"
+#include "game/sim/doors_lamps.h"
+#include "game/sim/engine.h"
+#include "game/sim/mission.h"
+#include "game/sim/radio.h"
+#include "game/sim/traffic.h"
+#include "platform/sys.h"
+#include "platform/vkeys.h"
 
 HudFlagsRecord HudFlags;
 std::uint8_t GamePaused = 0;
 JoystickPositionRecord JoystickPosition;
 KeyLatchesRecord KeyLatches;
+
+namespace {
+
+bool KeyDown(int virtualKey) { return KeyState[virtualKey] != 0; }
+
+// A failed poll (no joystick) keeps the last position, all zero if none ever came.
+void PollJoystick() {
+  std::uint32_t x = JoystickPosition.x;
+  std::uint32_t y = JoystickPosition.y;
+  if (SysJoystickPosition(&x, &y)) {
+    JoystickPosition.x = x;
+    JoystickPosition.y = y;
+  }
+}
+
+// Camera keys: every held key acts once per tick, in this order, so the last preset wins.
+void CameraKeys() {
+  for (int preset = 1; preset <= 6; ++preset)
+    if (KeyDown(VK_F1 + preset - 1)) SelectCameraPreset(preset);
+  if (KeyDown(VK_NUMPAD7)) NudgeCamera(NudgeEyeLeft);
+  if (KeyDown(VK_NUMPAD9)) NudgeCamera(NudgeEyeRight);
+  if (KeyDown(VK_NUMPAD1)) NudgeCamera(NudgeTargetLeft);
+  if (KeyDown(VK_NUMPAD3)) NudgeCamera(NudgeTargetRight);
+  if (KeyDown(VK_NUMPAD8)) NudgeCamera(NudgeOffsetForward);
+  if (KeyDown(VK_NUMPAD2)) NudgeCamera(NudgeOffsetBack);
+  if (KeyDown(VK_NUMPAD5)) ResetCameraAim();
+}
+
+}  // namespace
 
 bool KeyPressed(int virtualKey, std::uint8_t& latch) {
   if (KeyState[virtualKey & 0xFF] == 0) {
@@ -18,8 +58,81 @@ bool KeyPressed(int virtualKey, std::uint8_t& latch) {
   return true;
 }
 
-void SimulationStep() {}
-void LeaveRunForMenu() {}
+void LeaveRunForMenu() {
+  StopRadioStation();
+  BusState.ignitionKeyReady = 1;
+  BusState.engineOff = 1;
+  BusState.throttleLocked = 1;
+  BusState.velocity = 0;
+  ResetMirrors();
+  // Passengers, next stop, clock seconds, doors and their texts, RunFinished.
+  LeaveRunMissionReset();
+  GameFlow.inGame = 0;
+  GameFlow.showMenu = 1;
+  RunFinished = 0;
+}
+
+void SimulationStep() {
+  PollJoystick();
+  if (KeyPressed('J', KeyLatches.j)) {
+    HudFlags.keyHelp = 0;
+    HudFlags.debugInfo = !HudFlags.debugInfo;
+  }
+  if (KeyPressed('P', KeyLatches.p)) GamePaused = !GamePaused;
+  if (KeyPressed('R', KeyLatches.r)) HudFlags.timetable = !HudFlags.timetable;
+  if (KeyPressed('H', KeyLatches.h)) {
+    HudFlags.debugInfo = 0;
+    HudFlags.keyHelp = !HudFlags.keyHelp;
+  }
+  // The rest of the step still runs after Escape, so a halt in progress ends this tick.
+  if (KeyDown(VK_ESCAPE)) {
+    if (GameFlow.directStart == 1) {
+      Shutdown();
+    } else {
+      LeaveRunForMenu();
+    }
+  }
+  if (GamePaused == 1 || RunFinished == 1) return;
+  MarkSimulationStepRan();
+
+  OtherCarStep();
+  if (GameSettings.joystick == 1) {
+    // Signed offsets from the centre; the keyboard limit does not apply to the stick.
+    const std::int64_t dx = std::int64_t(JoystickPosition.x) - 32768;
+    const std::int64_t dy = std::int64_t(JoystickPosition.y) - 32768;
+    BusState.steering = dx * 0.000012;
+    const float stickPedal = dy * 0.00000001;
+    JoystickDriveStep(stickPedal);
+  } else {
+    KeyboardSteeringStep();
+  }
+  AdvanceMissionClock();
+  BodyRollStep();
+  DoorLeavesStep();
+  KeyReleaseStep();
+  StopGuideStep();
+  FuelStationStep();
+  CoastingStep();
+  CoastingPitchStep();
+  SteeringCentringStep();
+  BrakeStep();
+  ThrottleStep();
+  GearKeysStep();
+  FuelConsumptionStep();
+  PassengerExchangeStep();
+  EndOfRunTest();
+  DepartureStep();
+  DoorKeysStep();
+  BoardingRockStep();
+  HornAndSignalStep();
+  EngineKeyStep();
+  SpeedStep();
+  LampsStep();
+  CameraKeys();
+  TrafficLightsStep();
+  if (KeyPressed('L', KeyLatches.l)) CycleMirrors();
+  RadioStep();
+}
 
 void ResetControls() {
   HudFlags = HudFlagsRecord();
