@@ -1,3 +1,77 @@
 #include "game/assets/display_lists.h"
 
-void CompileSceneLists() {}
+#include <GL/gl.h>
+
+#include "game/assets/geometry.h"
+#include "game/assets/textures.h"
+
+namespace {
+
+// Compiles triangles [first, last) of a mesh, bounded by what the file actually held.
+void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
+                     TextureSetId set) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  glNewList(ListNumber(id), GL_COMPILE);
+  GLuint bound = 0;
+  bool anyBound = false;
+  for (int i = first; i < last; ++i) {
+    // Texture binds happen outside a primitive, so each triangle is its own primitive.
+    GLuint name = TextureName(set, mesh.textureIndex[i]);
+    if (!anyBound || name != bound) {
+      glBindTexture(GL_TEXTURE_2D, name);
+      bound = name;
+      anyBound = true;
+    }
+    const float* v = &mesh.vertices[9 * i];
+    const float* t = &mesh.texCoords[6 * i];
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 3; ++k) {
+      glTexCoord2f(t[2 * k], t[2 * k + 1]);
+      glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+    }
+    glEnd();
+  }
+  glEndList();
+}
+
+constexpr int ToEnd = MeshCapacity;
+
+}  // namespace
+
+void CompileSceneLists() {
+  using D = DisplayListId;
+  using T = TextureSetId;
+  CompileMeshList(D::Route, Plansza, 0, ToEnd, T::Route);
+  CompileMeshList(D::SteeringWheel, ModelWew, 0, 2, T::Bus);
+  CompileMeshList(D::BusExterior, ModelZew, 0, ToEnd, T::Bus);
+  CompileMeshList(D::BusInterior, ModelWew, 6, ToEnd, T::Bus);
+  CompileMeshList(D::Sky, Niebo, 0, ToEnd, T::Route);
+  CompileMeshList(D::SpeedometerNeedle, ModelWew, 2, 4, T::Bus);
+  CompileMeshList(D::LeftIndicatorLamp, SwiatlokierL, 0, ToEnd, T::Bus);
+  CompileMeshList(D::RightIndicatorLamp, SwiatlokierP, 0, ToEnd, T::Bus);
+  CompileMeshList(D::HighBeamLamps, Swiatlodrogowe, 0, ToEnd, T::Bus);
+  CompileMeshList(D::BrakeLamps, Swiatlostop, 0, ToEnd, T::Bus);
+  CompileMeshList(D::ReversingLamps, Swiatlowsteczne, 0, ToEnd, T::Bus);
+  CompileMeshList(D::RearWheels, Kolatylnie, 0, ToEnd, T::Bus);
+  CompileMeshList(D::FrontRightWheel, KoloprzednieP, 0, ToEnd, T::Bus);
+  CompileMeshList(D::FrontLeftWheel, KoloprzednieL, 0, ToEnd, T::Bus);
+  CompileMeshList(D::TrafficCar, F125.Model, 0, ToEnd, T::TrafficCar);
+  CompileMeshList(D::SignalARed, CzerwonyA, 0, ToEnd, T::Route);
+  CompileMeshList(D::SignalAYellow, ZoltyA, 0, ToEnd, T::Route);
+  CompileMeshList(D::SignalAGreen, ZielonyA, 0, ToEnd, T::Route);
+  CompileMeshList(D::SignalBRed, CzerwonyB, 0, ToEnd, T::Route);
+  CompileMeshList(D::SignalBYellow, ZoltyB, 0, ToEnd, T::Route);
+  CompileMeshList(D::SignalBGreen, ZielonyB, 0, ToEnd, T::Route);
+  CompileMeshList(D::DoorLamp1, Standrzwi, 0, 2, T::Bus);
+  CompileMeshList(D::DoorLamp2, Standrzwi, 2, 4, T::Bus);
+  CompileMeshList(D::DoorLamp3, Standrzwi, 4, ToEnd, T::Bus);
+  CompileMeshList(D::GuideDial, Wskazniki, 0, 4, T::Guide);
+  CompileMeshList(D::GuideArrow, Wskazniki, 4, ToEnd, T::Guide);
+  CompileMeshList(D::TimetableCard, Rozklad, 0, ToEnd, T::Timetable);
+  CompileMeshList(D::Door1LeafA, DrzwiA, 0, ToEnd, T::Bus);
+  CompileMeshList(D::Door2LeafA, DrzwiA, 0, ToEnd, T::Bus);
+  CompileMeshList(D::Door3LeafA, DrzwiA, 0, ToEnd, T::Bus);
+  CompileMeshList(D::Door1LeafB, DrzwiB, 0, ToEnd, T::Bus);
+  CompileMeshList(D::Door2LeafB, DrzwiB, 0, ToEnd, T::Bus);
+  CompileMeshList(D::Door3LeafB, DrzwiB, 0, ToEnd, T::Bus);
+}

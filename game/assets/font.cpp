@@ -1,7 +1,76 @@
 #include "game/assets/font.h"
 
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "game/assets/textures.h"
+#include "platform/sys.h"
+
 unsigned FontListBase = 0;
 
-void BuildFont() {}
-void DeleteFont() {}
-void PrintText(int, int, int, const char*, ...) {}
+void BuildFont() {
+  DeleteFont();  // a block left from an earlier load is not kept twice
+  FontListBase = glGenLists(256);
+  if (FontListBase == 0) return;
+  for (int i = 0; i < 256; ++i) {
+    const float s0 = static_cast<float>(i % 16) / 16.0f;
+    const float tTop = 1.0f - static_cast<float>(i / 16) / 16.0f;
+    const float tBottom = tTop - 1.0f / 16.0f;
+    glNewList(FontListBase + i, GL_COMPILE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, tBottom);
+    glVertex2i(0, 0);
+    glTexCoord2f(s0 + 1.0f / 16.0f, tBottom);
+    glVertex2i(16, 0);
+    glTexCoord2f(s0 + 1.0f / 16.0f, tTop);
+    glVertex2i(16, 16);
+    glTexCoord2f(s0, tTop);
+    glVertex2i(0, 16);
+    glEnd();
+    glTranslated(11.0, 0.0, 0.0);
+    glEndList();
+  }
+}
+
+void DeleteFont() {
+  if (FontListBase != 0 && SysHasGLContext()) glDeleteLists(FontListBase, 256);
+  FontListBase = 0;
+}
+
+void PrintText(int x, int y, int set, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (length < 0) length = 0;
+  if (length > 255) length = 255;  // cut, never overrun
+
+  // Only the codes 32-127 have glyphs; anything else neither draws nor advances.
+  unsigned char codes[256];
+  int n = 0;
+  for (int i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c <= 127) codes[n++] = c;
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslated(x, y, 0.0);
+  glListBase(FontListBase + 128 * set - 32);
+  glBindTexture(GL_TEXTURE_2D, TextureName(TextureSetId::Font, 0));
+  if (n > 0 && FontListBase != 0) glCallLists(n, GL_UNSIGNED_BYTE, codes);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glEnable(GL_DEPTH_TEST);
+}

@@ -1,13 +1,95 @@
 #include "game/assets/run_files.h"
 
+#include <cstring>
+
+#include "game/shell/flow.h"
+#include "platform/sys.h"
+
 BusParametersRecord BusParameters;
 MissionParametersRecord MissionParameters;
 StopListRecord StopList;
 
-void LoadBusParameters() {}
-void LoadMissionParameters() {}
-void LoadStops() {}
-void ReadBusParameters(std::FILE*, BusParametersRecord*) {}
-void ReadMissionParameters(std::FILE*, MissionParametersRecord*) {}
-bool ReadStops(std::FILE*, StopListRecord*) { return true; }
-void ResetRunFiles() {}
+namespace {
+
+// Reads "%f\n" values into consecutive fields; the first that fails ends the file's reading.
+void ReadFloats(std::FILE* file, float* const* fields, int count) {
+  for (int i = 0; i < count; ++i)
+    if (std::fscanf(file, "%f\n", fields[i]) != 1) return;
+}
+
+std::FILE* OpenRunFile(const char* fileName) {
+  std::FILE* file = std::fopen(fileName, "r");
+  if (!file) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Nie mogę załadować pliku '%s'.", fileName);
+    SysShowMessage(text, "Błąd");
+  }
+  return file;
+}
+
+}  // namespace
+
+void ReadBusParameters(std::FILE* file, BusParametersRecord* out) {
+  float* const fields[] = {&out->maxVelocity,     &out->acceleration,    &out->braking,
+                           &out->tankCapacity,    &out->frontLeftWheelZ, &out->frontRightWheelZ,
+                           &out->rearWheelsZ,     &out->door1LeafAZ,     &out->door1LeafBZ,
+                           &out->door2LeafAZ,     &out->door2LeafBZ,     &out->door3LeafAZ,
+                           &out->door3LeafBZ};
+  ReadFloats(file, fields, 13);
+}
+
+void ReadMissionParameters(std::FILE* file, MissionParametersRecord* out) {
+  float* const fields[] = {&out->startX,      &out->startZ,       &out->startHeading,
+                           &out->startFuel,   &out->startHour,    &out->startMinute,
+                           &out->fuelStationX, &out->fuelStationZ};
+  ReadFloats(file, fields, 8);
+}
+
+bool ReadStops(std::FILE* file, StopListRecord* out) {
+  bool fits = true;
+  if (std::fscanf(file, "%d\n", &out->count) != 1) return true;
+  if (out->count > StopCapacity) {
+    out->count = StopCapacity;
+    fits = false;
+  }
+  if (out->count < 0) out->count = 0;
+  for (int k = 0; k < out->count; ++k)
+    if (std::fscanf(file, "%f %f", &out->x[k], &out->z[k]) != 2) break;
+  return fits;
+}
+
+void LoadBusParameters() {
+  const char* fileName = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/Parametry.busa"
+                                                : "Dane/Autobusy/Urbino12/Parametry.busa";
+  if (std::FILE* file = OpenRunFile(fileName)) {
+    ReadBusParameters(file, &BusParameters);
+    std::fclose(file);
+  }
+}
+
+void LoadMissionParameters() {
+  if (std::FILE* file = OpenRunFile("Dane/Rozklady/128/Parametry.misji")) {
+    ReadMissionParameters(file, &MissionParameters);
+    std::fclose(file);
+  }
+}
+
+void LoadStops() {
+  const char* fileName = "Dane/Rozklady/128/Przystanki.roz";
+  std::FILE* file = OpenRunFile(fileName);
+  if (!file) return;
+  bool fits = ReadStops(file, &StopList);
+  std::fclose(file);
+  if (!fits) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Plik '%s' ma więcej niż %d przystanków; wczytano pierwsze %d.",
+                  fileName, StopCapacity, StopCapacity);
+    SysShowMessage(text, "Błąd");
+  }
+}
+
+void ResetRunFiles() {
+  std::memset(&BusParameters, 0, sizeof BusParameters);
+  std::memset(&MissionParameters, 0, sizeof MissionParameters);
+  std::memset(&StopList, 0, sizeof StopList);
+}
