@@ -1,0 +1,49 @@
+// trevik-sim's script language.
+#include <gtest/gtest.h>
+
+#include "platform/vkeys.h"
+#include "tools/sim/sim_script.h"
+
+TEST(SimScript, KeyNames) {
+  struct {
+    const char* name;
+    int code;
+  } table[] = {{"LEFT", VK_LEFT},   {"up", VK_UP},          {"ESCAPE", VK_ESCAPE},
+               {"RETURN", VK_RETURN}, {"PRIOR", VK_PRIOR},  {"NEXT", VK_NEXT},
+               {"SCROLL", VK_SCROLL}, {"COMMA", 0xBC},      {"PERIOD", 0xBE},
+               {"F1", VK_F1},       {"F12", VK_F12},        {"NUMPAD0", VK_NUMPAD0},
+               {"NUMPAD9", VK_NUMPAD9}, {"A", 'A'},         {"z", 'Z'},
+               {"0", '0'},          {"9", '9'},             {"0x26", VK_UP},
+               {"83", 'S'},         {"F13", -1},            {"F0", -1},
+               {"NUMPAD10", -1},    {"BOGUS", -1},          {"0x100", -1}};
+  for (const auto& t : table) EXPECT_EQ(SimKeyCode(t.name), t.code) << t.name;
+}
+
+TEST(SimScript, ParsesEventsInTickThenFileOrder) {
+  std::vector<SimEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseSimScript("# start the engine\n\n5 S down\n2 joy 32768 0\n"
+                             "5 S up   # released\n3 clock 4000\n",
+                             &ev, &err))
+      << err;
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].kind, SimJoystick);
+  EXPECT_EQ(ev[0].x, 32768u);
+  EXPECT_EQ(ev[1].kind, SimClock);
+  EXPECT_EQ(ev[1].clockMs, 4000u);
+  EXPECT_EQ(ev[2].kind, SimKeyDown);
+  EXPECT_EQ(ev[3].kind, SimKeyUp);
+  EXPECT_EQ(ev[3].key, 'S');
+}
+
+TEST(SimScript, BadLinesNameTheirNumber) {
+  const char* bad[] = {"1 S sideways", "x S down", "-1 S down", "1 NOPE down", "1 joy 1",
+                       "1 joy 70000 0", "1 clock", "1 S down extra"};
+  for (const char* line : bad) {
+    std::vector<SimEvent> ev;
+    std::string err;
+    EXPECT_FALSE(ParseSimScript(std::string("0 A down\n\n") + line + "\n", &ev, &err)) << line;
+    EXPECT_EQ(err.rfind("line 3:", 0), 0u) << err;
+    EXPECT_TRUE(ev.empty());
+  }
+}

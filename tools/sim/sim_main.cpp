@@ -1,0 +1,277 @@
+// trevik-sim: the game without a window, driven by a script, for tests, bug reports and demos.
+//
+// trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
+//            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/render/screenshot.h"
+#include "game/shell/flow.h"
+#include "game/shell/graphics.h"
+#include "game/shell/menu.h"
+#include "game/shell/settings.h"
+#include "game/sound/sound_layer.h"
+#include "platform/sys.h"
+#include "tools/sim/sim_records.h"
+#include "tools/sim/sim_script.h"
+
+using nlohmann::json;
+
+namespace {
+struct Options {
+  std::string runDir;
+  std::string bus = "V";
+  bool menu = false;
+  long ticks = 0;
+  std::string script;
+  std::uint32_t clockStart = 1000000;
+  std::string dump;
+  std::string trace;
+  std::map<long, std::vector<std::string>> shots;
+};
+
+std::uint32_t gClock = 0;
+std::uint32_t ScriptedClock() { return gClock; }
+
+json gMessages = json::array();
+void CaptureMessage(const char* caption, const char* text) {
+  gMessages.push_back({{"caption", caption}, {"text", text}});
+}
+
+const std::vector<std::string>* gShotsThisTick = nullptr;
+int gShotsWritten = 0;
+void ShootBeforeSwap() {
+  if (!gShotsThisTick) return;
+  for (const std::string& file : *gShotsThisTick)
+    if (WriteScreenshotPng(file.c_str())) ++gShotsWritten;
+  gShotsThisTick = nullptr;
+}
+
+// The window handler of the headless run: the game's own, except that a headless run never
+// takes the single-instance lock (many runs go side by side in tests).
+long SimWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
+  if (kind == SYS_MSG_CREATE) {
+    StartGraphics();
+    return 0;
+  }
+  return MainWindowProc(kind, wParam, lParam);
+}
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--menu] "
+               "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
+               "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n",
+               why);
+  return 2;
+}
+
+bool ParseLong(const char* s, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (!*s || *end || v < 0) return false;
+  *out = v;
+  return true;
+}
+
+void WriteJson(const std::string& target, const json& j, std::ostream* stream) {
+  if (stream) {
+    *stream << j.dump() << '\n';
+    return;
+  }
+  if (target == "-") {
+    std::cout << j.dump(1) << std::endl;
+  } else {
+    std::ofstream(target) << j.dump(1) << '\n';
+  }
+}
+
+json SoundCalls() {
+  json calls = json::array();
+  SoundCallEntry entries[kSoundCallLogCapacity];
+  int n = SoundDrainCallLog(entries, kSoundCallLogCapacity);
+  for (int i = 0; i < n; ++i) {
+    const SoundCallEntry& e = entries[i];
+    switch (e.kind) {
+      case SoundCallPlaySound:
+        calls.push_back({{"op", "PlaySound"}, {"channel", e.a}, {"sample", e.b}});
+        break;
+      case SoundCallSetFrequency:
+        calls.push_back({{"op", "SetFrequency"}, {"channel", e.a}, {"hz", e.b}});
+        break;
+      case SoundCallStopSound:
+        calls.push_back({{"op", "StopSound"}, {"channel", e.a}});
+        break;
+      case SoundCallStreamPlay:
+        calls.push_back({{"op", "StreamPlay"}, {"channel", e.a}, {"stream", e.b}});
+        break;
+      case SoundCallStreamStop:
+        calls.push_back({{"op", "StreamStop"}, {"stream", e.b}});
+        break;
+      case SoundCallStreamSetTime:
+        calls.push_back({{"op", "StreamSetTime"}, {"stream", e.b}, {"ms", e.a}});
+        break;
+      default:
+        break;
+    }
+  }
+  return calls;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        Usage((std::string(name) + " needs a value").c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--run-dir") o.runDir = value("--run-dir");
+    else if (a == "--bus") {
+      o.bus = value("--bus");
+      if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
+    } else if (a == "--menu") o.menu = true;
+    else if (a == "--ticks") {
+      if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
+    } else if (a == "--script") o.script = value("--script");
+    else if (a == "--clock-start") {
+      long v;
+      if (!ParseLong(value("--clock-start"), &v) || v > 0xFFFFFFFFl)
+        return Usage("--clock-start takes milliseconds");
+      o.clockStart = std::uint32_t(v);
+    } else if (a == "--dump") o.dump = value("--dump");
+    else if (a == "--trace") o.trace = value("--trace");
+    else if (a == "--shot") {
+      std::string s = value("--shot");
+      size_t colon = s.find(':');
+      long tick;
+      if (colon == std::string::npos || colon + 1 >= s.size() ||
+          !ParseLong(s.substr(0, colon).c_str(), &tick))
+        return Usage("--shot takes TICK:FILE.png");
+      std::string file = s.substr(colon + 1);
+      // Relative shot files are taken from where trevik-sim was started, not the run folder.
+      if (file[0] != '/') file = SysCurrentDirectory() + "/" + file;
+      o.shots[tick].push_back(file);
+    } else return Usage(("unknown argument " + a).c_str());
+  }
+  if (!o.dump.empty() && o.dump != "-" && o.dump[0] != '/')
+    o.dump = SysCurrentDirectory() + "/" + o.dump;
+  if (!o.trace.empty() && o.trace != "-" && o.trace[0] != '/')
+    o.trace = SysCurrentDirectory() + "/" + o.trace;
+
+  std::vector<SimEvent> events;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "trevik-sim: cannot read script %s\n", o.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseSimScript(text.str(), &events, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s: %s\n", o.script.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (!o.runDir.empty() && chdir(o.runDir.c_str()) != 0) {
+    std::fprintf(stderr, "trevik-sim: cannot enter run folder %s\n", o.runDir.c_str());
+    return 2;
+  }
+
+  // The program's own start-up, headless and deterministic.
+  gClock = o.clockStart;
+  SysSetTickSource(ScriptedClock);
+  SysSetMessageHook(CaptureMessage);
+  SysSetDisplayModesHidden(true);
+  SysOverrideJoystick(false, 0, 0);
+  SoundSetOutput(SoundOutputLoopback);
+  ReadCommandLine(o.menu ? "" : o.bus.c_str());
+  StartFrameTicker();
+  WorkingDirectory = SysCurrentDirectory();
+  ReadSettings();
+  SoundSetCallLog(true);
+  if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
+                       SimWindowProc)) {
+    std::fprintf(stderr, "trevik-sim: %s\n", SysLastError());
+    return 1;
+  }
+  SoundCallEntry discard[kSoundCallLogCapacity];
+  while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {
+  }
+  SysSetSwapHook(ShootBeforeSwap);
+
+  std::ofstream traceFile;
+  std::ostream* trace = nullptr;
+  if (!o.trace.empty()) {
+    if (o.trace == "-") {
+      trace = &std::cout;
+    } else {
+      traceFile.open(o.trace);
+      trace = &traceFile;
+    }
+  }
+
+  size_t next = 0;
+  std::uint32_t clockBase = o.clockStart;
+  long clockBaseTick = 0;
+  bool quit = false;
+  long tick = 0;
+  for (; tick < o.ticks && !quit; ++tick) {
+    for (; next < events.size() && events[next].tick == tick; ++next) {
+      const SimEvent& e = events[next];
+      if (e.kind == SimKeyDown) MainWindowProc(SYS_MSG_KEYDOWN, std::uint32_t(e.key), 0);
+      else if (e.kind == SimKeyUp) MainWindowProc(SYS_MSG_KEYUP, std::uint32_t(e.key), 0);
+      else if (e.kind == SimJoystick) SysOverrideJoystick(true, e.x, e.y);
+      else if (e.kind == SimClock) {
+        clockBase = e.clockMs;
+        clockBaseTick = tick;
+      }
+    }
+    while (next < events.size() && events[next].tick < tick) ++next;
+    gClock = clockBase + std::uint32_t(20 * (tick - clockBaseTick));
+    auto shot = o.shots.find(tick);
+    gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
+    MenuTick();
+    if (gShotsThisTick) {
+      std::fprintf(stderr, "trevik-sim: nothing was drawn at tick %ld for --shot\n", tick);
+      gShotsThisTick = nullptr;
+    }
+    SoundAdvance(20);
+    if (trace) {
+      json t = RecordsJson(false, o.menu);
+      t["tick"] = tick;
+      t["sound"] = SoundCalls();
+      WriteJson("", t, trace);
+    }
+    SysMessage m;
+    while (SysPollMessage(&m)) {
+      if (m.kind == SYS_MSG_QUIT) quit = true;
+      else SysDispatchMessage(m);
+    }
+  }
+  if (!o.dump.empty()) {
+    json d = RecordsJson(true, o.menu);
+    d["ticks"] = tick;
+    d["messages"] = gMessages;
+    WriteJson(o.dump, d, nullptr);
+  }
+  if (trace) trace->flush();
+  SysDestroyWindow();
+  return 0;
+}

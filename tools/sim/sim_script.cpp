@@ -1,0 +1,108 @@
+#include "tools/sim/sim_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/vkeys.h"
+
+namespace {
+struct Named {
+  const char* name;
+  int code;
+};
+const Named kNames[] = {
+    {"LEFT", VK_LEFT},       {"UP", VK_UP},         {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},
+    {"ESCAPE", VK_ESCAPE},   {"RETURN", VK_RETURN}, {"SPACE", VK_SPACE},   {"DELETE", VK_DELETE},
+    {"INSERT", VK_INSERT},   {"HOME", VK_HOME},     {"END", VK_END},       {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},       {"SCROLL", VK_SCROLL}, {"COMMA", VK_OEM_COMMA},
+    {"PERIOD", VK_OEM_PERIOD},
+};
+
+// Whole-string unsigned number in decimal or 0x hex.
+bool ParseNumber(const std::string& s, unsigned long* out) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long v = std::strtoul(s.c_str(), &end, 0);
+  if (errno != 0 || end == s.c_str() || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+}  // namespace
+
+int SimKeyCode(const std::string& raw) {
+  std::string name = raw;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
+  for (const Named& n : kNames)
+    if (name == n.name) return n.code;
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+    return name[0];
+  if (name.size() >= 2 && name[0] == 'F' && std::isdigit((unsigned char)name[1])) {
+    unsigned long n;
+    if (ParseNumber(name.substr(1), &n) && n >= 1 && n <= 12) return VK_F1 + int(n) - 1;
+    return -1;
+  }
+  if (name.rfind("NUMPAD", 0) == 0 && name.size() == 7 && std::isdigit((unsigned char)name[6]))
+    return VK_NUMPAD0 + (name[6] - '0');
+  unsigned long n;
+  if (std::isdigit((unsigned char)name[0]) && name.size() > 1 && ParseNumber(raw, &n) && n > 0 &&
+      n < 256)
+    return int(n);
+  return -1;
+}
+
+bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error) {
+  events->clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    *error = "line " + std::to_string(number) + ": " + why;
+    events->clear();
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    unsigned long tick;
+    if (!ParseNumber(w[0], &tick) || tick > 100000000ul) return fail("bad tick '" + w[0] + "'");
+    SimEvent e;
+    e.tick = long(tick);
+    if (w.size() >= 2 && w[1] == "joy") {
+      unsigned long x, y;
+      if (w.size() != 4 || !ParseNumber(w[2], &x) || !ParseNumber(w[3], &y) || x > 65535 ||
+          y > 65535)
+        return fail("expected: TICK joy X Y with X, Y in 0..65535");
+      e.kind = SimJoystick;
+      e.x = std::uint32_t(x);
+      e.y = std::uint32_t(y);
+    } else if (w.size() >= 2 && w[1] == "clock") {
+      unsigned long ms;
+      if (w.size() != 3 || !ParseNumber(w[2], &ms) || ms > 0xFFFFFFFFul)
+        return fail("expected: TICK clock MS");
+      e.kind = SimClock;
+      e.clockMs = std::uint32_t(ms);
+    } else {
+      if (w.size() != 3) return fail("expected: TICK KEY down|up");
+      e.key = SimKeyCode(w[1]);
+      if (e.key < 0) return fail("unknown key '" + w[1] + "'");
+      if (w[2] == "down") e.kind = SimKeyDown;
+      else if (w[2] == "up") e.kind = SimKeyUp;
+      else return fail("expected down or up, not '" + w[2] + "'");
+    }
+    events->push_back(e);
+  }
+  // Events of one tick keep their file order.
+  std::stable_sort(events->begin(), events->end(),
+                   [](const SimEvent& a, const SimEvent& b) { return a.tick < b.tick; });
+  return true;
+}
