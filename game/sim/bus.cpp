@@ -53,11 +53,11 @@ int NextRandom() {
 int EnginePitchBand(float velocity, int current) {
   // Each matching band overwrites the last, so on a shared edge the higher band wins.
   int frequency = current;
-  if (velocity >= 0 && velocity <= 0.05) frequency = int(velocity * 500000);
-  if (velocity >= 0.05 && velocity <= 0.16) frequency = int(velocity * 170000);
-  if (velocity >= 0.16 && velocity <= 0.26) frequency = int(velocity * 95000);
+  if (velocity >= 0 && velocity <= 0.05) frequency = int(velocity * 500000.0);
+  if (velocity >= 0.05 && velocity <= 0.16) frequency = int(velocity * 170000.0);
+  if (velocity >= 0.16 && velocity <= 0.26) frequency = int(velocity * 95000.0);
   if (velocity >= 0.26 && velocity <= BusParameters.maxVelocity)
-    frequency = int(velocity * 50000);
+    frequency = int(velocity * 50000.0);
   return frequency;
 }
 
@@ -91,7 +91,7 @@ void JoystickDriveStep(float stickPedal) {
       Move();
     } else if (b.velocity >= 0) {
       if (b.pitch > 0) b.pitch = b.pitch - 0.02;
-      b.velocity = b.velocity - stickPedal * 4;
+      b.velocity = b.velocity - stickPedal * 4.0;
       Move();
     }
   } else if (b.gear == 1) {
@@ -152,9 +152,9 @@ void SteeringCentringStep() {
     b.steering = b.steering - 0.005;
   }
   if (b.velocity > 0) {
-    b.steeringLimit = b.velocity * 10;
+    b.steeringLimit = b.velocity * 10.0;
   } else {
-    b.steeringLimit = b.velocity * -10;
+    b.steeringLimit = b.velocity * -10.0;
   }
   if (b.steeringLimit >= 0.4) b.steeringLimit = 0.4;
 }
@@ -220,7 +220,7 @@ void ThrottleStep() {
   if (b.gear == 2) {
     // Reverse adds only down to -0.05, so it stays near 11 km/h.
     if (b.velocity > -0.05) b.velocity = b.velocity - BusParameters.acceleration;
-    b.engineFrequency = int(b.velocity * -450000);
+    b.engineFrequency = int(b.velocity * -450000.0);
     PlaySoundCue(b.engineFrequency, EnginePitch);
     PlaySoundCue(b.engineFrequency, LoadPitch);
     b.heading = b.heading - b.steering;

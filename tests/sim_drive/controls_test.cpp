@@ -1,0 +1,218 @@
+// The step's key map: press latches, help and debug switches, pause, Escape, joystick.
+#include "drive_fixture.h"
+
+namespace {
+
+using ControlsTest = DriveFixture;
+
+TEST_F(ControlsTest, HelpAndDebugSwitchesExcludeEachOther) {
+  struct Action {
+    int key;
+    int debugInfo, keyHelp;
+  };
+  // J shows debug; H swaps to help; H again hides it; J shows debug, J hides it.
+  const Action sequence[] = {{'J', 1, 0}, {'H', 0, 1}, {'H', 0, 0},
+                             {'H', 0, 1}, {'J', 1, 0}, {'J', 0, 0}};
+  for (const Action& a : sequence) {
+    Press(a.key);
+    EXPECT_EQ(HudFlags.debugInfo, a.debugInfo);
+    EXPECT_EQ(HudFlags.keyHelp, a.keyHelp);
+  }
+  Press('R');
+  EXPECT_EQ(HudFlags.timetable, 1);
+  // Held for many ticks, R toggles once.
+  Hold({'R'});
+  Steps(10);
+  EXPECT_EQ(HudFlags.timetable, 0);
+}
+
+TEST_F(ControlsTest, LatchesActOncePerPressAndRadioLatchesStartSet) {
+  std::uint8_t latch = 0;
+  KeyState['J'] = 1;
+  EXPECT_TRUE(KeyPressed('J', latch));
+  EXPECT_FALSE(KeyPressed('J', latch));
+  KeyState['J'] = 0;
+  EXPECT_FALSE(KeyPressed('J', latch));
+  EXPECT_EQ(latch, 0);
+  KeyState['J'] = 1;
+  EXPECT_TRUE(KeyPressed('J', latch));
+
+  // A radio key held since program start acts only after a release.
+  ResetControls();
+  for (std::uint8_t* radioLatch : {&KeyLatches.radio1, &KeyLatches.radio2, &KeyLatches.radio4}) {
+    KeyState['1'] = 1;
+    EXPECT_FALSE(KeyPressed('1', *radioLatch));
+    KeyState['1'] = 0;
+    EXPECT_FALSE(KeyPressed('1', *radioLatch));
+    KeyState['1'] = 1;
+    EXPECT_TRUE(KeyPressed('1', *radioLatch));
+    KeyState['1'] = 0;
+  }
+  EXPECT_EQ(KeyLatches.j, 0);
+  EXPECT_EQ(KeyLatches.l, 0);
+  EXPECT_EQ(KeyLatches.comma, 0);
+}
+
+TEST_F(ControlsTest, PauseFreezesEverythingButTheSwitches) {
+  EngineRunning();
+  BusState.gear = 0;
+  BusState.velocity = 0.1f;
+  BusState.driveDirection = 1;
+  Press('P');
+  ASSERT_EQ(GamePaused, 1);
+  const BusStateRecord before = BusState;
+  const OtherCarRecord carBefore = OtherCar;
+  Hold({VK_UP, VK_LEFT, 'L', VK_F2, 'Z'});
+  Steps(5);
+  EXPECT_EQ(BusState.velocity, before.velocity);
+  EXPECT_EQ(BusState.posX, before.posX);
+  EXPECT_EQ(BusState.posZ, before.posZ);
+  EXPECT_EQ(BusState.steering, before.steering);
+  EXPECT_EQ(BusState.gear, 0);
+  EXPECT_EQ(OtherCar.x, carBefore.x);
+  EXPECT_EQ(OtherCar.z, carBefore.z);
+  EXPECT_EQ(RenderPassCount, 1);
+  EXPECT_EQ(Camera.offsetZ, 0.0f);
+  // The switches still work while paused.
+  Press('J');
+  EXPECT_EQ(HudFlags.debugInfo, 1);
+  Release({VK_UP, VK_LEFT, VK_F2, 'Z'});
+  // L held through the pause acts on the first tick after it.
+  Hold({'P'});
+  SimulationStep();
+  EXPECT_EQ(GamePaused, 0);
+  EXPECT_EQ(RenderPassCount, 2);
+}
+
+TEST_F(ControlsTest, EscapeFromMenuRunResetsTheListedValuesOnly) {
+  GameFlow.directStart = 0;
+  EngineRunning();
+  BusState.gear = 0;
+  BusState.gearAfterStop = 0;
+  BusState.velocity = 0.2f;
+  BusState.steering = 0.3f;
+  BusState.engineFrequency = 12000;
+  RenderPassCount = 3;
+  Passengers.onBoard = 12;
+  Passengers.alighted = 3;
+  Passengers.boarded = 4;
+  Passengers.toBoard = 7;
+  StopGuide.nextStop = 2;
+  MissionClock.seconds = 30;
+  MissionClock.minutes = 15;
+  MissionClockTimer = 100;  // the clock second of this tick is already counted
+  DoorState.open2 = 1;
+  DoorState.text2 = "otwarte";
+  Lamps.highBeam = 1;
+  PenaltyPoints = 4;
+  HudFlags.keyHelp = 1;
+  BusState.speed = 0.2f;
+  Hold({VK_ESCAPE});
+  SimulationStep();
+  EXPECT_EQ(GameFlow.inGame, 0);
+  EXPECT_EQ(GameFlow.showMenu, 1);
+  EXPECT_EQ(BusState.ignitionKeyReady, 1);
+  EXPECT_EQ(BusState.engineOff, 1);
+  EXPECT_EQ(BusState.throttleLocked, 1);
+  EXPECT_EQ(BusState.velocity, 0.0f);
+  EXPECT_EQ(RenderPassCount, 1);
+  EXPECT_EQ(Passengers.onBoard, 0.0f);
+  EXPECT_EQ(Passengers.alighted, 0.0f);
+  EXPECT_EQ(Passengers.boarded, 0.0f);
+  EXPECT_EQ(StopGuide.nextStop, 0);
+  EXPECT_EQ(MissionClock.seconds, 0.0f);
+  EXPECT_EQ(DoorState.open2, 0);
+  EXPECT_STREQ(DoorState.text2, "zamkniete");
+  // Kept into the next run.
+  EXPECT_EQ(BusState.gear, 0);
+  EXPECT_EQ(Passengers.toBoard, 7.0f);
+  EXPECT_EQ(MissionClock.minutes, 15.0f);
+  EXPECT_EQ(Lamps.highBeam, 1);
+  EXPECT_EQ(PenaltyPoints, 4.0f);
+  EXPECT_EQ(HudFlags.keyHelp, 1);
+  EXPECT_EQ(BusState.speed, 0.0f);  // the rest of the step ran on the stopped bus
+}
+
+TEST_F(ControlsTest, EscapeOnStatisticsScreenClearsRunFinished) {
+  RunFinished = 1;
+  BusState.velocity = 0.1f;
+  BusState.driveDirection = 1;
+  Hold({VK_ESCAPE});
+  SimulationStep();
+  EXPECT_EQ(RunFinished, 0);
+  EXPECT_EQ(GameFlow.showMenu, 1);
+  EXPECT_EQ(BusState.velocity, 0.0f);
+}
+
+TEST_F(ControlsTest, RunFinishedStopsTheStepAfterTheSwitches) {
+  RunFinished = 1;
+  EngineRunning();
+  BusState.gear = 1;
+  Hold({VK_UP});
+  Press('H');
+  EXPECT_EQ(HudFlags.keyHelp, 1);
+  EXPECT_EQ(BusState.engineFrequency, 4000);
+}
+
+TEST_F(ControlsTest, EscapeInDirectStartShutsDownAndTheStepRunsOn) {
+  GameFlow.directStart = 1;
+  EngineRunning();
+  BusState.gear = 1;
+  Hold({VK_ESCAPE, VK_UP});
+  SimulationStep();
+  SysMessage m;
+  ASSERT_TRUE(SysPollMessage(&m));
+  EXPECT_EQ(m.kind, SYS_MSG_QUIT);
+  EXPECT_EQ(GameFlow.inGame, 1);
+  EXPECT_EQ(GameFlow.showMenu, 0);
+  EXPECT_EQ(BusState.engineOff, 0);
+  EXPECT_EQ(BusState.engineFrequency, 4300);  // neutral revs: the rest of the step ran
+}
+
+TEST_F(ControlsTest, JoystickMissingGivesFullLeftLockAndGentleThrottle) {
+  GameSettings.joystick = 1;
+  BusState.gear = 0;
+  SimulationStep();
+  // Joystick drive: heading += steering x velocity x 1e-7 at rest, velocity -= stickPedal x 1.5.
+  const float stickPedal = float(-32768 * 0.00000001);
+  EXPECT_EQ(stickPedal, -0.00032768f);
+  EXPECT_EQ(BusState.velocity, float(0 - stickPedal * 1.5));
+  EXPECT_EQ(BusState.pitch, 0.02f);
+  // The centring acted on the stick's steering after the drive used it.
+  EXPECT_EQ(BusState.steering, float(float(-32768 * 0.000012) + 0.005));
+  EXPECT_EQ(JoystickPosition.x, 0u);
+  EXPECT_EQ(JoystickPosition.y, 0u);
+}
+
+TEST_F(ControlsTest, JoystickAxesAndKeptPosition) {
+  GameSettings.joystick = 1;
+  BusState.gear = 2;  // the stick does nothing in reverse, so only the mapping shows
+  SysOverrideJoystick(true, 65535, 32768);
+  Hold({VK_LEFT});  // arrows do not steer in joystick mode
+  SimulationStep();
+  EXPECT_EQ(JoystickPosition.x, 65535u);
+  EXPECT_EQ(JoystickPosition.y, 32768u);
+  EXPECT_EQ(BusState.steeringKeyHeld, 0);
+  EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
+  // Unplugged: the last position stays.
+  SysOverrideJoystick(false, 0, 0);
+  SimulationStep();
+  EXPECT_EQ(JoystickPosition.x, 65535u);
+  EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
+}
+
+TEST_F(ControlsTest, JoystickModeKeepsThrottleAndBrakeKeys) {
+  GameSettings.joystick = 1;
+  SysOverrideJoystick(true, 32768, 32768);
+  EngineRunning();
+  BusState.gear = 0;
+  Hold({VK_UP});
+  Steps(10);
+  Release({VK_UP});
+  EXPECT_GT(BusState.velocity, 0.009f);
+  Hold({VK_DOWN});
+  Steps(10);
+  EXPECT_EQ(BusState.velocity, 0.0f);
+}
+
+}  // namespace
