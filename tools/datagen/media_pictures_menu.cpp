@@ -1,0 +1,192 @@
+// The title menu's thirteen pictures: logo, background, four buttons plain and lit, and the
+// three panels. Everything is painted from code; pure black is left only where the game
+// should see through.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tools/datagen/media.h"
+#include "tools/datagen/media_pictures_canvas.h"
+#include "tools/datagen/media_pictures_scenery.h"
+#include "tools/datagen/writers.h"
+
+using namespace pictures;
+
+namespace {
+
+const Colour kAmber = Hex(0xFFB81C);
+const Colour kAmberDeep = Hex(0xF07F00);
+const Colour kInk = Hex(0x101824);
+const Colour kPaper = Hex(0xE9EFF6);
+const Colour kPanelTop = Hex(0x1A2C4A);
+const Colour kPanelBottom = Hex(0x0C1526);
+
+bool Save(const std::string& root, const char* name, const RgbImage& image) {
+  std::string path = root + "/Dane/Menu/" + name;
+  if (!WriteBmp24(path, image)) {
+    std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// ---- logo ------------------------------------------------------------------------------
+
+RgbImage PaintLogo() {
+  Canvas c(1024, 768);
+  // Soft warm halo behind the emblem; the rest stays black, i.e. see-through.
+  c.Glow(512, 330, 330, Hex(0x3A2A10), 0.9f);
+  DrawBusFront(c, 512, 300, 250, BusLivery::Volvo);
+  float y = 560;
+  float w = Canvas::TextWidth(Face::SansBold, 150, "TREVIK");
+  c.OutlinedText(Face::SansBold, 150, 512 - w * 0.5f, y, "TREVIK", kAmber, Hex(0x5A2E00), 5);
+  c.FillRoundRect(512 - w * 0.5f, y + 26, 512 + w * 0.5f, y + 34, 4, kAmberDeep);
+  c.CentredText(Face::Sans, 34, 512, y + 86, "symulator autobusu miejskiego", kPaper);
+  return c.ToImage();
+}
+
+// ---- background ------------------------------------------------------------------------
+
+RgbImage PaintBackground() {
+  Canvas c(1024, 768);
+  DrawCityScene(c, 1024, 768, 0x7E5A11u);
+  DrawBusSide(c, 600, 688, 400, BusLivery::Volvo);
+  DrawBusStop(c, 560, 600);
+  // Name plate at the top, above where the buttons and panels go.
+  c.FillRoundRect(332, 46, 692, 196, 22, Hex(0x0A1020), 0.55f);
+  float w = Canvas::TextWidth(Face::SansBold, 88, "TREVIK");
+  c.OutlinedText(Face::SansBold, 88, 512 - w * 0.5f, 140, "TREVIK", kAmber, Hex(0x3A1E00), 3);
+  c.CentredText(Face::Sans, 24, 512, 178, "symulator autobusu miejskiego", kPaper);
+  return c.ToImage();
+}
+
+// ---- buttons ---------------------------------------------------------------------------
+
+// Painted at twice the size they cover on a 1024 x 768 screen, so they keep the shape of
+// their quads (width 0.92, 0.68 or 0.74 and height 0.1 of the screen's half-extent).
+RgbImage PaintButton(const char* caption, int width, bool lit) {
+  const int height = 77;
+  Canvas c(width, height);
+  const float r = 18;
+  if (lit) {
+    c.FillRoundRectGradient(1, 1, float(width) - 1, float(height) - 1, r, Hex(0xFFD45A),
+                            kAmberDeep);
+    c.RoundRectFrame(1, 1, float(width) - 1, float(height) - 1, r, 4, Hex(0xFFF4D0));
+    c.FillRoundRect(10, 7, float(width) - 10, 30, 12, Hex(0xFFFFFF), 0.22f);
+    // A marker at the right end points at the chosen item.
+    float mx = float(width) - 44, my = float(height) * 0.5f;
+    c.FillPolygon({{mx, my - 15}, {mx + 22, my}, {mx, my + 15}}, kInk);
+    c.Text(Face::SansBold, 44, 30, 55, caption, kInk);
+  } else {
+    c.FillRoundRectGradient(1, 1, float(width) - 1, float(height) - 1, r, Hex(0x24395C),
+                            Hex(0x0E1A2E));
+    c.RoundRectFrame(1, 1, float(width) - 1, float(height) - 1, r, 3, Hex(0x7FA6D6));
+    c.FillRoundRect(10, 7, float(width) - 10, 30, 12, Hex(0xFFFFFF), 0.08f);
+    c.Text(Face::SansBold, 44, 30, 55, caption, kPaper);
+  }
+  return c.ToImage();
+}
+
+// ---- panels ----------------------------------------------------------------------------
+
+// A panel covers 1.8 x 1.2 of the screen's half-extents: 2:1 on a 4:3 screen.
+Canvas PanelBase(const char* title) {
+  Canvas c(1024, 512);
+  c.FillRoundRectGradient(2, 2, 1022, 510, 30, kPanelTop, kPanelBottom);
+  c.RoundRectFrame(2, 2, 1022, 510, 30, 5, kAmber);
+  c.RoundRectFrame(12, 12, 1012, 500, 22, 1.5f, Hex(0x4B6A95));
+  c.Text(Face::SansBold, 46, 48, 78, title, kAmber);
+  c.FillRect(48, 96, 976, 99, Hex(0x4B6A95));
+  return c;
+}
+
+void Paragraph(Canvas& c, float x, float y, float lineHeight, float size,
+               const char* const* lines, int count, Colour colour) {
+  for (int i = 0; i < count; ++i) c.Text(Face::Sans, size, x, y + lineHeight * float(i), lines[i], colour);
+}
+
+RgbImage PaintAboutPanel() {
+  Canvas c = PanelBase("O GRZE");
+  static const char* const kLines[] = {
+      "Trevik to symulator miejskiego autobusu. Prowadzisz autobus po trasie",
+      "testowej i obsługujesz przystanki według rozkładu: zatrzymaj się przy",
+      "przystanku, otwórz drzwi, poczekaj, aż pasażerowie wysiądą i wsiądą,",
+      "zamknij drzwi i jedź dalej. Na pętli wysiadają wszyscy, a wyłączenie",
+      "silnika na miejscu końcowym kończy kurs i pokazuje statystyki.",
+      "",
+      "Punkty karne dostajesz za jazdę szybszą niż 65 km/h, za otwarte drzwi",
+      "poza przystankiem i za zamykanie drzwi przed pasażerami.",
+      "",
+      "Ustawienia grafiki, dźwięku i sterowania oraz opis klawiszy znajdziesz",
+      "w programie Opcje.",
+  };
+  Paragraph(c, 56, 150, 31, 23, kLines, int(sizeof kLines / sizeof kLines[0]), kPaper);
+  DrawBusFront(c, 952, 440, 56, BusLivery::Volvo);
+  return c.ToImage();
+}
+
+RgbImage PaintBusesPanel() {
+  Canvas c = PanelBase("AUTOBUSY");
+  c.FillRect(511, 118, 513, 484, Hex(0x4B6A95));
+  DrawBusSide(c, 60, 268, 400, BusLivery::Volvo);
+  DrawBusSide(c, 556, 268, 400, BusLivery::Urbino);
+  c.Text(Face::SansBold, 34, 60, 328, "Volvo7000", kAmber);
+  c.Text(Face::SansBold, 34, 556, 328, "Urbino12", kAmber);
+  static const char* const kVolvo[] = {
+      "Dwunastometrowy, niskopodłogowy",
+      "autobus miejski z trzema parami",
+      "drzwi. Tym autobusem jedzie gra",
+      "rozpoczęta z menu.",
+  };
+  static const char* const kUrbino[] = {
+      "Dwunastometrowy, niskopodłogowy",
+      "autobus miejski z trzema parami",
+      "drzwi. Wsiądziesz do niego, gdy",
+      "uruchomisz grę z literą S.",
+  };
+  Paragraph(c, 60, 370, 30, 22, kVolvo, 4, kPaper);
+  Paragraph(c, 556, 370, 30, 22, kUrbino, 4, kPaper);
+  return c.ToImage();
+}
+
+RgbImage PaintNewGamePanel() {
+  Canvas c = PanelBase("NOWA GRA");
+  DrawRouteMap(c, 60, 130, 470, 470);
+  c.Text(Face::SansBold, 32, 540, 190, "Linia testowa", kAmber);
+  static const char* const kLines[] = {
+      "Autobus: Volvo7000",
+      "",
+      "Zatrzymuj się na przystankach,",
+      "otwieraj drzwi i pilnuj rozkładu.",
+      "Nie przekraczaj 65 km/h.",
+  };
+  Paragraph(c, 540, 240, 32, 23, kLines, 5, kPaper);
+  c.Text(Face::SansBold, 30, 540, 440, "Trwa ładowanie trasy…", kAmber);
+  return c.ToImage();
+}
+
+}  // namespace
+
+bool GenerateMenuPictures(const std::string& root) {
+  if (!PictureFontsAvailable()) return false;
+  struct Button {
+    const char* caption;
+    int width;
+    const char* lit;
+    const char* plain;
+  };
+  const Button buttons[] = {
+      {"NOWA GRA", 942, "nowagra_gora.gfx", "nowagra_dol.gfx"},
+      {"AUTOBUSY", 942, "autobusy_gora.gfx", "autobusy_dol.gfx"},
+      {"O GRZE", 696, "ogrze_gora.gfx", "ogrze_dol.gfx"},
+      {"WYJŚCIE", 758, "wyjscie_gora.gfx", "wyjscie_dol.gfx"},
+  };
+  bool ok = Save(root, "logo.gfx", PaintLogo()) && Save(root, "tlo.gfx", PaintBackground());
+  for (const Button& b : buttons)
+    ok = ok && Save(root, b.lit, PaintButton(b.caption, b.width, true)) &&
+         Save(root, b.plain, PaintButton(b.caption, b.width, false));
+  ok = ok && Save(root, "ogrze.gfx", PaintAboutPanel()) &&
+       Save(root, "autobusy.gfx", PaintBusesPanel()) &&
+       Save(root, "nowagra.gfx", PaintNewGamePanel());
+  return ok;
+}
