@@ -64,7 +64,7 @@ void RadioStep() {
   const int position = SoundStreamGetTime(stream);
   const int length = SoundStreamGetLengthMs(stream);
   if (position >= length && Radio.station < Radio.lastStation &&
-      (Radio.station > FirstRadioStation || (Radio.station == FirstRadioStation && stream != 0))) {
+      (Radio.station > FirstRadioStation || length > 0)) {
     Radio.station += 1;
     SoundStreamPlay(RadioChannel, CurrentStream());
   }
