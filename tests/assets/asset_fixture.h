@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,30 @@ class AssetTest : public ::testing::Test {
     return p.string();
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // A 24-bit BMP with file and info headers; `rgb` holds R,G,B rows, bottom row first.
+  std::string WriteBmp24(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgb) {
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::string b(54 + std::size_t(stride) * h, '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(w), 4);
+    put(22, static_cast<std::uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c)
+          b[54 + std::size_t(y) * stride + 3 * x + c] =
+              static_cast<char>(rgb[3 * (std::size_t(y) * w + x) + 2 - c]);
+    return Write(name, b);
+  }
 
   // Runs the rest of the test inside the temp folder (the loaders use relative paths).
   void EnterDir() {
