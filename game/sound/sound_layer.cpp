@@ -31,6 +31,7 @@ constexpr int kStreamChunkFrames = 4096;
 constexpr int kMaxDrivers = 16;
 constexpr int kDriverNameLength = 256;
 constexpr int kRefillPeriodMs = 10;
+constexpr int kRenderBlockFrames = 1024;
 constexpr std::uint32_t kStreamHandleBit = 0x80000000u;
 constexpr int kIndexBits = 9;  // index + 1 in the low bits, up to 256 + 1
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
@@ -604,7 +605,7 @@ bool SoundInit(int mixRate, int channels) {
   }
   gLayer.channelCount = channels;
   gLayer.open = true;
-  gLayer.renderBuffer.assign(std::size_t(mixRate) * 2, 0.0f);  // a second, stereo
+  gLayer.renderBuffer.assign(std::size_t(kRenderBlockFrames) * 2, 0.0f);
   if (SoundGetOutput() == SoundOutputDevice) StartStreamer();
   return true;
 }
@@ -894,7 +895,8 @@ void SoundAdvance(int ms) {
   if (!gLayer.open || SoundGetOutput() != SoundOutputLoopback || ms <= 0) return;
   const int rate = kSoundMixRate;
   int remaining = int(sf_count_t(ms) * rate / 1000);
-  const int blockFrames = int(gLayer.renderBuffer.size() / 2);
+  // Blocks well under one queued buffer, so no stream can run dry inside a block.
+  const int blockFrames = kRenderBlockFrames;
   while (remaining > 0) {
     // Refill before each block so a stream never runs dry between ticks.
     RefillAllStreams();

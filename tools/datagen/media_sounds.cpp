@@ -207,9 +207,10 @@ Signal HornLoop() {
     double v = 0.0;
     for (double f : tones)
       for (int k = 1; f * k < 7000.0; ++k) {
-        // Odd harmonics strong, even weak: the nasal square-ish horn colour.
+        // Odd harmonics strong, even weak: the nasal square-ish horn colour. The phase puts
+        // the loop's start mid-ramp, at rest, not on the waveform's steep edge.
         const double a = (k % 2 == 1 ? 1.0 : 0.35) / k;
-        v += a * std::sin(kTwoPi * f * k * t);
+        v += a * std::sin(kTwoPi * f * k * t + kPi * k);
       }
     x[std::size_t(i)] = v;
   }
