@@ -23,6 +23,8 @@ const char* const MenuPictureFiles[MenuPictureCount] = {
     "Dane/Menu/nowagra.gfx",
 };
 
+DisplayModeServicesRecord DisplayModeServices;
+
 void SetFixedGLState() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glShadeModel(GL_FLAT);
@@ -84,7 +86,7 @@ void SetupLighting() {
 
 void ChangeDisplayMode() {
   SysDisplayMode mode;
-  for (int i = 0; SysEnumDisplayMode(i, &mode); ++i) {
+  for (int i = 0; DisplayModeServices.enumerate(i, &mode); ++i) {
     if (mode.bitsPerPixel != GameSettings.colorBits || mode.width != GameSettings.screenWidth ||
         mode.height != GameSettings.screenHeight)
       continue;
@@ -93,12 +95,12 @@ void ChangeDisplayMode() {
     wanted.width = mode.width;
     wanted.height = mode.height;
     wanted.bitsPerPixel = mode.bitsPerPixel;
-    if (!SysTestDisplayMode(wanted)) {
+    if (!DisplayModeServices.test(wanted)) {
       SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
       continue;
     }
     // The test passed; a change that still fails is said so rather than passed over.
-    if (!SysChangeDisplayMode(wanted)) SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+    if (!DisplayModeServices.change(wanted)) SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
     return;
   }
 }

@@ -2,6 +2,8 @@
 // Graphics start-up: sound bank, assets or menu pictures, fixed GL state, lighting, and the
 // display mode last of all.
 
+#include "platform/sys.h"
+
 // Title-menu pictures, loaded into the Menu texture set at these slots.
 constexpr int MenuPictureCount = 13;
 extern const char* const MenuPictureFiles[MenuPictureCount];
@@ -17,3 +19,12 @@ void SetupLighting();
 // Called last by StartGraphics: switches the display to the configured mode, if the display
 // offers it; each listed mode that fails its test is reported.
 void ChangeDisplayMode();
+
+// The display-mode services ChangeDisplayMode uses: the platform's, unless a test puts
+// its own display in their place.
+struct DisplayModeServicesRecord {
+  bool (*enumerate)(int index, SysDisplayMode* out) = SysEnumDisplayMode;
+  bool (*test)(const SysDisplayMode& mode) = SysTestDisplayMode;
+  bool (*change)(const SysDisplayMode& mode) = SysChangeDisplayMode;
+};
+extern DisplayModeServicesRecord DisplayModeServices;

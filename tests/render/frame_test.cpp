@@ -1,0 +1,181 @@
+// The game frame: mirror views, what they leave out, wheel spin, door leaves.
+#include <cmath>
+#include <utility>
+
+#include "gl_fixture.h"
+
+class FrameTest : public GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    StartState();
+    PlaceRunStartCamera();
+  }
+};
+
+// Blue ahead of the bus, green behind it: the main view sees blue, mirrors see green.
+// The brake and high-beam lamps are a magenta wall behind the bus, and the guide dial a
+// yellow square in the overlay's top-left corner, both where the left mirror looks.
+TEST_F(FrameTest, MirrorViewsAndWhatTheyLeaveOut) {
+  const Rgb blue{0, 0, 255}, green{0, 255, 0}, magenta{255, 0, 255}, yellow{255, 255, 0};
+  CompileWall(DisplayListId::Route, SolidTexture(0, 0, 255), -100.0f);
+  CompileWall(DisplayListId::Sky, SolidTexture(0, 255, 0), 100.0f);
+  CompileWall(DisplayListId::BrakeLamps, SolidTexture(255, 0, 255), 60.0f);
+  CompileWall(DisplayListId::HighBeamLamps, SolidTexture(255, 0, 255), 60.0f);
+  CompileQuad(DisplayListId::GuideDial, SolidTexture(255, 255, 0), {0, 2.5f, 0}, {1.25f, 2.5f, 0},
+              {1.25f, 3.75f, 0}, {0, 3.75f, 0});
+  Lamps.brake = 1;
+  Lamps.highBeam = 1;
+
+  struct Case {
+    int passes;
+    Rgb leftMirror, beside, lastMain, firstRight, rightMirror, lowerRight;
+  };
+  // Columns: (80, 400) in the left mirror and under the dial; (170, 400) just right of it;
+  // x 480 and 481 at y 300 on either side of the right mirror's edge; (600, 300) inside it;
+  // (600, 100) below it.
+  const Case cases[] = {
+      {1, yellow, blue, blue, blue, blue, blue},
+      {2, green, blue, blue, blue, blue, blue},
+      {3, green, blue, blue, green, green, blue},
+  };
+  for (const Case& c : cases) {
+    RenderPassCount = c.passes;
+    ClearColour();
+    DrawGameViews();
+    const int p = c.passes;
+    EXPECT_EQ(Pixel(80, 400), c.leftMirror) << p << " passes";
+    EXPECT_EQ(Pixel(159, 300), p >= 2 ? green : blue) << p << " passes";
+    EXPECT_EQ(Pixel(160, 300), blue) << p << " passes";
+    EXPECT_EQ(Pixel(170, 400), c.beside) << p << " passes";
+    EXPECT_EQ(Pixel(480, 300), c.lastMain) << p << " passes";
+    EXPECT_EQ(Pixel(481, 300), c.firstRight) << p << " passes";
+    EXPECT_EQ(Pixel(600, 300), c.rightMirror) << p << " passes";
+    EXPECT_EQ(Pixel(600, 100), c.lowerRight) << p << " passes";
+    EXPECT_EQ(Pixel(80, 239), blue) << p << " passes: the mirrors take the upper half";
+    // The lamps never reach the mirrors (the main view looks away from them).
+    for (auto [x, y] : {std::pair{80, 300}, std::pair{600, 300}, std::pair{80, 470}})
+      EXPECT_NE(Pixel(x, y), magenta) << p << " passes at " << x << "," << y;
+  }
+}
+
+TEST_F(FrameTest, WheelsTurnByTheSpeedInEveryPass) {
+  struct Case {
+    int passes;
+    float speed;
+    float expected;  // 180 x speed per pass, negative for either direction
+  };
+  for (const Case& c : {Case{1, 0.1f, -18.0f}, Case{2, 0.1f, -36.0f}, Case{3, 0.1f, -54.0f},
+                        Case{3, 0.0f, 0.0f}}) {
+    ResetRender();
+    RenderPassCount = c.passes;
+    BusState.speed = c.speed;
+    DrawGameViews();
+    EXPECT_NEAR(WheelSpinAngle, c.expected, 1e-4) << c.passes << " passes";
+    DrawGameViews();
+    EXPECT_NEAR(WheelSpinAngle, 2 * c.expected, 2e-4) << "never wrapped or reset";
+  }
+}
+
+namespace {
+// Window position of a point, from GL's feedback mode.
+struct FeedbackPoint {
+  float x, y;
+};
+}  // namespace
+
+class FrameFeedbackTest : public FrameTest {
+ protected:
+  // Draws the views in feedback mode and returns the window positions of every point
+  // the listed display list emitted, in order.
+  std::vector<FeedbackPoint> PointsOf(DisplayListId id, const std::vector<Vec3>& points) {
+    glNewList(ListNumber(id), GL_COMPILE);
+    glPassThrough(float(ListNumber(id)));
+    glBegin(GL_POINTS);
+    for (const Vec3& p : points) glVertex3f(p.x, p.y, p.z);
+    glEnd();
+    glEndList();
+    std::vector<GLfloat> buffer(4096);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    DrawGameViews();
+    const GLint n = glRenderMode(GL_RENDER);
+    glDeleteLists(ListNumber(id), 1);
+    std::vector<FeedbackPoint> out;
+    bool inList = false;
+    for (GLint i = 0; i < n;) {
+      const GLint token = GLint(buffer[std::size_t(i)]);
+      if (token == GL_PASS_THROUGH_TOKEN) {
+        inList = buffer[std::size_t(i) + 1] == float(ListNumber(id));
+        i += 2;
+      } else if (token == GL_POINT_TOKEN) {
+        if (inList) out.push_back({buffer[std::size_t(i) + 1], buffer[std::size_t(i) + 2]});
+        i += 3;
+      } else if (token == GL_POLYGON_TOKEN) {
+        i += 2 + 2 * GLint(buffer[std::size_t(i) + 1]);
+      } else {
+        ADD_FAILURE() << "unexpected feedback token " << token;
+        break;
+      }
+    }
+    return out;
+  }
+  // The window position of a bus-frame point under the main camera: the sky list gets no
+  // transform of its own beyond the camera at heading 0.
+  FeedbackPoint Project(Vec3 p) {
+    auto points = PointsOf(DisplayListId::Sky, {p});
+    return points.empty() ? FeedbackPoint{-1, -1} : points[0];
+  }
+};
+
+// Door leaves: leaf A slides by -slide and swings +swing about x 1.5, z -0.31; leaf B the
+// opposite. A point at the leaf model's x 1.5 + 1, z -0.31 ends up 1 unit from the hinge.
+TEST_F(FrameFeedbackTest, DoorLeavesSlideAndSwingAboutTheirHinge) {
+  Camera.eyeX = 0;
+  Camera.eyeY = 20;
+  Camera.targetZ = -2;
+  Camera.offsetZ = 0;
+  BusParameters.door2LeafAZ = -3.0f;
+  BusParameters.door2LeafBZ = -1.0f;
+  DoorState.swing2 = 90.0f;
+  DoorState.slide2 = 0.3f;
+  const Vec3 tip{2.5f, 1.0f, -0.31f};
+  // Rotating (1, 0, 0) by +90 about y gives (0, 0, -1); by -90, (0, 0, +1).
+  const struct {
+    DisplayListId id;
+    Vec3 expected;
+  } cases[] = {
+      {DisplayListId::Door2LeafA, {1.5f, 1.0f, -3.0f - 0.3f - 0.31f - 1.0f}},
+      {DisplayListId::Door2LeafB, {1.5f, 1.0f, -1.0f + 0.3f - 0.31f + 1.0f}},
+  };
+  for (const auto& c : cases) {
+    const auto got = PointsOf(c.id, {tip});
+    ASSERT_EQ(got.size(), 1u);
+    const FeedbackPoint want = Project(c.expected);
+    EXPECT_NEAR(got[0].x, want.x, 0.01) << "list " << ListNumber(c.id);
+    EXPECT_NEAR(got[0].y, want.y, 0.01) << "list " << ListNumber(c.id);
+  }
+}
+
+// Front wheels steer -130 x steering about their pivots x +-1.3, z -4.55 (plus the wheel
+// offset); a point on the pivot line stays put, a point 1 unit outboard swings with it.
+TEST_F(FrameFeedbackTest, FrontWheelsSteerAboutTheirPivots) {
+  Camera.eyeX = 0;
+  Camera.eyeY = 20;
+  Camera.targetZ = -5;
+  Camera.offsetZ = 0;
+  BusParameters.frontRightWheelZ = 0.5f;
+  BusState.steering = 0.1f;  // -13 degrees about y
+  const double a = -13.0 * 3.14159265358979 / 180.0;
+  // Rotating (1, 0, 0) by angle a about y: (cos a, 0, -sin a).
+  const Vec3 pivot{1.3f, 0.45f, -4.55f}, outboard{2.3f, 0.45f, -4.55f};
+  const auto got = PointsOf(DisplayListId::FrontRightWheel, {pivot, outboard});
+  ASSERT_EQ(got.size(), 2u);
+  const FeedbackPoint wantPivot = Project({1.3f, 0.45f, -4.05f});
+  const FeedbackPoint wantOut =
+      Project({float(1.3 + std::cos(a)), 0.45f, float(-4.05 - std::sin(a))});
+  EXPECT_NEAR(got[0].x, wantPivot.x, 0.01);
+  EXPECT_NEAR(got[0].y, wantPivot.y, 0.01);
+  EXPECT_NEAR(got[1].x, wantOut.x, 0.01);
+  EXPECT_NEAR(got[1].y, wantOut.y, 0.01);
+}

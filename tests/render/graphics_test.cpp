@@ -1,0 +1,253 @@
+// Graphics start-up: lighting by day and night, alpha test versus blending, the start-up
+// order, and the display-mode search.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/shell/flow.h"
+#include "gl_fixture.h"
+
+namespace {
+
+std::vector<std::string>& Messages() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+void RecordMessage(const char*, const char* text) { Messages().push_back(text); }
+
+int CountOf(const char* text) {
+  int n = 0;
+  for (const std::string& m : Messages()) n += (m == text);
+  return n;
+}
+
+}  // namespace
+
+class GraphicsTest : public GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    Messages().clear();
+    SysSetMessageHook(RecordMessage);
+    PlaceRunStartCamera();
+  }
+  void TearDown() override {
+    SysSetMessageHook(nullptr);
+    DisplayModeServices = DisplayModeServicesRecord();
+    GlFixture::TearDown();
+  }
+};
+
+TEST_F(GraphicsTest, DaylightScalesLitSurfaces) {
+  struct Case {
+    unsigned char daylight;
+    int expected;  // a white lit surface: 2 x ambient clamped by day, 0.4 at night
+  };
+  for (const Case& c : {Case{1, 255}, Case{0, 102}}) {
+    GameSettings.daylight = c.daylight;
+    StartState();
+    CompileWall(DisplayListId::Route, SolidTexture(255, 255, 255), -100.0f);
+    ClearColour();
+    DrawGameViews();
+    const int expected = c.expected;
+    EXPECT_TRUE(Near(Pixel(320, 200), {expected, expected, expected}))
+        << "daylight " << int(c.daylight) << ": " << Pixel(320, 200);
+  }
+}
+
+// A red sky behind a route wall whose left half has alpha 64 and right half alpha 191.
+TEST_F(GraphicsTest, AlphaTestCutsAndBlendingMixes) {
+  struct Case {
+    int alphaBlend;
+    Rgb left, right;
+  };
+  const Case cases[] = {
+      {0, {255, 0, 0}, {255, 255, 255}},   // cut below 0.5, opaque above, never mixed
+      {1, {255, 64, 64}, {255, 191, 191}}, // mixed by alpha
+  };
+  for (const Case& c : cases) {
+    GameSettings.alphaBlend = c.alphaBlend;
+    StartState();
+    EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.alphaBlend == 1);
+    CompileWall(DisplayListId::Sky, SolidTexture(255, 0, 0), -300.0f);
+    const GLuint halves = MakeTexture(2, 1, {255, 255, 255, 64, 255, 255, 255, 191});
+    CompileWall(DisplayListId::Route, halves, -100.0f);
+    // The second frame shows the state the first one left behind.
+    for (int frame = 0; frame < 2; ++frame) {
+      ClearColour();
+      DrawGameViews();
+      EXPECT_TRUE(Near(Pixel(100, 200), c.left, 3))
+          << "mode " << c.alphaBlend << " frame " << frame << ": " << Pixel(100, 200);
+      EXPECT_TRUE(Near(Pixel(540, 200), c.right, 3))
+          << "mode " << c.alphaBlend << " frame " << frame << ": " << Pixel(540, 200);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+  }
+}
+
+namespace {
+struct FakeDisplay {
+  std::vector<SysDisplayMode> modes;
+  bool testPasses = false;
+  int tests = 0;
+  std::vector<SysDisplayMode> changes;
+};
+FakeDisplay& Display() {
+  static FakeDisplay d;
+  return d;
+}
+bool FakeEnumerate(int i, SysDisplayMode* out) {
+  if (i < 0 || i >= int(Display().modes.size())) return false;
+  *out = Display().modes[std::size_t(i)];
+  return true;
+}
+bool FakeTest(const SysDisplayMode&) {
+  ++Display().tests;
+  return Display().testPasses;
+}
+bool FakeChange(const SysDisplayMode& m) {
+  Display().changes.push_back(m);
+  return true;
+}
+SysDisplayMode Mode(int w, int h, int bits, int hz) {
+  SysDisplayMode m;
+  m.width = w;
+  m.height = h;
+  m.bitsPerPixel = bits;
+  m.refreshRate = hz;
+  return m;
+}
+}  // namespace
+
+TEST_F(GraphicsTest, DisplayModeSearch) {
+  struct Case {
+    const char* name;
+    int w, h, bits;
+    bool testPasses;
+    int tests, messages, changes;
+  };
+  // 640 x 480 x 16 is listed twice (two refresh rates), 800 x 600 at 32 bits only.
+  const Case cases[] = {
+      {"listed twice, both fail", 640, 480, 16, false, 2, 2, 0},
+      {"listed, passes", 640, 480, 16, true, 1, 0, 1},
+      {"other depth only", 800, 600, 16, true, 0, 0, 0},
+      {"not listed", 1024, 768, 32, true, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Display() = FakeDisplay();
+    Display().modes = {Mode(800, 600, 32, 60), Mode(640, 480, 16, 60), Mode(640, 480, 16, 75)};
+    Display().testPasses = c.testPasses;
+    DisplayModeServices.enumerate = FakeEnumerate;
+    DisplayModeServices.test = FakeTest;
+    DisplayModeServices.change = FakeChange;
+    GameSettings.screenWidth = c.w;
+    GameSettings.screenHeight = c.h;
+    GameSettings.colorBits = c.bits;
+    Messages().clear();
+    ChangeDisplayMode();
+    EXPECT_EQ(Display().tests, c.tests) << c.name;
+    EXPECT_EQ(CountOf("Błąd zmiany rozdzielczości!"), c.messages) << c.name;
+    EXPECT_EQ(int(Messages().size()), c.messages) << c.name;
+    ASSERT_EQ(int(Display().changes.size()), c.changes) << c.name;
+    if (c.changes == 1) {
+      EXPECT_EQ(Display().changes[0].width, c.w);
+      EXPECT_EQ(Display().changes[0].height, c.h);
+      EXPECT_EQ(Display().changes[0].bitsPerPixel, c.bits);
+      EXPECT_EQ(Display().changes[0].refreshRate, 0) << "the refresh rate is the system's choice";
+    }
+  }
+}
+
+namespace {
+// A folder of its own as the current directory for the start-up's relative "Dane/" paths.
+class TempCurrentDirectory {
+ public:
+  TempCurrentDirectory() {
+    char pattern[] = "/tmp/trevik-render-XXXXXX";
+    path_ = mkdtemp(pattern);
+    old_ = SysCurrentDirectory();
+    EXPECT_EQ(chdir(path_.c_str()), 0);
+  }
+  ~TempCurrentDirectory() {
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    std::string cmd = "rm -rf '" + path_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_, old_;
+};
+
+// A 2 x 2 24-bit BMP, enough for a menu picture slot.
+void WriteTinyBmp(const std::string& path) {
+  const unsigned char header[54] = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+      0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const unsigned char rows[16] = {200, 100, 50, 200, 100, 50, 0, 0,
+                                  200, 100, 50, 200, 100, 50, 0, 0};
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(header, 1, sizeof header, f);
+  std::fwrite(rows, 1, sizeof rows, f);
+  std::fclose(f);
+}
+
+int DisplayEnumerations = 0;
+bool CountingEnumerate(int, SysDisplayMode*) {
+  ++DisplayEnumerations;
+  return false;
+}
+}  // namespace
+
+TEST_F(GraphicsTest, StartGraphicsFromTheMenuLoadsTheMenuPicturesAndFixedState) {
+  TempCurrentDirectory dir;
+  ASSERT_EQ(std::system(("mkdir -p '" + dir.path() + "/Dane/Menu'").c_str()), 0);
+  for (int i = 0; i < MenuPictureCount; ++i) WriteTinyBmp(dir.path() + "/" + MenuPictureFiles[i]);
+  DisplayEnumerations = 0;
+  DisplayModeServices.enumerate = CountingEnumerate;
+  GameFlow.inGame = 0;
+  GameSettings.alphaBlend = 1;
+  StartGraphics();
+
+  for (int i = 0; i < MenuPictureCount; ++i)
+    EXPECT_NE(TextureSets[TextureSetId::Menu].names[i], 0u) << "menu picture " << i;
+  EXPECT_EQ(TextureSets[TextureSetId::Route].names[0], 0u) << "no run assets from the menu";
+  EXPECT_EQ(DisplayEnumerations, 1) << "the display mode is looked for last";
+  // (The sound bank may report a missing audio device; that is its own business.)
+  EXPECT_EQ(CountOf("Błąd zmiany rozdzielczości!"), 0);
+  for (const std::string& m : Messages())
+    EXPECT_EQ(m.find(".gfx"), std::string::npos) << "a menu picture failed: " << m;
+
+  GLint depthFunc = 0, frontFace = 0, cullFace = 0, blendSrc = 0, blendDst = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  glGetIntegerv(GL_FRONT_FACE, &frontFace);
+  glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+  glGetIntegerv(GL_BLEND_SRC, &blendSrc);
+  glGetIntegerv(GL_BLEND_DST, &blendDst);
+  EXPECT_EQ(depthFunc, GL_LEQUAL);
+  EXPECT_EQ(frontFace, GL_CCW);
+  EXPECT_EQ(cullFace, GL_BACK);
+  EXPECT_EQ(blendSrc, GL_SRC_ALPHA);
+  EXPECT_EQ(blendDst, GL_ONE_MINUS_SRC_ALPHA);
+  for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_TEXTURE_2D, GL_CULL_FACE, GL_COLOR_MATERIAL,
+                     GL_LIGHTING, GL_LIGHT0})
+    EXPECT_TRUE(glIsEnabled(cap)) << "capability 0x" << std::hex << cap;
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+TEST_F(GraphicsTest, StartGraphicsStopsWhenTheRunLoadEndedTheGame) {
+  TempCurrentDirectory dir;  // no Dane/: the first texture list is missing
+  DisplayEnumerations = 0;
+  DisplayModeServices.enumerate = CountingEnumerate;
+  GameFlow.inGame = 1;
+  StartGraphics();
+  EXPECT_FALSE(SysHasGLContext()) << "a missing texture list runs the orderly exit";
+  EXPECT_EQ(DisplayEnumerations, 0) << "no display switch after the exit";
+  EXPECT_EQ(TextureSets[TextureSetId::Menu].names[0], 0u) << "no menu pictures in a direct run";
+  GameFlow.inGame = 0;
+}
