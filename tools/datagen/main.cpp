@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/datagen/generators.h"
 #include "tools/datagen/media.h"
 #include "tools/datagen/writers.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   }
   bool ok = GenerateSounds(root) && GenerateMenuMusic(root) && GenerateRadioTracks(root) &&
             GenerateMenuPictures(root) && GenerateFont(root) && GenerateOptionsPicture(root);
+  ok = ok && GenerateWorld(root) && GenerateBuses(root) && GenerateTrafficCar(root) &&
+       GenerateOverlays(root) && GenerateRunFiles(root);
   if (!ok) {
     std::fprintf(stderr, "datagen: generation failed\n");
     return 1;

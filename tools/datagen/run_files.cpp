@@ -1,0 +1,33 @@
+// The timetable run of line 128: where and when it starts, the fuel station, and the stops.
+#include <cstdio>
+#include <string>
+
+#include "tools/datagen/generators.h"
+#include "tools/datagen/layout.h"
+#include "tools/datagen/writers.h"
+
+namespace {
+std::string Line(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f\n", v);
+  return buf;
+}
+}  // namespace
+
+bool GenerateRunFiles(const std::string& root) {
+  const wg::TownLayout& L = wg::Town();
+  // Mission: the start z is in the bus's own sign (negated world z); the station in world z.
+  // A loop with its halts burns about 13-15 litres, so 20 covers one loop but not two.
+  std::string mission = Line(L.start.x) + Line(-L.start.z) + Line(L.startHeading) + Line(20) +
+                        Line(6) + Line(40) + Line(L.fuelPoint.x) + Line(L.fuelPoint.z);
+  std::string stops = std::to_string(L.stops.size() + 1) + "\n";
+  char buf[64];
+  for (const wg::StopSite& s : L.stops) {
+    std::snprintf(buf, sizeof buf, "%.2f %.2f\n", s.x, s.z);
+    stops += buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.2f %.2f\n", L.finalPosition.x, L.finalPosition.z);
+  stops += buf;
+  const std::string dir = root + "/Dane/Rozklady/128/";
+  return WriteTextFile(dir + "Parametry.misji", mission) && WriteTextFile(dir + "Przystanki.roz", stops);
+}

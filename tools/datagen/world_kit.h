@@ -1,0 +1,40 @@
+#pragma once
+// Shared shapes for the town: walls, oriented boxes, trees and the footprints that keep
+// buildings and trees apart.
+#include <vector>
+
+#include "tools/datagen/layout.h"
+#include "tools/datagen/mesh_kit.h"
+
+namespace wg {
+
+// Direction the sun comes from (horizontal part); walls facing it use the sunlit variant.
+extern const V3 kSun;
+// 0 sunlit, 1 half-lit, 2 shaded, for a wall with outward normal n.
+int ShadeIndex(V3 n);
+
+// A vertical wall from p0 to p1 (left to right seen from outside, the outside being away
+// from `inside`), y0..y1; texture repeats every uTile along and vTile up, starting at v0.
+void Wall(Mesh& m, P2 p0, P2 p1, P2 inside, double y0, double y1, int tex, double uTile,
+          double vTile, double v0 = 0);
+// Horizontal quad (seen from above) through four corners at height y, texture planar in
+// world x/z with the given tile size.
+void Floor(Mesh& m, P2 a, P2 b, P2 c, P2 d, double y, int tex, double tile);
+
+// A rectangle on the ground: centre, unit direction of its long axis, half sizes.
+struct Footprint {
+  P2 c;
+  double ax, az;  // long axis
+  double hl, hw;  // half length along the axis, half width across
+  P2 Corner(int k) const;
+};
+bool Overlaps(const Footprint& a, const Footprint& b);
+
+// Keeps the footprints placed so far.
+struct Plot {
+  std::vector<Footprint> used;
+  bool Free(const Footprint& f) const;
+  void Take(const Footprint& f) { used.push_back(f); }
+};
+
+}  // namespace wg

@@ -1,0 +1,29 @@
+#pragma once
+// Slots of the route texture list (shared by the route, the sky and the signal lamps).
+#include <string>
+
+#include "tools/datagen/tex_kit.h"
+
+namespace wg {
+
+constexpr int FacadeStyles = 5;
+struct RouteTextures {
+  int grass, grassDark, asphaltLines, asphalt, zebra, pavement, kerb, concrete, depotFloor;
+  int parkingMark;
+  int facade[FacadeStyles][3];  // [style][lit, half, shade]
+  int shop[FacadeStyles][3];
+  int roof, roofLight;
+  int tree, treeDark, bush;
+  int shelterGlass, shelterFrame, shelterRoof, poster, stopSign, stopName[10], timetableBoard;
+  int metal, signalHead, lampRed, lampYellow, lampGreen, halo[3];
+  int canopy, canopyEdge, pump, fuelSign, shopFront, depotFacade[3], depotGate, depotSign;
+  int sky, clouds, wallPlain[3], hedge, streetLamp;
+};
+
+// The blue name board of a stop.
+Canvas StopNameBoard(const char* name);
+
+// Paints every route picture into the list and fills the slots.
+RouteTextures MakeRouteTextures(TexList& list);
+
+}  // namespace wg
