@@ -121,17 +121,17 @@ TEST_F(SoundBankTest, EnginePitchDoublesTheEngineFundamental) {
   PlaySoundCue(4000, EngineRunning);
   PlaySoundCue(4000, EnginePitch);
   Ticks(5);
-  const double idle = PeakHz(Ticks(50), 44100, 40.0, 400.0, 0.5);
+  const double idle = PeakHz(Ticks(50), 44100, 40.0, 400.0, 1.0);
   PlaySoundCue(8000, EnginePitch);
   Ticks(5);
-  const double doubled = PeakHz(Ticks(50), 44100, 40.0, 400.0, 0.5);
+  const double doubled = PeakHz(Ticks(50), 44100, 40.0, 400.0, 1.0);
   EXPECT_NEAR(idle, 90.0, 5.0);  // a diesel idling
   EXPECT_NEAR(doubled / idle, 2.0, 0.05);
   // EngineRunning again restarts the loop at its own rate.
   PlaySoundCue(0, EngineRunning);
   Ticks(5);
   EXPECT_TRUE(SoundIsPlaying(ChannelEngine));
-  EXPECT_NEAR(PeakHz(Ticks(50), 44100, 40.0, 400.0, 0.5), idle, 1.0);
+  EXPECT_NEAR(PeakHz(Ticks(50), 44100, 40.0, 400.0, 1.0), idle, 1.0);
 }
 
 TEST_F(SoundBankTest, LoopsKeepPlayingAndOneShotsEnd) {

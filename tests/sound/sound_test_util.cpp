@@ -68,13 +68,15 @@ double ZeroCrossingHz(const std::vector<float>& x, int rate) {
 double PeakHz(const std::vector<float>& x, int rate, double lo, double hi, double step) {
   double best = 0.0, bestHz = 0.0;
   for (double f = lo; f <= hi; f += step) {
-    double re = 0.0, im = 0.0;
-    const double w = 2.0 * M_PI * f / rate;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      re += x[i] * std::cos(w * double(i));
-      im += x[i] * std::sin(w * double(i));
+    // Goertzel: the power of one DFT bin without a sine or cosine per sample.
+    const double c = 2.0 * std::cos(2.0 * M_PI * f / rate);
+    double s1 = 0.0, s2 = 0.0;
+    for (float v : x) {
+      const double s0 = v + c * s1 - s2;
+      s2 = s1;
+      s1 = s0;
     }
-    const double power = re * re + im * im;
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     if (power > best) {
       best = power;
       bestHz = f;
