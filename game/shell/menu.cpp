@@ -131,6 +131,22 @@ void StartGame() {
   MenuState.menuMusicStopped = 1;
 }
 
+// The fade picture in grey fadeLevel; the colour stays current for the rest of the frame.
+void DrawFadePicture() {
+  if (!CanDraw()) return;
+  glColor3f(MenuState.fadeLevel, MenuState.fadeLevel, MenuState.fadeLevel);
+  DrawPicture(DisplayListId::MenuBackground,
+              MenuState.fadePicture == 1 ? PictureBackground : PictureLogo);
+}
+
+void BeginMenuFrame() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void DrawButtonsAndPanels() {
   if (!CanDraw()) return;
   int selection = MenuState.selection;
@@ -280,10 +296,7 @@ void FadeStep(MenuFadeMode mode) {
       }
     }
   }
-  if (!CanDraw()) return;
-  glColor3f(MenuState.fadeLevel, MenuState.fadeLevel, MenuState.fadeLevel);
-  DrawPicture(DisplayListId::MenuBackground,
-              MenuState.fadePicture == 1 ? PictureBackground : PictureLogo);
+  DrawFadePicture();
 }
 
 void CompileMenuLists() {
@@ -307,6 +320,21 @@ void CompileMenuLists() {
   }
 }
 
+void DrawMenuFrame() {
+  if (!CanDraw()) return;
+  BeginMenuFrame();
+  glDisable(GL_LIGHTING);
+  if (MenuState.introRunning) {
+    DrawFadePicture();
+  } else {
+    DrawPicture(DisplayListId::MenuBackground, PictureBackground);
+    if (Chosen(Exit)) DrawFadePicture();
+    DrawButtonsAndPanels();
+  }
+  glEnable(GL_LIGHTING);
+  glFlush();
+}
+
 void MenuTick() {
   // 1. A run in progress: the tick is the game frame.
   if (GameFlow.inGame) {
@@ -317,11 +345,7 @@ void MenuTick() {
   if (!SysHasGLContext()) return;
 
   // 2.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  BeginMenuFrame();
   ReadMenuInput();
   glDisable(GL_LIGHTING);
 

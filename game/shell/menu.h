@@ -54,5 +54,8 @@ void SlideStep(MenuSlide slide);
 void FadeStep(MenuFadeMode mode);
 // Called once by StartGraphics after the menu pictures are loaded: display lists 22-27.
 void CompileMenuLists();
+// Draws the menu as the last tick left it, without stepping it and without the swap
+// (screenshots: tests and the headless runner read the back buffer afterwards).
+void DrawMenuFrame();
 // Puts MenuState back to its program-start values (tests, the headless runner).
 void ResetMenu();
