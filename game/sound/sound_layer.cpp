@@ -119,6 +119,13 @@ std::mutex gStreamerMutex;
 std::condition_variable gStreamerWake;
 bool gStreamerStop = false;
 
+// A program that ends without closing the library (a window closed by the desktop) must not
+// leave the streaming thread running into static destruction.
+struct CloseAtExit {
+  ~CloseAtExit() { SoundClose(); }
+};
+CloseAtExit gCloseAtExit;
+
 struct CallLog {
   bool on = false;
   SoundCallEntry entries[kSoundCallLogCapacity];
@@ -180,8 +187,10 @@ bool ValidChannel(int channel) {
 ALenum FormatFor(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
 int FramesToMs(sf_count_t frames, int rate) {
-  if (rate <= 0) return 0;
-  return int(frames * 1000 / rate);
+  if (rate <= 0 || frames <= 0) return 0;
+  // Files of unknown length report a huge count until their real end is found.
+  const sf_count_t ms = frames / rate * 1000 + frames % rate * 1000 / rate;
+  return ms > 0x7FFFFFFF ? 0x7FFFFFFF : int(ms);
 }
 
 // ---- streams: decoding and the buffer queue ---------------------------------------------
@@ -854,6 +863,7 @@ void SoundStreamSetTime(SoundStreamHandle stream, int ms) {
   {
     std::lock_guard<std::mutex> state(s->stateMutex);
     if (ms > 0) target = sf_count_t(ms) * s->rate / 1000;
+    if (target < 0) target = 0;
     if (target > s->frames) target = s->frames;
     wasPlaying = s->playing;
     channel = s->channel;

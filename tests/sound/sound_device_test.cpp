@@ -69,5 +69,13 @@ int main(int argc, char** argv) {
   const std::string conf = folder.path + "/alsoft.conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << OutputWav() << "\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
-  return RUN_ALL_TESTS();
+  const int rc = RUN_ALL_TESTS();
+  // Ending with the library open and the streaming thread busy must still exit cleanly.
+  const std::string wav = folder.path + "/exit.wav";
+  WriteToneWav(wav, 44100, 300.0, 3.0);
+  SoundSetOutput(SoundOutputDevice);
+  if (!SoundInit(44100, 32)) return 1;
+  SoundStreamPlay(21, SoundStreamOpen(wav.c_str(), SoundPlayLooped));
+  if (!SoundIsPlaying(21)) return 1;
+  return rc;
 }

@@ -242,6 +242,34 @@ TEST_F(SoundStreamTest, LoopingStreamWrapsAndStopKeepsItsPlace) {
   EXPECT_NEAR(SoundStreamGetTime(st), kept + kTick, 1);
 }
 
+TEST_F(SoundStreamTest, SameCallsRenderTheSameSoundOnEveryRun) {
+  auto run = [this]() {
+    SoundClose();
+    EXPECT_TRUE(SoundInit(44100, 32));
+    capture.Clear();
+    SoundSampleHandle s = SoundSampleLoad(File("tone100_8k.wav").c_str(), SoundPlayLooped);
+    SoundStreamHandle st = SoundStreamOpen(File("tone.mp3").c_str(), SoundPlayLooped);
+    SoundPlaySound(0, s);
+    SoundStreamPlay(21, st);
+    std::vector<int> playing;
+    for (int tick = 0; tick < 60; ++tick) {
+      SoundSetFrequency(0, 4000 + tick * 200);
+      if (tick == 20) SoundStreamSetTime(st, 1900);
+      if (tick == 40) SoundStopSound(0);
+      Ticks(1);
+      playing.push_back(SoundIsPlaying(0) * 2 + SoundIsPlaying(21));
+      playing.push_back(SoundStreamGetTime(st));
+    }
+    return std::make_pair(capture.mono, playing);
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first.second, second.second);
+  ASSERT_EQ(first.first.size(), second.first.size());
+  EXPECT_TRUE(first.first == second.first);  // bit for bit
+  EXPECT_GT(Rms(first.first), 0.05f);
+}
+
 TEST_F(SoundStreamTest, StreamAndSampleTakeEachOthersChannel) {
   SoundStreamHandle a = SoundStreamOpen(File("tone.mp3").c_str(), SoundPlayLooped);
   SoundStreamHandle b = SoundStreamOpen(File("tone.wav").c_str(), SoundPlayLooped);
