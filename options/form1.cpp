@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -278,8 +279,17 @@ void TForm1::LoadPictures() {
       picture = picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     Image1->setPixmap(picture);
   }
-  const QIcon icon(programFolder_ + QStringLiteral("/Opcje.ico"));
-  if (!icon.isNull()) setWindowIcon(icon);
+  // The game's icon picture: pure black is its transparent colour.
+  QImage icon(programFolder_ + QStringLiteral("/Trevik.bmp"));
+  if (!icon.isNull()) {
+    icon = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
+      for (int x = 0; x < icon.width(); ++x)
+        if ((line[x] & 0xFFFFFFu) == 0) line[x] = 0;
+    }
+    setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  }
 }
 
 void TForm1::FormCreate() {

@@ -33,6 +33,8 @@ TForm2::TForm2(TForm1* owner, const QString& startFolder)
   for (int column = 1; column < folders_->columnCount(); ++column)
     DirectoryListBox1->hideColumn(column);
   DirectoryListBox1->setIndentation(10);
+  DirectoryListBox1->setSortingEnabled(true);
+  DirectoryListBox1->sortByColumn(0, Qt::AscendingOrder);
   DirectoryListBox1->header()->setStretchLastSection(false);
   DirectoryListBox1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
@@ -65,9 +67,9 @@ bool TForm2::SetCurrentFolder(const QString& folder) {
 }
 
 void TForm2::ShowOver(QWidget* w) {
+  show();  // the frame's size is known once the window is shown
   const QRect over = w->frameGeometry();
   move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  show();
   raise();
   activateWindow();
 }

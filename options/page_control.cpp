@@ -149,7 +149,12 @@ void PageControl::paintEvent(QPaintEvent*) {
       if (hasFocus()) opt.state |= QStyle::State_HasFocus;
     }
     if (i == hovered_) opt.state |= QStyle::State_MouseOver;
+    opt.features |= QStyleOptionTab::HasFrame;
+    // Styles draw the chosen tab on past its foot to merge with a tab bar's frame; only
+    // the overlap with the page's top line may show here.
+    p.setClipRect(tabRects_[i].adjusted(-2, -2, 2, i == current_ ? kPageMargin / 2 : 0));
     style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
+    p.setClipping(false);
   };
   for (int i = 0; i < count(); ++i)
     if (i != current_) drawTab(i);

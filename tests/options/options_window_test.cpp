@@ -1,0 +1,393 @@
+// The options window driven as the player drives it: start-up, reading and writing
+// Opcje.ini, the presets, the buttons and their accelerators, starting the game.
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "game/sound/sound_layer.h"
+#include "options/form2.h"
+#include "options_fixture.h"
+
+namespace {
+const QString kSaveError = QString::fromUtf8("Błąd zapisu ustawień!");
+const QString kSoundError =
+    QString::fromUtf8("Inicjalizacja dźwięku zakończyła się niepowodzeniem!");
+
+// Exactly one button of each two-way pair is checked.
+bool PairsExclusive(const TForm1& f) {
+  const QRadioButton* pairs[5][2] = {{f.RadioButton4, f.RadioButton5},
+                                     {f.RadioButton6, f.RadioButton7},
+                                     {f.RadioButton8, f.RadioButton9},
+                                     {f.RadioButton10, f.RadioButton11},
+                                     {f.RadioButton12, f.RadioButton13}};
+  for (auto& p : pairs)
+    if (p[0]->isChecked() == p[1]->isChecked()) return false;
+  return true;
+}
+}  // namespace
+
+class OptionsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    SetOptionsMessageHook(CaptureMessage);
+    SoundSetOutput(SoundOutputLoopback);
+  }
+  void init() { Messages().clear(); }
+
+  void startsWithTheDesignedWindowWhenNoFileExists() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Trevik: Opcje"));
+    QCOMPARE(form.size(), QSize(342, 386));
+    QCOMPARE(form.minimumSize(), form.maximumSize());  // not resizable
+    QCOMPARE(FormState(form), DesignedDefaults());
+    QVERIFY(PairsExclusive(form));
+    QVERIFY(form.RadioButton5->isChecked() && form.RadioButton7->isChecked() &&
+            form.RadioButton11->isChecked() && form.RadioButton8->isChecked() &&
+            form.RadioButton12->isChecked());
+    QVERIFY(!form.RadioButton1->isChecked() && !form.RadioButton2->isChecked() &&
+            !form.RadioButton3->isChecked());
+    QCOMPARE(form.ComboBox1->count(), 6);
+    const char* modes[6] = {"640 X 480 X 16", "800 X 600 X 16", "1024 X 768 X 16",
+                            "640 X 480 X 32", "800 X 600 X 32", "1024 X 768 X 32"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(form.ComboBox1->itemText(i), QString(modes[i]));
+    QCOMPARE(form.ComboBox2->count(), 2);
+    QCOMPARE(form.ComboBox2->itemText(0), QString::fromUtf8("Podstawowy sterownik dźwięku"));
+    QCOMPARE(form.Memo1->toPlainText(),
+             QString::fromUtf8("Nie mogę znaleźć pliku Klawiszologia.txt :("));
+    QCOMPARE(form.Memo2->toPlainText(),
+             QString::fromUtf8("Nie mogę znaleźć pliku Co nowego.txt :("));
+    QVERIFY(form.Memo1->isReadOnly() && form.Memo2->isReadOnly());
+    QVERIFY(!folder.Has("Opcje.ini"));  // reading creates nothing
+    QCOMPARE(CountMessages(kSaveError), 0);
+  }
+
+  void showsTheSoundLimitsAndClosesTheSoundWithTheWindow() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    QVERIFY(Messages().isEmpty());
+    QVERIFY(SoundIsOpen());
+    QCOMPARE(form.Label1->text(), QString::number(SoundGetMaxSamples()));
+    QCOMPARE(form.Label2->text(), QStringLiteral("32"));
+    const char* second = SoundGetDriverName(1);
+    QCOMPARE(form.ComboBox2->itemText(1), second ? QString::fromUtf8(second) : QString());
+    form.Button3->click();
+    QVERIFY(!SoundIsOpen());
+  }
+
+  void failedSoundStartIsReportedAndTheRestStillRuns() {
+    ProgramFolder folder;
+    folder.Write("Opcje.ini", IniFor("1,0,0,1,1,0,1,/muzyka/"));
+    folder.Write("Klawiszologia.txt", "Strzałki: jazda\n");
+    SoundSetOutput(SoundOutputNone);
+    TForm1 form(folder.Path());
+    SoundSetOutput(SoundOutputLoopback);
+    QCOMPARE(Messages().size(), 1);
+    QCOMPARE(Messages()[0].caption, QString::fromUtf8("Błąd"));
+    QCOMPARE(Messages()[0].text, kSoundError);
+    QCOMPARE(Messages()[0].icon, MessageNoIcon);
+    QCOMPARE(form.ComboBox2->count(), 2);
+    QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+    QCOMPARE(FormState(form), QStringLiteral("1,0,0,1,1,0,1,/muzyka/"));
+    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8("Strzałki: jazda"));
+  }
+
+  void helpTextsComeFromTheProgramFolder() {
+    ProgramFolder folder;
+    folder.Write("Klawiszologia.txt", "Strzałki - kierownica\r\nS - silnik\r\n");
+    folder.Write("Co nowego.txt", "Wersja 1.0\n\n- radio\n");
+    const QString elsewhere = QDir::currentPath();
+    // A help file in the current folder must not be taken for the program's own.
+    ProgramFolder current;
+    current.Write("Co nowego.txt", "zły plik\n");
+    QDir::setCurrent(current.Path());
+    TForm1 form(folder.Path());
+    QDir::setCurrent(elsewhere);
+    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8("Strzałki - kierownica\nS - silnik"));
+    QCOMPARE(form.Memo2->toPlainText(), QString::fromUtf8("Wersja 1.0\n\n- radio"));
+  }
+
+  void readsTheFileAllOrNothing_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("all keys valid") << IniFor("2,0,0,1,1,0,1,/home/gracz/mp3/")
+                                    << "2,0,0,1,1,0,1,/home/gracz/mp3/";
+    QTest::newRow("any non-zero two-way value reads as the second button")
+        << IniFor("0,2,-7,0,5,3,9,Dane/Radio/") << "0,1,1,0,1,1,1,Dane/Radio/";
+    QTest::newRow("indices outside the lists select nothing")
+        << IniFor("7,0,1,2,0,1,0,x/") << "-1,0,1,-1,0,1,0,x/";
+    QTest::newRow("negative index selects nothing")
+        << IniFor("-1,1,1,-3,0,0,0,x/") << "-1,1,1,-1,0,0,0,x/";
+    QTest::newRow("names in other letter cases, spaces, foreign sections")
+        << QByteArray("[Inne]\nRozdzielczosc=0\n[OPCJE]\nROZDZIELCZOSC = 3\njakosctekstur=0\n"
+                      "MIPMAPING=0\nkartadzwiekowa=0\nZachmurzenie=1\nalphafunc=0\n"
+                      "JOYSTICK=1\nfoldermp3=Muzyka/\n")
+        << "3,0,0,0,1,0,1,Muzyka/";
+    QTest::newRow("missing folder reads as the default text of the read")
+        << QByteArray("[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
+                      "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n")
+        << "1,0,0,0,0,0,0,Auto-off.ini";
+    // One bad number keeps every control as designed, the valid keys and the folder too.
+    const QString bad = DesignedDefaults();
+    QTest::newRow("one key not a number") << IniFor("0,0,abc,0,1,0,1,/x/") << bad;
+    QTest::newRow("trailing letters") << IniFor("0,0,0,0,1,0,1x,/x/") << bad;
+    QTest::newRow("empty value") << IniFor("0,0,0,,1,0,1,/x/") << bad;
+    QTest::newRow("number too large") << IniFor("99999999999,0,0,0,1,0,1,/x/") << bad;
+    QTest::newRow("decimal fraction") << IniFor("0,0,0,0,1.5,0,1,/x/") << bad;
+    QTest::newRow("one numeric key missing")
+        << QByteArray("[Opcje]\nRozdzielczosc=0\nJakoscTekstur=0\nMipmaping=0\n"
+                      "KartaDzwiekowa=0\nZachmurzenie=1\nJoystick=1\nFolderMp3=/x/\n")
+        << bad;
+    QTest::newRow("keys outside the section") << QByteArray("Rozdzielczosc=0\n") + IniFor("")
+                                              << bad;
+    QTest::newRow("binary junk") << QByteArray("\x00\xff[\x01=\n\n==\r\r", 11) << bad;
+  }
+  void readsTheFileAllOrNothing() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, state);
+    ProgramFolder folder;
+    folder.Write("Opcje.ini", ini);
+    TForm1 form(folder.Path());
+    QCOMPARE(FormState(form), state);
+    QVERIFY(PairsExclusive(form));
+    QVERIFY(Messages().isEmpty() || Messages()[0].text != kSaveError);
+    QCOMPARE(folder.Read("Opcje.ini"), ini);  // reading never rewrites
+  }
+
+  void savesAllEightKeysInOrder() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    form.Button1->click();
+    QCOMPARE(folder.Read("Opcje.ini"),
+             QByteArray("[Opcje]\nRozdzielczosc=5\nJakoscTekstur=1\nMipmaping=1\n"
+                        "KartaDzwiekowa=-1\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
+                        "FolderMp3=Dane/Radio/\n"));
+    QCOMPARE(CountMessages(kSaveError), 0);
+  }
+
+  void saveRoundTripsEveryControl() {
+    ProgramFolder folder;
+    {
+      TForm1 form(folder.Path());
+      form.ComboBox1->setCurrentIndex(3);
+      form.RadioButton4->click();
+      form.RadioButton6->click();
+      form.ComboBox2->setCurrentIndex(1);
+      form.RadioButton9->click();
+      form.RadioButton10->click();
+      form.RadioButton13->click();
+      form.Edit1->setText(QString::fromUtf8("/media/Muzyka ząb/"));
+      form.Button1->click();
+    }
+    TForm1 again(folder.Path());
+    QCOMPARE(FormState(again), QString::fromUtf8("3,0,0,1,1,0,1,/media/Muzyka ząb/"));
+  }
+
+  void saveKeepsEverythingElseInTheFile() {
+    ProgramFolder folder;
+    const QByteArray before =
+        "; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\nJoystick=1\r\n"
+        "Dodatkowy=tak\r\n[Koniec]\r\nx=1\r\n";
+    folder.Write("Opcje.ini", before);
+    TForm1 form(folder.Path());  // incomplete section: the window keeps its defaults
+    QCOMPARE(FormState(form), DesignedDefaults());
+    form.Button1->click();
+    QCOMPARE(folder.Read("Opcje.ini"),
+             QByteArray("; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\n"
+                        "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
+                        "Mipmaping=1\r\nKartaDzwiekowa=-1\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                        "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n"));
+  }
+
+  void missingFolderKeyIsWrittenBackAsRead() {
+    ProgramFolder folder;
+    folder.Write("Opcje.ini", "[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
+                              "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n");
+    TForm1 form(folder.Path());
+    form.Button1->click();
+    QVERIFY(folder.Read("Opcje.ini").endsWith("FolderMp3=Auto-off.ini\n"));
+  }
+
+  void failedSaveIsReportedAndLosesNothing_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the file's place is taken by a folder") << "folder";
+    QTest::newRow("line break in the folder text") << "newline";
+    QTest::newRow("file too large to read whole") << "huge";
+  }
+  void failedSaveIsReportedAndLosesNothing() {
+    QFETCH(QString, fault);
+    ProgramFolder folder;
+    QByteArray before;
+    if (fault == "folder") {
+      QVERIFY(QDir(folder.Path()).mkdir("Opcje.ini"));
+    } else if (fault == "huge") {
+      before = IniFor("0,0,0,0,0,0,0,x/") + "[Dane]\n" +
+               QByteArray(1100000, 'a') + "\n[Ostatnia]\nklucz=1\n";
+      folder.Write("Opcje.ini", before);
+    }
+    TForm1 form(folder.Path());
+    if (fault == "newline") form.Edit1->setText(QStringLiteral("a/\nRozdzielczosc=0"));
+    form.Button1->click();
+    QCOMPARE(CountMessages(kSaveError), 1);
+    for (const CapturedMessage& m : Messages())
+      if (m.text == kSaveError) {
+        QCOMPARE(m.caption, QString::fromUtf8("Błąd"));
+        QCOMPARE(m.icon, MessageErrorIcon);
+      }
+    QCOMPARE(folder.Read("Opcje.ini"), before);
+    // No temporary file is left behind in the program folder.
+    const QStringList left = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{"Opcje.ini"});
+  }
+
+  void presetsChangeOnlyTheirControls_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("after");
+    // Each start differs from its preset in every control the preset sets.
+    QTest::newRow("Niskie") << 1 << "3,0,1,0,1,1,1,/x/" << "0,1,0,1,1,0,1,/x/";
+    QTest::newRow("Średnie") << 2 << "3,1,1,0,1,0,1,/x/" << "4,0,0,1,1,1,1,/x/";
+    QTest::newRow("Wysokie") << 3 << "3,1,0,0,1,0,1,/x/" << "5,0,1,1,1,1,1,/x/";
+  }
+  void presetsChangeOnlyTheirControls() {
+    QFETCH(int, preset);
+    QFETCH(QString, start);
+    QFETCH(QString, after);
+    ProgramFolder folder;
+    const QByteArray ini = IniFor(start);
+    folder.Write("Opcje.ini", ini);
+    TForm1 form(folder.Path());
+    QCOMPARE(FormState(form), start);
+    QRadioButton* buttons[3] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    buttons[preset - 1]->click();
+    QCOMPARE(FormState(form), after);
+    QVERIFY(PairsExclusive(form));
+    // Choosing a preset and leaving with "Zamknij" changes nothing on disk.
+    form.Button3->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(folder.Read("Opcje.ini"), ini);
+    QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Opcje.ini"});
+  }
+
+  void twoWayPairsExcludeEachOther() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    QRadioButton* pairs[5][2] = {{form.RadioButton4, form.RadioButton5},
+                                 {form.RadioButton6, form.RadioButton7},
+                                 {form.RadioButton8, form.RadioButton9},
+                                 {form.RadioButton10, form.RadioButton11},
+                                 {form.RadioButton12, form.RadioButton13}};
+    for (auto& p : pairs) {
+      for (int side : {0, 1, 0}) {
+        p[side]->click();
+        QVERIFY(p[side]->isChecked());
+        QVERIFY(!p[1 - side]->isChecked());
+      }
+    }
+    // The presets are one group of three.
+    form.RadioButton2->click();
+    form.RadioButton3->click();
+    QVERIFY(!form.RadioButton1->isChecked() && !form.RadioButton2->isChecked() &&
+            form.RadioButton3->isChecked());
+  }
+
+  void defaultFolderButton() {
+    ProgramFolder folder;
+    folder.Write("Opcje.ini", IniFor("0,0,0,0,0,0,0,/inny/"));
+    TForm1 form(folder.Path());
+    form.Button5->click();
+    QCOMPARE(form.Edit1->text(), QStringLiteral("Dane/Radio/"));
+    QVERIFY(!folder.Read("Opcje.ini").contains("Dane/Radio/"));  // only a save writes it
+  }
+
+  void acceleratorsPressTheirButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("button");
+    QTest::newRow("Alt+Z Zapisz") << int(Qt::Key_Z) << 1;
+    QTest::newRow("Alt+A Zapisz i uruchom grę") << int(Qt::Key_A) << 2;
+    QTest::newRow("Alt+M Zamknij") << int(Qt::Key_M) << 3;
+  }
+  void acceleratorsPressTheirButtons() {
+    QFETCH(int, key);
+    QFETCH(int, button);
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy spies[3] = {QSignalSpy(form.Button1, &QPushButton::clicked),
+                           QSignalSpy(form.Button2, &QPushButton::clicked),
+                           QSignalSpy(form.Button3, &QPushButton::clicked)};
+    QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(spies[button - 1].count(), 1);  // a mnemonic clicks after the press animation
+    for (int i = 0; i < 3; ++i) QCOMPARE(spies[i].count(), i + 1 == button ? 1 : 0);
+    QCOMPARE(folder.Has("Opcje.ini"), button != 3);
+    QCOMPARE(form.isVisible(), button == 1);
+  }
+
+  void saveAndStartRunsTheGameBesideTheProgram() {
+    ProgramFolder folder;
+    ProgramFolder decoy;
+    const QByteArray recorder =
+        "#!/bin/sh\n"
+        "{ pwd; echo \"$#\"; } > \"$(dirname \"$0\")/started.txt.part\"\n"
+        "mv \"$(dirname \"$0\")/started.txt.part\" \"$(dirname \"$0\")/started.txt\"\n";
+    for (ProgramFolder* f : {&folder, &decoy}) {
+      f->Write("Trevik", recorder);
+      QFile::setPermissions(f->File("Trevik"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+    }
+    // A game of the same name in the current folder and on PATH must not be the one started.
+    const QString cwd = QDir::currentPath();
+    const QByteArray path = qgetenv("PATH");
+    QDir::setCurrent(decoy.Path());
+    qputenv("PATH", decoy.Path().toUtf8() + ":" + path);
+    TForm1 form(folder.Path());
+    form.show();
+    form.RadioButton13->click();
+    form.Button2->click();
+    QDir::setCurrent(cwd);
+    qputenv("PATH", path);
+
+    QVERIFY(!form.isVisible());
+    QVERIFY(!SoundIsOpen());
+    QVERIFY(folder.Read("Opcje.ini").contains("Joystick=1\n"));  // saved before the start
+    QTRY_VERIFY_WITH_TIMEOUT(folder.Has("started.txt"), 10000);
+    const QList<QByteArray> record = folder.Read("started.txt").split('\n');
+    QCOMPARE(QFileInfo(QString::fromUtf8(record.value(0))).canonicalFilePath(),
+             QFileInfo(folder.Path()).canonicalFilePath());
+    QCOMPARE(record.value(1), QByteArray("0"));  // no arguments
+    QVERIFY(!decoy.Has("started.txt"));
+  }
+
+  void saveAndStartWithoutAGameStillSavesAndCloses() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    form.show();
+    form.Button2->click();
+    QVERIFY(!form.isVisible());
+    QVERIFY(folder.Has("Opcje.ini"));
+    QVERIFY(Messages().isEmpty());  // a game that cannot start is not reported
+  }
+
+  void folderButtonShowsTheDialogOverTheWindow() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    form.show();
+    QVERIFY(!form.Form2->isVisible());
+    form.Button4->click();
+    QVERIFY(form.Form2->isVisible());
+    QVERIFY(!form.Form2->isModal());
+    QVERIFY(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QPoint offset = form.Form2->frameGeometry().center() - form.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, "dialog centred over the window");
+  }
+};
+
+QTEST_MAIN(OptionsWindowTest)
+#include "options_window_test.moc"

@@ -1,0 +1,29 @@
+// Draws every page of the options window and the folder dialog into PNG files:
+//   opcje_screens <program folder> <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "game/sound/sound_layer.h"
+#include "options/form1.h"
+#include "options/form2.h"
+#include "options/page_control.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) return 2;
+  SoundSetOutput(SoundOutputLoopback);
+  TForm1 form(QString::fromLocal8Bit(argv[1]));
+  form.show();
+  const QDir out(QString::fromLocal8Bit(argv[2]));
+  bool ok = true;
+  for (int i = 0; i < form.PageControl1->count(); ++i) {
+    form.PageControl1->setCurrentIndex(i);
+    app.processEvents();
+    ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab%1.png").arg(i + 1))) && ok;
+  }
+  form.Button4Click();
+  app.processEvents();
+  ok = form.Form2->grab().save(out.filePath(QStringLiteral("opcje-folder.png"))) && ok;
+  return ok ? 0 : 1;
+}
