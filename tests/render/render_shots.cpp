@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
+  ReadCommandLine("V");
   ReadSettingsFrom("Opcje.ini");
   GameSettings.screenWidth = argc > 4 ? std::atoi(argv[3]) : 640;
   GameSettings.screenHeight = argc > 4 ? std::atoi(argv[4]) : 480;
   GameSettings.daylight = 1;
   SysSetDisplayModesHidden(true);
-  ReadCommandLine("V");
   if (!SysCreateWindow("render shots", GameSettings.screenWidth, GameSettings.screenHeight,
                        nullptr)) {
     std::fprintf(stderr, "%s\n", SysLastError());

@@ -1,0 +1,118 @@
+// Cost of one game tick (simulation step, drawing, swap) on the generated run at 1024 x 768,
+// with the main view alone and with both mirrors, as a share of the 20 ms tick; and the heap
+// allocations the ticks make (there should be none).
+//
+// Run with SDL_VIDEODRIVER=offscreen (llvmpipe). Each tick ends with glFinish so that the
+// software rasteriser's work is inside the measured time, as a real swap would wait for it.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "game/render/camera.h"
+#include "game/render/game_frame.h"
+#include "game/shell/flow.h"
+#include "game/shell/graphics.h"
+#include "game/shell/settings.h"
+#include "game/sim/bus.h"
+#include "platform/sys.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::uint32_t BenchClock() { return 100000; }
+
+bool StartRun() {
+  static int started = -1;
+  if (started >= 0) return started == 1;
+  started = 0;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("TREVIK_HEADLESS", "1", 0);
+  if (chdir(TREVIK_RUN_DIR) != 0) return false;
+  ReadCommandLine("V");
+  ReadSettingsFrom("Opcje.ini");  // none in the run folder: the defaults
+  GameSettings.screenWidth = 1024;
+  GameSettings.screenHeight = 768;
+  GameSettings.daylight = 1;
+  SysSetDisplayModesHidden(true);
+  SysSetTickSource(&BenchClock);
+  if (!SysCreateWindow("render bench", 1024, 768, nullptr)) return false;
+  StartGraphics();
+  if (!SysHasGLContext()) return false;
+  started = 1;
+  return true;
+}
+
+// One sample per tick; the counters give the median and the 95th percentile as a share of
+// the 20 ms tick, and the allocations per tick.
+void BM_GameTick(benchmark::State& state) {
+  if (!StartRun()) {
+    state.SkipWithError("no GL context or no generated run");
+    return;
+  }
+  const int passes = int(state.range(0));
+  // Presets 1 (cab) and 2 (behind the bus) see the most of the scene.
+  SelectCameraPreset(int(state.range(1)));
+  BusState.speed = 0.2f;  // wheels turning
+  std::vector<double> samples;
+  samples.reserve(100000);
+  for (int i = 0; i < 5; ++i) {  // warm the caches of the rasteriser
+    RenderPassCount = passes;
+    RenderGameFrame();
+    glFinish();
+  }
+  const long allocationsBefore = gAllocations.load();
+  long ticks = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    RenderPassCount = passes;  // the mirror key is never pressed here; kept against drift
+    RenderGameFrame();
+    glFinish();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (samples.size() < samples.capacity())
+      samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    ++ticks;
+  }
+  const long allocations = gAllocations.load() - allocationsBefore;
+  std::sort(samples.begin(), samples.end());
+  const auto at = [&](double q) {
+    return samples.empty() ? 0.0 : samples[std::min(samples.size() - 1, std::size_t(q * samples.size()))];
+  };
+  state.counters["median_of_tick"] = at(0.5) / 20.0;
+  state.counters["p95_of_tick"] = at(0.95) / 20.0;
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p95_ms"] = at(0.95);
+  state.counters["allocs_per_tick"] = ticks ? double(allocations) / double(ticks) : 0.0;
+}
+BENCHMARK(BM_GameTick)
+    ->ArgNames({"passes", "preset"})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({1, 2})
+    ->Args({3, 2})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
