@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
     if (i < 3) Press(VK_DOWN);
   }
   Press(VK_UP);
-  Press(VK_UP);
   Press(VK_RETURN);  // about
   TickUntil([] { return MenuState.busy == 0; });
   Shot("panel_about.png");

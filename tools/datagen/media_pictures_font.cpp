@@ -28,14 +28,20 @@ void PaintSet(Canvas& c, int firstRow, Face face, float size, bool outlined) {
     int col = cell % 16, row = firstRow + cell / 16;
     if (code == 127) continue;  // DEL has no glyph
     char text[2] = {char(code), 0};
+    // Wide glyphs (M, W, @) are narrowed to the advance, the outline included.
+    const float ring = outlined ? 1.1f : 0.0f;
+    const float room = (float(kGlyphWidth) - 2.0f * ring - 0.5f) * kScale;
     float w = Canvas::TextWidth(face, size * kScale, text);
+    float squeeze = w > room ? room / w : 1.0f;
+    w *= squeeze;
     float cellX = float(col * kCell * kScale), cellY = float(row * kCell * kScale);
     float x = cellX + (float(kGlyphWidth * kScale) - w) * 0.5f;
     float y = cellY + kBaseline * kScale;
     if (outlined)
-      c.OutlinedText(face, size * kScale, x, y, text, Hex(0xFFFFFF), Hex(0x3C3C3C), 1.1f * kScale);
+      c.OutlinedText(face, size * kScale, x, y, text, Hex(0xFFFFFF), Hex(0x3C3C3C), ring * kScale,
+                     squeeze);
     else
-      c.Text(face, size * kScale, x, y, text, Hex(0xFFFFFF));
+      c.Text(face, size * kScale, x, y, text, Hex(0xFFFFFF), 1.0f, squeeze);
   }
 }
 
