@@ -9,7 +9,7 @@
 namespace {
 
 // Larger pictures are refused rather than risking the allocation (pixels, not bytes).
-constexpr std::uint64_t MaxPixels = std::uint64_t(1) << 25;
+constexpr std::uint64_t MaxPixels = std::uint64_t(1) << 24;
 // Files beyond this are no picture the game could use.
 constexpr std::size_t MaxFileBytes = std::size_t(1) << 29;
 
