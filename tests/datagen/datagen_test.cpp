@@ -1,0 +1,522 @@
+// Runs the data generator into private folders and checks what it wrote with the game's
+// own readers: every file parses, stays within its capacities and refers to existing
+// pictures; the town carries the other car's loop, the stops and the fuel station; the
+// overlays fit their space; two runs give identical bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/assets/geometry.h"
+#include "game/assets/run_files.h"
+#include "game/assets/textures.h"
+#include "game/sim/traffic.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string MakeTempDir() {
+  char tmpl[] = "/tmp/trevik_datagen_XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? d : "";
+}
+
+bool RunGenerator(const std::string& dir) {
+  std::string cmd = std::string("'") + DATAGEN_EXE + "' '" + dir + "' 2>/dev/null";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Mesh {
+  std::unique_ptr<ModelMesh> m = std::make_unique<ModelMesh>();
+  int count() const { return m->triangleCount; }
+  const float* v(int i) const { return &m->vertices[9 * i]; }
+};
+
+const char* const kBusFolders[] = {"Dane/Autobusy/Volvo7000", "Dane/Autobusy/Urbino12"};
+const char* const kBusMeshes[] = {"ModelZew", "ModelWew", "Swiatlostop", "Swiatlowsteczne",
+                                  "SwiatlokierL", "SwiatlokierP", "Swiatlodrogowe",
+                                  "KoloprzednieL", "KoloprzednieP", "Kolatylnie", "Standrzwi",
+                                  "DrzwiA", "DrzwiB"};
+const char* const kRouteMeshes[] = {"Plansza", "Niebo", "ZoltyA", "ZoltyB", "CzerwonyA",
+                                    "CzerwonyB", "ZielonyA", "ZielonyB"};
+
+// The data set the build generated into the run folder.
+class DataSet : public ::testing::Test {
+ protected:
+  static std::string root;
+
+  static std::string P(const std::string& rel) { return root + "/" + rel; }
+
+  // Reads a geometry file with the game's reader, and checks each record line strictly:
+  // 16 numbers, nothing the game would silently skip.
+  static Mesh Load(const std::string& rel) {
+    Mesh mesh;
+    std::FILE* f = std::fopen(P(rel).c_str(), "r");
+    EXPECT_NE(f, nullptr) << rel;
+    if (!f) return mesh;
+    EXPECT_TRUE(ReadGeometryStream(*mesh.m, f)) << rel;
+    std::fclose(f);
+    std::ifstream in(P(rel));
+    std::string line;
+    std::getline(in, line);
+    int declared = std::atoi(line.c_str());
+    std::getline(in, line);  // free line
+    EXPECT_LT(line.size(), 254u) << rel;
+    int records = 0;
+    while (std::getline(in, line)) {
+      std::istringstream ls(line);
+      double x;
+      int n = 0;
+      while (ls >> x) ++n;
+      EXPECT_EQ(n, 16) << rel << " record " << records;
+      ++records;
+    }
+    EXPECT_EQ(records, declared) << rel;
+    EXPECT_EQ(mesh.count(), declared) << rel;
+    return mesh;
+  }
+
+  static std::vector<std::string> List(const std::string& rel, int capacity) {
+    std::vector<std::string> names;
+    std::FILE* f = std::fopen(P(rel).c_str(), "r");
+    EXPECT_NE(f, nullptr) << rel;
+    if (!f) return names;
+    auto contents = std::make_unique<TextureListContents>();
+    ParseTextureList(f, capacity, contents.get());
+    std::fclose(f);
+    EXPECT_FALSE(contents->clamped) << rel;
+    for (int i = 0; i < contents->count; ++i) {
+      EXPECT_FALSE(contents->entries[i].tooLong) << rel;
+      names.push_back(contents->entries[i].name);
+    }
+    return names;
+  }
+
+  static bool Picture(const std::string& rel, RgbImage* img) {
+    std::string bytes = Slurp(P(rel));
+    if (bytes.empty()) return false;
+    return DecodeBmpImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), img) ==
+           BmpResult::Ok;
+  }
+};
+std::string DataSet::root = TREVIK_RUN_DIR;
+
+// Route surface lookup: the top-most upward-facing triangle under a point, by picture name.
+struct Surface {
+  struct Tri {
+    double x[3], z[3], y, minx, maxx, minz, maxz;
+    std::string tex;
+  };
+  std::vector<Tri> tris;
+  Surface(const Mesh& m, const std::vector<std::string>& names) {
+    for (int i = 0; i < m.count(); ++i) {
+      const float* v = m.v(i);
+      double ux = v[3] - v[0], uy = v[4] - v[1], uz = v[5] - v[2];
+      double wx = v[6] - v[0], wy = v[7] - v[1], wz = v[8] - v[2];
+      double ny = uz * wx - ux * wz;
+      double len = std::sqrt(std::pow(uy * wz - uz * wy, 2) + ny * ny + std::pow(ux * wy - uy * wx, 2));
+      if (len <= 0 || ny / len < 0.99) continue;  // only flat ground-like faces, seen from above
+      Tri t;
+      for (int k = 0; k < 3; ++k) {
+        t.x[k] = v[3 * k];
+        t.z[k] = v[3 * k + 2];
+      }
+      t.y = (v[1] + v[4] + v[7]) / 3;
+      if (t.y > 1.0) continue;  // roofs and canopies are not ground
+      t.minx = std::min({t.x[0], t.x[1], t.x[2]});
+      t.maxx = std::max({t.x[0], t.x[1], t.x[2]});
+      t.minz = std::min({t.z[0], t.z[1], t.z[2]});
+      t.maxz = std::max({t.z[0], t.z[1], t.z[2]});
+      int idx = m.m->textureIndex[i];
+      std::string n = idx >= 0 && idx < int(names.size()) ? names[idx] : "?";
+      t.tex = fs::path(n).stem().string();
+      tris.push_back(t);
+    }
+  }
+  std::string At(double x, double z) const {
+    const Tri* best = nullptr;
+    for (const Tri& t : tris) {
+      if (x < t.minx || x > t.maxx || z < t.minz || z > t.maxz) continue;
+      double d = (t.z[1] - t.z[2]) * (t.x[0] - t.x[2]) + (t.x[2] - t.x[1]) * (t.z[0] - t.z[2]);
+      double a = ((t.z[1] - t.z[2]) * (x - t.x[2]) + (t.x[2] - t.x[1]) * (z - t.z[2])) / d;
+      double b = ((t.z[2] - t.z[0]) * (x - t.x[2]) + (t.x[0] - t.x[2]) * (z - t.z[2])) / d;
+      if (a < -1e-6 || b < -1e-6 || a + b > 1 + 1e-6) continue;
+      if (!best || t.y > best->y) best = &t;
+    }
+    return best ? best->tex : "";
+  }
+};
+
+bool IsRoad(const std::string& tex) { return tex == "jezdnia" || tex == "asfalt" || tex == "pasy"; }
+bool IsPaved(const std::string& tex) { return IsRoad(tex) || tex == "plac" || tex == "beton" || tex == "stanowisko"; }
+
+// One loop of the other car, by the game's own zone rules.
+std::vector<std::pair<double, double>> CarLoop(int ticks, std::vector<double>* headings = nullptr) {
+  ResetTraffic();
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i < ticks; ++i) {
+    OtherCarStep();
+    pts.push_back({OtherCar.x, OtherCar.z});
+    if (headings) headings->push_back(OtherCar.heading);
+  }
+  return pts;
+}
+
+// Distance along a polyline of the point nearest to (x, z), and the signed distance to the
+// right of the direction of travel.
+double AlongPath(const std::vector<std::pair<double, double>>& p, double x, double z, double* right,
+                 double* dist) {
+  double best = 1e18, s = 0, bestS = 0;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    double ax = p[i].first, az = p[i].second, ex = p[i + 1].first - ax, ez = p[i + 1].second - az;
+    double l2 = ex * ex + ez * ez;
+    double t = l2 > 0 ? std::clamp(((x - ax) * ex + (z - az) * ez) / l2, 0.0, 1.0) : 0;
+    double px = ax + ex * t, pz = az + ez * t, d = std::hypot(x - px, z - pz);
+    double l = std::sqrt(l2);
+    if (d < best && l > 0) {
+      best = d;
+      bestS = s + t * l;
+      *right = ((x - px) * -ez + (z - pz) * ex) / l;
+    }
+    s += l;
+  }
+  *dist = best;
+  return bestS;
+}
+
+}  // namespace
+
+// A second run into a private folder gives the same files, byte for byte.
+TEST_F(DataSet, GeneratorIsDeterministic) {
+  std::string second = MakeTempDir();
+  ASSERT_FALSE(second.empty());
+  ASSERT_TRUE(RunGenerator(second));
+  std::set<std::string> a, b;
+  for (auto& e : fs::recursive_directory_iterator(root + "/Dane"))
+    if (e.is_regular_file() && e.path().filename() != ".generated")
+      a.insert(fs::relative(e.path(), root).string());
+  for (auto& e : fs::recursive_directory_iterator(second + "/Dane"))
+    if (e.is_regular_file()) b.insert(fs::relative(e.path(), second).string());
+  EXPECT_EQ(a, b);
+  int differing = 0;
+  for (const std::string& f : a)
+    if (b.count(f) && Slurp(fs::path(root) / f) != Slurp(fs::path(second) / f)) {
+      ADD_FAILURE() << "differs between runs: " << f;
+      if (++differing > 5) break;
+    }
+  std::error_code ec;
+  fs::remove_all(second, ec);
+}
+
+// Every mesh parses, fits the capacity, and names only slots its texture list has; every
+// list names readable pictures, W and N lists match slot for slot.
+TEST_F(DataSet, MeshesListsAndPicturesAgree) {
+  struct Group {
+    std::vector<std::string> meshes;
+    std::vector<std::string> lists;  // W then N, or the single list
+    int capacity;
+  };
+  std::vector<Group> groups;
+  Group route{{}, {"Dane/Trasy/Test/TeksturyW.tex", "Dane/Trasy/Test/TeksturyN.tex"}, 200};
+  for (const char* m : kRouteMeshes) route.meshes.push_back(std::string("Dane/Trasy/Test/") + m + ".trevik");
+  groups.push_back(route);
+  for (const char* folder : kBusFolders) {
+    Group g{{}, {std::string(folder) + "/TeksturyW.tex", std::string(folder) + "/TeksturyN.tex"}, 100};
+    for (const char* m : kBusMeshes) g.meshes.push_back(std::string(folder) + "/" + m + ".trevik");
+    groups.push_back(g);
+  }
+  groups.push_back({{"Dane/Pojazdy/F125/Model.trevik"},
+                    {"Dane/Pojazdy/F125/TeksturyW.tex", "Dane/Pojazdy/F125/TeksturyN.tex"}, 100});
+  groups.push_back({{"Dane/Wskazniki/Wskazniki.trevik"}, {"Dane/Wskazniki/Tekstury.tex"}, 100});
+  groups.push_back({{"Dane/Rozklady/128/Rozklad.trevik"}, {"Dane/Rozklady/128/Tekstury.tex"}, 100});
+
+  for (const Group& g : groups) {
+    std::vector<std::vector<std::string>> lists;
+    for (const std::string& l : g.lists) lists.push_back(List(l, g.capacity));
+    ASSERT_FALSE(lists[0].empty()) << g.lists[0];
+    if (lists.size() == 2) {
+      EXPECT_EQ(lists[0].size(), lists[1].size()) << g.lists[0];
+    }
+    for (std::size_t li = 0; li < lists.size(); ++li)
+      for (const std::string& name : lists[li]) {
+        EXPECT_EQ(name.rfind("Dane/", 0), 0u) << name;
+        RgbImage img;
+        ASSERT_TRUE(Picture(name, &img)) << name;
+        int side = std::max(img.width, img.height);
+        if (lists.size() == 2 && li == 0) {
+          EXPECT_TRUE(side >= 256 && side <= 512) << name << " " << side;
+        }
+        if (lists.size() == 2 && li == 1) {
+          EXPECT_TRUE(side >= 64 && side <= 128) << name << " " << side;
+        }
+      }
+    for (const std::string& m : g.meshes) {
+      Mesh mesh = Load(m);
+      EXPECT_GT(mesh.count(), 0) << m;
+      EXPECT_LE(mesh.count(), MeshCapacity) << m;
+      for (int i = 0; i < mesh.count(); ++i) {
+        int idx = mesh.m->textureIndex[i];
+        ASSERT_TRUE(idx >= 0 && idx < int(lists[0].size())) << m << " triangle " << i << " slot " << idx;
+      }
+    }
+  }
+}
+
+// Pure black is the colour key: opaque surfaces must not contain it, cut-outs must.
+TEST_F(DataSet, BlackOnlyWhereSomethingIsCutOut) {
+  struct Case {
+    const char* file;
+    bool cutOut;
+  } cases[] = {
+      {"Dane/Trasy/Test/W/jezdnia.gfx", false},          {"Dane/Trasy/Test/N/trawa.gfx", false},
+      {"Dane/Trasy/Test/W/elewacja1_2.gfx", false},      {"Dane/Trasy/Test/W/sygnalizator.gfx", false},
+      {"Dane/Autobusy/Urbino12/W/bok_prawy.gfx", false}, {"Dane/Autobusy/Volvo7000/N/deska.gfx", false},
+      {"Dane/Trasy/Test/W/drzewo.gfx", true},            {"Dane/Trasy/Test/N/swiatlo_zielone.gfx", true},
+      {"Dane/Trasy/Test/W/chmury.gfx", true},            {"Dane/Autobusy/Volvo7000/W/kierownica.gfx", true},
+      {"Dane/Autobusy/Urbino12/W/sciana.gfx", true},     {"Dane/Wskazniki/strzalka.gfx", true},
+      {"Dane/Wskazniki/tarcza.gfx", true},
+  };
+  for (const Case& c : cases) {
+    RgbImage img;
+    ASSERT_TRUE(Picture(c.file, &img)) << c.file;
+    std::size_t black = 0, total = std::size_t(img.width) * img.height;
+    for (std::size_t i = 0; i < total; ++i)
+      if (!img.pixels[3 * i] && !img.pixels[3 * i + 1] && !img.pixels[3 * i + 2]) ++black;
+    if (c.cutOut) {
+      EXPECT_GT(black, 0u) << c.file;
+      EXPECT_LT(black, total) << c.file;
+    } else {
+      EXPECT_EQ(black, 0u) << c.file;
+    }
+  }
+}
+
+// The parts that the game moves on fixed pivots sit where it expects them.
+TEST_F(DataSet, CabInstrumentsAndOverlaysFillTheirFixedRanges) {
+  for (const char* folder : kBusFolders) {
+    std::string f(folder);
+    Mesh wew = Load(f + "/ModelWew.trevik");
+    ASSERT_GT(wew.count(), 6) << f;
+    // steering wheel (0-1) centred on its pivot; needle (2-3) reaching from its pivot
+    double cx = 0, cy = 0;
+    for (int i = 0; i < 2; ++i)
+      for (int k = 0; k < 3; ++k) {
+        cx += wew.v(i)[3 * k] / 6;
+        cy += wew.v(i)[3 * k + 1] / 6;
+      }
+    EXPECT_NEAR(cx, -0.79, 0.01) << f;
+    EXPECT_NEAR(cy, 0.9, 0.01) << f;
+    double nminx = 1e9, nmaxx = -1e9, nminy = 1e9, nmaxy = -1e9;
+    for (int i = 2; i < 4; ++i)
+      for (int k = 0; k < 3; ++k) {
+        nminx = std::min<double>(nminx, wew.v(i)[3 * k]);
+        nmaxx = std::max<double>(nmaxx, wew.v(i)[3 * k]);
+        nminy = std::min<double>(nminy, wew.v(i)[3 * k + 1]);
+        nmaxy = std::max<double>(nmaxy, wew.v(i)[3 * k + 1]);
+      }
+    EXPECT_TRUE(nminx <= -0.91 && nmaxx >= -0.91 && nminy <= 1.01 && nmaxy >= 1.01) << f;
+    EXPECT_LT(nmaxx - nminx, 0.3) << f;
+    Mesh lamps = Load(f + "/Standrzwi.trevik");
+    EXPECT_GE(lamps.count(), 6) << f;
+  }
+  Mesh guide = Load("Dane/Wskazniki/Wskazniki.trevik");
+  ASSERT_GT(guide.count(), 4);
+  for (int range = 0; range < 2; ++range) {
+    int i0 = range == 0 ? 0 : 4, i1 = range == 0 ? 2 : guide.count();  // dial face, arrow
+    double cx = 0, cy = 0;
+    int n = 0;
+    for (int i = i0; i < i1; ++i)
+      for (int k = 0; k < 3; ++k, ++n) {
+        cx += guide.v(i)[3 * k];
+        cy += guide.v(i)[3 * k + 1];
+      }
+    EXPECT_NEAR(cx / n, 0.3, 0.02) << "range " << range;
+    EXPECT_NEAR(cy / n, 3.175, 0.02) << "range " << range;
+  }
+  for (const char* file : {"Dane/Wskazniki/Wskazniki.trevik", "Dane/Rozklady/128/Rozklad.trevik"}) {
+    Mesh m = Load(file);
+    for (int i = 0; i < m.count(); ++i)
+      for (int k = 0; k < 3; ++k) {
+        const float* p = m.v(i) + 3 * k;
+        EXPECT_TRUE(p[0] >= 0 && p[0] <= 5 && p[1] >= 0 && p[1] <= 3.75) << file << " " << p[0] << "," << p[1];
+      }
+  }
+  Mesh sky = Load("Dane/Trasy/Test/Niebo.trevik");
+  for (int i = 0; i < sky.count(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const float* p = sky.v(i) + 3 * k;
+      EXPECT_LT(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 400.0);
+    }
+}
+
+TEST_F(DataSet, BusFilesDescribeTwoDifferentPlayableBuses) {
+  BusParametersRecord bus[2] = {};
+  for (int b = 0; b < 2; ++b) {
+    std::FILE* f = std::fopen(P(std::string(kBusFolders[b]) + "/Parametry.busa").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    bus[b].door3LeafBZ = 1e9f;  // must be overwritten by the 13th value
+    ReadBusParameters(f, &bus[b]);
+    std::fclose(f);
+    EXPECT_NE(bus[b].door3LeafBZ, 1e9f);
+    EXPECT_TRUE(bus[b].maxVelocity >= 0.29 && bus[b].maxVelocity <= 0.37) << b;
+    EXPECT_TRUE(bus[b].acceleration >= 0.0004 && bus[b].acceleration <= 0.0006) << b;
+    EXPECT_TRUE(bus[b].braking >= 0.0015 && bus[b].braking <= 0.003) << b;
+    EXPECT_TRUE(bus[b].tankCapacity >= 200 && bus[b].tankCapacity <= 300) << b;
+    // doors front to back, leaf B behind leaf A
+    EXPECT_LT(bus[b].door1LeafAZ, bus[b].door1LeafBZ);
+    EXPECT_LT(bus[b].door1LeafBZ, bus[b].door2LeafAZ);
+    EXPECT_LT(bus[b].door2LeafBZ, bus[b].door3LeafAZ);
+    EXPECT_LT(bus[b].door3LeafAZ, bus[b].door3LeafBZ);
+  }
+  EXPECT_NE(bus[0].maxVelocity, bus[1].maxVelocity);
+  EXPECT_NE(bus[0].acceleration, bus[1].acceleration);
+  EXPECT_NE(bus[0].tankCapacity, bus[1].tankCapacity);
+}
+
+// The other car's whole course lies on asphalt, for several loops, including its sides.
+TEST_F(DataSet, OtherCarStaysOnTheRoad) {
+  std::vector<std::string> names = List("Dane/Trasy/Test/TeksturyW.tex", 200);
+  Mesh plansza = Load("Dane/Trasy/Test/Plansza.trevik");
+  Surface ground(plansza, names);
+  std::vector<double> headings;
+  auto pts = CarLoop(3 * 7700, &headings);
+  int off = 0;
+  for (std::size_t i = 0; i < pts.size(); i += 4) {
+    double h = headings[i] * M_PI / 180, rx = -std::cos(h), rz = std::sin(h);
+    for (double side : {-0.9, 0.0, 0.9}) {
+      double x = pts[i].first + rx * side, z = pts[i].second + rz * side;
+      std::string tex = ground.At(x, z);
+      if (!IsRoad(tex)) {
+        if (++off <= 5) ADD_FAILURE() << "car off the road at tick " << i << " (" << x << ", " << z << "): " << tex;
+      }
+    }
+  }
+  EXPECT_EQ(off, 0);
+}
+
+// Stops on the right-hand kerb in driving order round the loop, the terminus and the final
+// position at the depot, the start in the depot, the fuel station beside the road.
+TEST_F(DataSet, StopsDepotAndFuelStationLieAlongTheLoop) {
+  std::vector<std::string> names = List("Dane/Trasy/Test/TeksturyW.tex", 200);
+  Mesh plansza = Load("Dane/Trasy/Test/Plansza.trevik");
+  Surface ground(plansza, names);
+  auto loop = CarLoop(7700);
+
+  std::FILE* f = std::fopen(P("Dane/Rozklady/128/Przystanki.roz").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  StopListRecord stops{};
+  EXPECT_TRUE(ReadStops(f, &stops));
+  std::fclose(f);
+  ASSERT_GE(stops.count, 8);  // 6-10 stops with shelters, the final position last
+  ASSERT_LE(stops.count, 11);
+
+  f = std::fopen(P("Dane/Rozklady/128/Parametry.misji").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  MissionParametersRecord mission{};
+  ReadMissionParameters(f, &mission);
+  std::fclose(f);
+
+  // order along the car's course, from the start's driveway on
+  double right = 0, dist = 0;
+  double startS = AlongPath(loop, mission.startX, -mission.startZ, &right, &dist);
+  double loopLength = 0;
+  for (std::size_t i = 0; i + 1 < loop.size(); ++i)
+    loopLength += std::hypot(loop[i + 1].first - loop[i].first, loop[i + 1].second - loop[i].second);
+  double last = 0;
+  for (int k = 0; k + 1 < stops.count; ++k) {
+    double s = AlongPath(loop, stops.x[k], stops.z[k], &right, &dist);
+    double rel = std::fmod(s - startS + 2 * loopLength, loopLength);
+    EXPECT_GT(rel, last) << "stop " << k << " out of driving order";
+    last = rel;
+    EXPECT_GT(right, 0.5) << "stop " << k << " not on the right-hand side";
+    EXPECT_LT(dist, 8.0) << "stop " << k << " too far from the lane";
+    EXPECT_TRUE(IsRoad(ground.At(stops.x[k], stops.z[k]))) << "stop " << k << " not on the road";
+  }
+  // the final position and the start: paved depot ground, joined to the road by pavement-free
+  // paving along a straight drive toward the loop
+  for (auto p : {std::make_pair(double(stops.x[stops.count - 1]), double(stops.z[stops.count - 1])),
+                 std::make_pair(double(mission.startX), double(-mission.startZ))}) {
+    EXPECT_EQ(ground.At(p.first, p.second), "stanowisko") << p.first << "," << p.second;
+    AlongPath(loop, p.first, p.second, &right, &dist);
+    EXPECT_LT(dist, 60.0);
+    // walk toward the nearest point of the lane; everything on the way is paved
+    double tx = p.first, tz = p.second;
+    double best = 1e18;
+    for (auto& q : loop)
+      if (std::hypot(q.first - p.first, q.second - p.second) < best) {
+        best = std::hypot(q.first - p.first, q.second - p.second);
+        tx = q.first;
+        tz = q.second;
+      }
+    for (int k = 0; k <= 50; ++k) {
+      double x = p.first + (tx - p.first) * k / 50, z = p.second + (tz - p.second) * k / 50;
+      EXPECT_TRUE(IsPaved(ground.At(x, z))) << "unpaved between depot and road at " << x << "," << z;
+    }
+  }
+  // the run starts on the depot's stand pointing at the road (heading 270 faces world -x)
+  EXPECT_NEAR(std::fmod(mission.startHeading + 360, 360), 270, 1);
+  EXPECT_TRUE(mission.startHour >= 5 && mission.startHour <= 9);
+  // fuel station: paved forecourt within reach of the lane
+  EXPECT_TRUE(IsPaved(ground.At(mission.fuelStationX, mission.fuelStationZ)));
+  AlongPath(loop, mission.fuelStationX, mission.fuelStationZ, &right, &dist);
+  EXPECT_GT(right, 0);
+  EXPECT_LT(dist, 12.0);
+  // fuel: one loop at a steady 60 km/h with a 20 s halt per stop fits, two do not
+  // (the engine burns (frequency + 1) / 10^7 litres a tick; 0.27 per tick is band 4)
+  double perTick = (0.27 * 50000 + 1) * 1e-7;
+  double oneLoop = loopLength / 0.27 * perTick + stops.count * 1000 * 0.0004;
+  EXPECT_GT(mission.startFuel, oneLoop * 1.3);
+  EXPECT_LT(mission.startFuel, 2 * oneLoop);
+}
+
+// The signal lamps of group A face the loop's traffic, those of group B the crossing street,
+// all at one junction on the loop.
+TEST_F(DataSet, SignalGroupsFaceCrossingDirections) {
+  auto loop = CarLoop(7700);
+  auto facing = [&](const char* file, double* fx, double* fz, double* cx, double* cz) {
+    Mesh m = Load(std::string("Dane/Trasy/Test/") + file + ".trevik");
+    *fx = *fz = *cx = *cz = 0;
+    for (int i = 0; i < m.count(); ++i) {
+      const float* v = m.v(i);
+      double ux = v[3] - v[0], uy = v[4] - v[1], uz = v[5] - v[2];
+      double wx = v[6] - v[0], wy = v[7] - v[1], wz = v[8] - v[2];
+      double nx = uy * wz - uz * wy, nz = ux * wy - uy * wx;
+      double l = std::hypot(nx, nz);
+      *fx += std::fabs(nx / l);
+      *fz += std::fabs(nz / l);
+      *cx += v[0] / m.count();
+      *cz += v[2] / m.count();
+    }
+    return m.count();
+  };
+  for (const char* colour : {"Czerwony", "Zolty", "Zielony"}) {
+    double ax, az, acx, acz, bx, bz, bcx, bcz;
+    ASSERT_GT(facing((std::string(colour) + "A").c_str(), &ax, &az, &acx, &acz), 0);
+    ASSERT_GT(facing((std::string(colour) + "B").c_str(), &bx, &bz, &bcx, &bcz), 0);
+    // the junction lies on the loop's southward straight: A faces along z, B along x
+    EXPECT_GT(az, 3 * ax) << colour;
+    EXPECT_GT(bx, 3 * bz) << colour;
+    double r, d;
+    AlongPath(loop, acx, acz, &r, &d);
+    EXPECT_LT(d, 15.0) << colour;
+    EXPECT_LT(std::hypot(acx - bcx, acz - bcz), 15.0) << colour;
+  }
+}
