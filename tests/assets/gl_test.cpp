@@ -264,7 +264,7 @@ TEST_F(GlAssetTest, ListRangesNeverReachPastTheLoadedTriangles) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(20 * i + 6, 14)[0], i >= 6 ? 255 : 0) << i;
 }
 
-TEST_F(GlAssetTest, DoorLeafListsDrawTheSameAndBindTheirSetsSlots) {
+TEST_F(GlAssetTest, DoorLeafListsDrawTheSameAndBindTheCurrentSlots) {
   const std::string red = SolidBmp("r.gfx", 250, 0, 0), green = SolidBmp("g.gfx", 0, 250, 0);
   LoadTexture(red.c_str(), 0, TextureSetId::Bus);
   LoadTexture(green.c_str(), 1, TextureSetId::Bus);
@@ -287,6 +287,14 @@ TEST_F(GlAssetTest, DoorLeafListsDrawTheSameAndBindTheirSetsSlots) {
     glCallList(ListNumber(id));
     EXPECT_TRUE(Region(0, 0, 100, 50) == first) << ListNumber(id);
   }
+
+  // A later load with other pictures: the recompiled lists show the new textures.
+  LoadTexture(SolidBmp("b.gfx", 0, 0, 250).c_str(), 0, TextureSetId::Bus);
+  CompileSceneLists();
+  FlatState();
+  glCallList(ListNumber(DisplayListId::Door3LeafA));
+  EXPECT_EQ(Pixel(6, 14), (Rgb{0, 0, 250}));
+  EXPECT_EQ(Pixel(26, 14), (Rgb{0, 250, 0}));
 }
 
 // Font picture: cell i in a colour of its own, (16 col + 8, 16 row + 8, 200).
