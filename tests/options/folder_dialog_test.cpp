@@ -60,7 +60,9 @@ class FolderDialogTest : public QObject {
     form.Button4->click();
     QTreeView* tree = dialog->DirectoryListBox1;
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    QTRY_COMPARE(model->rowCount(model->index(startPath)), 2);
+    const QModelIndex startIndex = model->index(startPath);
+    QTRY_COMPARE(model->rowCount(startIndex), 2);
+    QTRY_COMPARE(model->fileName(model->index(0, 0, startIndex)), QStringLiteral("alfa"));
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Down);  // first subfolder, "alfa"
     QCOMPARE(dialog->CurrentFolder(), startPath + "/alfa");
