@@ -62,7 +62,7 @@ bool TForm2::SetCurrentFolder(const QString& folder) {
     DirectoryListBox1->expand(up);
   DirectoryListBox1->expand(at);  // its subfolders are listed below it
   DirectoryListBox1->setCurrentIndex(at);
-  DirectoryListBox1->scrollTo(at);
+  DirectoryListBox1->scrollTo(at, QAbstractItemView::PositionAtCenter);
   return true;
 }
 
@@ -70,6 +70,7 @@ void TForm2::ShowOver(QWidget* w) {
   show();  // the frame's size is known once the window is shown
   const QRect over = w->frameGeometry();
   move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(), QAbstractItemView::PositionAtCenter);
   raise();
   activateWindow();
 }
