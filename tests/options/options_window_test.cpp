@@ -46,6 +46,7 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Trevik: Opcje"));
     QCOMPARE(form.size(), QSize(342, 386));
     QCOMPARE(form.minimumSize(), form.maximumSize());  // not resizable
+    QCOMPARE(form.pos(), QPoint(193, 106));
     QCOMPARE(FormState(form), DesignedDefaults());
     QVERIFY(PairsExclusive(form));
     QVERIFY(form.RadioButton5->isChecked() && form.RadioButton7->isChecked() &&
