@@ -4,6 +4,8 @@
 //
 // Run with SDL_VIDEODRIVER=offscreen (llvmpipe). Each tick ends with glFinish so that the
 // software rasteriser's work is inside the measured time, as a real swap would wait for it.
+// process_cpu_ms_per_tick counts every thread's CPU time: on a machine shared with other
+// work, half of it (two cores) is the better guess of the idle machine's tick time.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -40,6 +43,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 std::uint32_t BenchClock() { return 100000; }
+
+// CPU time of the whole process (the game thread and the rasteriser's threads), in ms:
+// a measure of the work that a busy machine does not inflate.
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 bool StartRun() {
   static int started = -1;
@@ -82,6 +93,7 @@ void BM_GameTick(benchmark::State& state) {
     glFinish();
   }
   const long allocationsBefore = gAllocations.load();
+  const double cpuBefore = ProcessCpuMs();
   long ticks = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -94,6 +106,7 @@ void BM_GameTick(benchmark::State& state) {
     ++ticks;
   }
   const long allocations = gAllocations.load() - allocationsBefore;
+  const double cpuMs = ProcessCpuMs() - cpuBefore;
   std::sort(samples.begin(), samples.end());
   const auto at = [&](double q) {
     return samples.empty() ? 0.0 : samples[std::min(samples.size() - 1, std::size_t(q * samples.size()))];
@@ -102,6 +115,7 @@ void BM_GameTick(benchmark::State& state) {
   state.counters["p95_of_tick"] = at(0.95) / 20.0;
   state.counters["median_ms"] = at(0.5);
   state.counters["p95_ms"] = at(0.95);
+  state.counters["process_cpu_ms_per_tick"] = ticks ? cpuMs / double(ticks) : 0.0;
   state.counters["allocs_per_tick"] = ticks ? double(allocations) / double(ticks) : 0.0;
 }
 BENCHMARK(BM_GameTick)
