@@ -177,8 +177,9 @@ Canvas Seat(Col fabric, int seed) {
 }
 
 Canvas Dash() {
-  Canvas c(256, 256, Rgb(52, 54, 58));
+  Canvas c(256, 256, Rgb(84, 88, 96));
   Grain(c, 0.06, 620);
+  ShadeRamp(c, 1.15, 0.7);  // light falls on the top edge from the windscreen
   return c;
 }
 
@@ -247,22 +248,11 @@ Canvas Glow(Col col, double core) {
       double d = std::max(std::fabs(dx), std::fabs(dy)) * 0.6 + std::hypot(dx, dy) * 0.4;
       if (d >= 1) continue;
       double v = d < core ? 1.0 : 1 - (d - core) / (1 - core);
+      // without blending (alpha-test mode) every kept pixel is drawn solid: keep only the
+      // bright part, so the lamp is a crisp lit shape either way
+      if (v < 0.5) continue;
       Col p = Mix(col, Rgb(255, 255, 245), std::max(0.0, core - d)) * v;
       c.Set(x, y, {std::max(p.r, 1 / 255.0), std::max(p.g, 1 / 255.0), std::max(p.b, 1 / 255.0)});
-    }
-  return c;
-}
-
-// High-beam light on the road: brightest near the bus, fading ahead and to the sides.
-Canvas Beam() {
-  Canvas c(128, 256, {}, true);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 128; ++x) {
-      double along = 1 - y / 255.0;  // 0 near the bus (bottom), 1 far ahead (top)
-      double across = std::fabs(x + 0.5 - 64) / 64;
-      double v = 0.32 * (1 - across * across) * (1 - along) * std::min(1.0, (along + 0.05) * 6);
-      if (v < 0.012) continue;
-      c.Set(x, y, Rgb(255, 244, 210) * v);
     }
   return c;
 }
@@ -290,7 +280,7 @@ BusTextures MakeBusTextures(TexList& L, const BusStyle& s) {
   t.seatBack = L.Add("oparcie", Plain(Rgb(70, 72, 78), 641));
   t.pole = L.Add("porecz", Plain(Rgb(236, 190, 30), 642, 0.02));
   t.dash = L.Add("deska", Dash());
-  t.dashTop = L.Add("deska_gora", Plain(Rgb(40, 42, 46), 643));
+  t.dashTop = L.Add("deska_gora", Plain(Rgb(66, 70, 76), 643));
   t.dial = L.Add("predkosciomierz", Dial());
   t.wheel = L.Add("kierownica", WheelRing());
   t.needle = L.Add("wskazowka", Needle());
@@ -306,7 +296,6 @@ BusTextures MakeBusTextures(TexList& L, const BusStyle& s) {
   t.glowRed = L.Add("stop", Glow(Rgb(255, 30, 20), 0.5));
   t.glowWhite = L.Add("cofanie", Glow(Rgb(240, 240, 255), 0.5));
   t.glowHead = L.Add("reflektor", Glow(Rgb(255, 250, 220), 0.55));
-  t.beam = L.Add("snop", Beam());
   return t;
 }
 

@@ -25,7 +25,7 @@ struct BusTextures {
   int tyre, hub, tread;
   int floor, wallIn, ceiling, seat, seatBack, pole, dash, dashTop, dial, wheel, needle;
   int doorLamp[3], partition, header, grey;
-  int glowAmber, glowRed, glowWhite, glowHead, beam;
+  int glowAmber, glowRed, glowWhite, glowHead;
 };
 
 BusTextures MakeBusTextures(TexList& list, const BusStyle& s);

@@ -110,9 +110,9 @@ struct Bus {
     }
     ext.QuadST({-1.35, roof, zr}, {1.35, roof, zr}, {1.35, roof, s.rear}, {-1.35, roof, s.rear}, 0,
                0, 1, (s.rear - zr) / 3, t.roof, {0, 1, 0});
-    // roof pod (air conditioning) over the front half
+    // roof pod (air conditioning) behind the roof camera, so that view stays clear
     int pod[6] = {t.roofEdge, t.roofEdge, -1, t.roof, t.roofEdge, t.roofEdge};
-    ext.Box({-0.9, roof, zr + 1.2}, {0.9, roof + 0.28, zr + 4.2}, pod, 0);
+    ext.Box({-0.9, roof, 0.6}, {0.9, roof + 0.26, 3.4}, pod, 0);
     // front: u runs right to left in the bus frame so the picture reads from outside
     auto fuv = [&](double x, double y) { return UV{(kHalf - x) / (2 * kHalf), (y - kSill) / (roof - kSill)}; };
     V3 nf{0, 0, -1};
@@ -209,7 +209,7 @@ struct Bus {
     // windscreen pillars and the header with the destination box seen from inside
     auto fz = [&](double y) { return FrontZ(y) + 0.08; };
     for (int sd = -1; sd <= 1; sd += 2) {
-      double xa = sd * xw, xb = sd * (xw - 0.16);
+      double xa = sd * xw, xb = sd * (xw - 0.1);
       in.QuadST({xa, kDashTop, fz(kDashTop)}, {xb, kDashTop, fz(kDashTop)}, {xb, s.winTop, fz(s.winTop)},
                 {xa, s.winTop, fz(s.winTop)}, 0, 0, 0.2, 1, t.grey, {0, 0, 1});
     }
@@ -298,13 +298,9 @@ struct Bus {
       lamp(ind, {x, 1.2, rz}, 0.12, 0.08, {0, 0, 1}, t.glowAmber);
       lamp(ind, {sd * 1.42, 0.88, s.front}, 0.08, 0.05, {0, 0, -1}, t.glowAmber);
       lamp(ind, {sd * kHalf, 0.9, s.front + 1.0}, 0.1, 0.04, {double(sd), 0, 0}, t.glowAmber);
-      lamp(beams, {sd * 1.08, 0.76, s.front}, 0.28, 0.11, {0, 0, -1}, t.glowHead);
+      lamp(beams, {sd * 1.08, 0.76, s.front}, 0.3, 0.13, {0, 0, -1}, t.glowHead);
     }
     lamp(brake, {0, s.roof - 0.05, rz}, 0.18, 0.03, {0, 0, 1}, t.glowRed);
-    // the light thrown on the road ahead
-    const double z0 = s.front - 5, z1 = s.front - 45;
-    beams.QuadST({-2.0, 0.06, z0}, {2.0, 0.06, z0}, {9.0, 0.06, z1}, {-9.0, 0.06, z1}, 0, 0, 1, 1,
-                 t.beam, {0, 1, 0});
   }
 
   void DoorLamps() {

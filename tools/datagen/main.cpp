@@ -1,6 +1,7 @@
 // datagen RUN_DIR: writes the complete data set the programs read into RUN_DIR/Dane and the
 // texts and pictures that lie beside the programs.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/datagen/generators.h"
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
   }
   bool ok = GenerateSounds(root) && GenerateMenuMusic(root) && GenerateRadioTracks(root) &&
             GenerateMenuPictures(root) && GenerateFont(root) && GenerateOptionsPicture(root);
+  // A regenerated tree keeps no pictures or models of an earlier generator version.
+  for (const char* owned : {"Trasy", "Autobusy", "Pojazdy", "Wskazniki", "Rozklady"}) {
+    std::error_code ec;
+    std::filesystem::remove_all(root + "/Dane/" + owned, ec);
+  }
   ok = ok && GenerateWorld(root) && GenerateBuses(root) && GenerateTrafficCar(root) &&
        GenerateOverlays(root) && GenerateRunFiles(root);
   if (!ok) {

@@ -361,8 +361,7 @@ struct World {
           lamps[k][h.group].QuadST({q0.x, cy - r, q0.z}, {q1.x, cy - r, q1.z}, {q1.x, cy + r, q1.z},
                                    {q0.x, cy + r, q0.z}, 0, 0, 1, 1, tex, {h.facing.x, 0, h.facing.z});
         };
-        quad(0.15, lit[k], 0);
-        quad(0.75, t.halo[k], 0.02);
+        quad(0.19, lit[k], 0);
       }
     }
   }
@@ -459,15 +458,16 @@ Mesh SkyDome(const RouteTextures& t) {
       else
         m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])}, {u0, tv(rings[r + 1])}, t.sky, inward);
     }
-  // cloud layer inside the dome, mapped from above so the clouds keep their shapes
-  const double cr = 370;
-  const double crings[] = {4, 12, 24, 40, 60, 90};
+  // cloud layer: a flat vault inside the dome, mapped from above so the clouds keep their
+  // shapes and flatten toward the horizon as real ones do
+  const double cr = 370, ch = 90;
+  const double crings[] = {6, 14, 26, 42, 62, 90};
   const int nc = sizeof crings / sizeof crings[0];
   auto cpt = [&](int i, double e) {
     double a = 2 * M_PI * i / seg, er = e * M_PI / 180;
-    return V3{cr * std::cos(er) * std::cos(a), cr * std::sin(er), cr * std::cos(er) * std::sin(a)};
+    return V3{cr * std::cos(er) * std::cos(a), ch * std::sin(er) + 4, cr * std::cos(er) * std::sin(a)};
   };
-  auto cuv = [&](V3 p) { return UV{p.x / 420.0 + 0.5, p.z / 420.0 + 0.5}; };
+  auto cuv = [&](V3 p) { return UV{p.x / 300.0 + 0.5, p.z / 300.0 + 0.5}; };
   for (int r = 0; r + 1 < nc; ++r)
     for (int i = 0; i < seg; ++i) {
       V3 a = cpt(i, crings[r]), b = cpt(i + 1, crings[r]), c = cpt(i + 1, crings[r + 1]), d = cpt(i, crings[r + 1]);

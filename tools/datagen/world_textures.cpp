@@ -254,16 +254,17 @@ Canvas SignalHead() {
   return c;
 }
 
-// A lit lens: a bright core fading out; the black corners are cut away, and drawn
-// additively the faint edge only brightens its surroundings a little.
-Canvas Glow(Col col, bool halo) {
+// A lit lens: a bright core with a short fall-off; everything else is cut away.
+Canvas Glow(Col col) {
   Canvas c(64, 64, {}, true);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 32;
       if (d >= 1) continue;
-      double v = halo ? 0.35 * (1 - d) * (1 - d) : (d < 0.6 ? 1.0 : 1 - (d - 0.6) / 0.4);
-      Col p = halo ? col * v : Mix(col, Rgb(255, 255, 240), std::max(0.0, 0.5 - d)) * v;
+      double v = d < 0.6 ? 1.0 : 1 - (d - 0.6) / 0.4;
+      // drawn solid when blending is off: only the lit lens itself is kept
+      if (v < 0.5) continue;
+      Col p = Mix(col, Rgb(255, 255, 240), std::max(0.0, 0.5 - d)) * v;
       p = {std::max(p.r, 1 / 255.0), std::max(p.g, 1 / 255.0), std::max(p.b, 1 / 255.0)};
       c.Set(x, y, p);
     }
@@ -441,12 +442,9 @@ RouteTextures MakeRouteTextures(TexList& L) {
   t.timetableBoard = L.Add("tablica_rozklad", TimetableBoard());
   t.metal = L.Add("metal", Metal(Rgb(130, 134, 138)));
   t.signalHead = L.Add("sygnalizator", SignalHead());
-  t.lampRed = L.Add("swiatlo_czerwone", Glow(Rgb(255, 40, 24), false));
-  t.lampYellow = L.Add("swiatlo_zolte", Glow(Rgb(255, 190, 20), false));
-  t.lampGreen = L.Add("swiatlo_zielone", Glow(Rgb(40, 255, 110), false));
-  t.halo[0] = L.Add("poswiata_czerwona", Glow(Rgb(255, 40, 24), true));
-  t.halo[1] = L.Add("poswiata_zolta", Glow(Rgb(255, 190, 20), true));
-  t.halo[2] = L.Add("poswiata_zielona", Glow(Rgb(40, 255, 110), true));
+  t.lampRed = L.Add("swiatlo_czerwone", Glow(Rgb(255, 40, 24)));
+  t.lampYellow = L.Add("swiatlo_zolte", Glow(Rgb(255, 190, 20)));
+  t.lampGreen = L.Add("swiatlo_zielone", Glow(Rgb(40, 255, 110)));
   t.canopy = L.Add("wiata_stacji", Canopy());
   t.canopyEdge = L.Add("wiata_stacji_pas", CanopyEdge());
   t.pump = L.Add("dystrybutor", Pump());

@@ -15,7 +15,7 @@ struct RouteTextures {
   int roof, roofLight;
   int tree, treeDark, bush;
   int shelterGlass, shelterFrame, shelterRoof, poster, stopSign, stopName[10], timetableBoard;
-  int metal, signalHead, lampRed, lampYellow, lampGreen, halo[3];
+  int metal, signalHead, lampRed, lampYellow, lampGreen;
   int canopy, canopyEdge, pump, fuelSign, shopFront, depotFacade[3], depotGate, depotSign;
   int sky, clouds, wallPlain[3], hedge, streetLamp;
 };
