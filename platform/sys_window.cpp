@@ -24,6 +24,16 @@ void RequestClose(int sig) {
   gCloseRequested = 1;
   std::signal(sig, SIG_DFL);
 }
+
+// The window icon lies beside the program as Trevik.bmp; pure black is see-through.
+void SetIconFromProgramFolder(SDL_Window* window) {
+  std::string path = SysProgramDirectory() + "/Trevik.bmp";
+  SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+  if (!icon) return;
+  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 }  // namespace
 
 SDL_Window* SysSdlWindow() { return gWindow; }
@@ -60,6 +70,7 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
     gLastError = std::string("cannot create the window: ") + SDL_GetError();
     return false;
   }
+  SetIconFromProgramFolder(gWindow);
   gContext = SDL_GL_CreateContext(gWindow);
   if (!gContext) {
     gLastError = std::string("cannot create the OpenGL context: ") + SDL_GetError();
