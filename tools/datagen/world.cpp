@@ -260,8 +260,13 @@ struct World {
       // trees on the pavement edge and the verges
       s = 5;
       while (s < L.length) {
+        // keep the stop bays and shelters in the open
+        bool atStop = false;
+        for (const StopSite& st : L.stops)
+          if (side > 0 && std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper)
+            atStop = true;
         P2 c = RightOf(RoadAt(s), side * (L.halfWidth + L.pavement + 1.6));
-        Tree(c, r.Range(5.5, 7.5), r);
+        if (!atStop) Tree(c, r.Range(5.5, 7.5), r);
         s += r.Range(14, 26);
       }
     }
@@ -289,7 +294,10 @@ struct World {
     P2 backL = at(a0, c1), backR = at(a1, c1);
     // back glass (seen from both sides), side panes, roof and its name board
     route.QuadTwoSided(At(backL, kKerbY), At(backR, kKerbY), At(backR, 2.5), At(backL, 2.5), 0, 0, 3, 1, t.shelterGlass);
-    route.QuadTwoSided(At(backL, kKerbY), At(at(a0, c0 + 0.4), kKerbY), At(at(a0, c0 + 0.4), 2.5), At(backL, 2.5), 0, 0, 1, 1, t.poster);
+    // the advert faces the approaching traffic; its back is plain frame
+    P2 pe = at(a0, c0 + 0.4);
+    route.QuadST(At(backL, kKerbY), At(pe, kKerbY), At(pe, 2.5), At(backL, 2.5), 1, 0, 0, 1, t.poster, {-f.x, 0, -f.z});
+    route.QuadST(At(pe, kKerbY), At(backL, kKerbY), At(backL, 2.5), At(pe, 2.5), 0, 0, 1, 1, t.shelterFrame, {f.x, 0, f.z});
     route.QuadTwoSided(At(backR, kKerbY), At(at(a1, c0 + 0.4), kKerbY), At(at(a1, c0 + 0.4), 2.5), At(backR, 2.5), 0, 0, 1, 1, t.shelterGlass);
     P2 rl = at(a0 - 0.2, c0 - 0.3), rr = at(a1 + 0.2, c0 - 0.3), rbl = at(a0 - 0.2, c1 + 0.1), rbr = at(a1 + 0.2, c1 + 0.1);
     route.Quad(At(rl, 2.62), At(rr, 2.62), At(rbr, 2.62), At(rbl, 2.62), {0, 0}, {2, 0}, {2, 1}, {0, 1}, t.shelterRoof, {0, 1, 0});
