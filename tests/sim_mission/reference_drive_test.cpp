@@ -1,0 +1,67 @@
+// The reference drive replayed on the generated data: depot, every stop with an exchange,
+// the fuel station, the terminus, the final position, engine off: a finished run without a
+// single penalty point. Keys come from reference_drive.txt, the script trevik-sim replays.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/sim/doors_lamps.h"
+#include "tests/sim_mission/reference_run.h"
+#include "tools/sim/sim_script.h"
+
+namespace {
+
+TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
+  std::ifstream in(TREVIK_MISSION_SOURCE_DIR "/reference_drive.txt");
+  ASSERT_TRUE(in) << "reference_drive.txt is missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<SimEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseSimScript(text.str(), &events, &error)) << error;
+  ASSERT_FALSE(events.empty());
+
+  ASSERT_EQ(chdir(TREVIK_RUN_DIR), 0);
+  StartReferenceRun();
+  const int n = StopList.count;
+  ASSERT_GE(n, 3);
+
+  // The most passengers moved at each halt, by stop.
+  std::vector<float> moved(n, 0.0f);
+  size_t next = 0;
+  const long lastTick = events.back().tick + 60;
+  long finishedAt = -1;
+  for (long tick = 0; tick <= lastTick; ++tick) {
+    for (; next < events.size() && events[next].tick == tick; ++next) {
+      const SimEvent& e = events[next];
+      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
+      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
+    }
+    ReferenceTick(tick);
+    const int k = StopGuide.nextStop;
+    if (k < n) moved[k] = std::max(moved[k], Passengers.alighted + Passengers.boarded);
+    if (RunFinished && finishedAt < 0) finishedAt = tick;
+    ASSERT_EQ(PenaltyPoints, 0.0f) << "penalty at tick " << tick;
+  }
+  EXPECT_EQ(RunFinished, 1);
+  EXPECT_GT(finishedAt, 0);
+  EXPECT_EQ(StopGuide.nextStop, n - 1);
+  EXPECT_EQ(StopGuide.atStop, 1);
+  EXPECT_EQ(BusState.velocity, 0.0f);
+  EXPECT_EQ(Lamps.highBeam, 0);
+  EXPECT_EQ(Passengers.onBoard, 0.0f);  // everybody got off at the terminus
+  for (int k = 0; k <= n - 2; ++k) EXPECT_GT(moved[k], 0.5f) << "no exchange at stop " << k;
+  EXPECT_DOUBLE_EQ(EvaluatePenalties(), 0.0);
+  EXPECT_STREQ(PenaltyRemark, "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
+  ReleaseSound();
+  SysSetTickSource(nullptr);
+}
+
+}  // namespace

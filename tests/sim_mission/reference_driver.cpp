@@ -1,0 +1,326 @@
+// Writes reference_drive.txt: a trevik-sim script in which a simple driver takes the bus of
+// a direct start (V) from the depot round the whole timetable and parks it at the final
+// position with the engine off. The driver runs the game's own simulation (the same library
+// and sound layer trevik-sim uses), so the script replays tick for tick.
+//
+//   reference_driver RUN_DIR OUT_FILE
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/assets/run_files.h"
+#include "game/shell/flow.h"
+#include "game/shell/settings.h"
+#include "game/sim/bus.h"
+#include "game/sim/controls.h"
+#include "game/sim/doors_lamps.h"
+#include "game/sim/mission.h"
+#include "game/sim/traffic.h"
+#include "game/sound/sound_bank.h"
+#include "game/sound/sound_layer.h"
+#include "platform/sys.h"
+#include "platform/vkeys.h"
+#include "tests/sim_mission/reference_run.h"
+
+namespace {
+
+struct Point {
+  double x, z;
+};
+
+constexpr double Pi = 3.14159265358979;
+constexpr double Cruise = 0.27;  // 60 km/h: band 4 burns the least per unit
+
+// One steady loop of the other car: the lane the bus follows.
+std::vector<Point> CarLane() {
+  ResetTraffic();
+  std::vector<Point> lane;
+  int crossings = 0;
+  for (int tick = 0; tick < 40000 && crossings < 3; ++tick) {
+    const float pz = OtherCar.z;
+    OtherCarStep();
+    if (pz > -20 && OtherCar.z <= -20 && OtherCar.x > -5 && OtherCar.x < 7) ++crossings;
+    if (crossings == 2) lane.push_back({OtherCar.x, OtherCar.z});
+  }
+  ResetTraffic();
+  // Even spacing of one unit.
+  std::vector<Point> even;
+  double carry = 0;
+  for (size_t i = 0; i < lane.size(); ++i) {
+    const Point a = lane[i], b = lane[(i + 1) % lane.size()];
+    const double len = std::hypot(b.x - a.x, b.z - a.z);
+    double t = carry;
+    while (t < len) {
+      even.push_back({a.x + (b.x - a.x) * t / len, a.z + (b.z - a.z) * t / len});
+      t += 1.0;
+    }
+    carry = t - len;
+  }
+  return even;
+}
+
+double Wrap180(double a) {
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  return a;
+}
+
+struct Keys {
+  bool down[256] = {};
+};
+
+const char* KeyName(int vk) {
+  static char buf[8];
+  switch (vk) {
+    case VK_LEFT: return "LEFT";
+    case VK_RIGHT: return "RIGHT";
+    case VK_UP: return "UP";
+    case VK_DOWN: return "DOWN";
+    case VK_DELETE: return "DELETE";
+    case VK_END: return "END";
+    case VK_NEXT: return "NEXT";
+    case VK_INSERT: return "INSERT";
+    case VK_HOME: return "HOME";
+    case VK_PRIOR: return "PRIOR";
+    default: std::snprintf(buf, sizeof buf, "%c", vk); return buf;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: reference_driver RUN_DIR OUT_FILE\n");
+    return 2;
+  }
+  const std::string out = argv[2];
+  if (chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "reference_driver: cannot enter %s\n", argv[1]);
+    return 2;
+  }
+  StartReferenceRun();
+
+  const std::vector<Point> lane = CarLane();
+  const int laneCount = int(lane.size());
+  auto at = [&](long i) { return lane[((i % laneCount) + laneCount) % laneCount]; };
+  const int n = StopList.count;
+  // Lane index nearest to each stop.
+  std::vector<int> stopIndex(n);
+  for (int k = 0; k < n; ++k) {
+    double best = 1e18;
+    for (int i = 0; i < laneCount; ++i) {
+      const double d = std::hypot(lane[i].x - StopList.x[k], lane[i].z - StopList.z[k]);
+      if (d < best) best = d, stopIndex[k] = i;
+    }
+  }
+  // Start: nearest lane point to the bus, a little ahead.
+  long progress = 0;
+  {
+    double best = 1e18;
+    for (int i = 0; i < laneCount; ++i) {
+      const double d = std::hypot(lane[i].x - BusState.posX, lane[i].z + BusState.posZ);
+      if (d < best) best = d, progress = i;
+    }
+  }
+
+  enum Phase {
+    Starting, Gear, Driving, Opening, Exchanging, Closing, Departing, EngineOff, Done,
+    Refuelling, Restarting
+  };
+  // The tank holds one loop at most: fill up at the station on the first leg.
+  bool refuelled = false;
+  double lastDistance = 1e9;
+  Phase phase = Starting;
+  long phaseTick = 0;
+  Keys previous;
+  std::string script =
+      "# The reference drive: depot, every stop with its exchange, the terminus, the final\n"
+      "# position, engine off. Written by reference_driver; replays with trevik-sim --bus V.\n";
+  long tick = 0;
+  long doneTick = -1;
+  for (; tick < 200000; ++tick) {
+    Keys keys;
+    const double x = BusState.posX, z = -BusState.posZ, v = BusState.velocity;
+    const int k = StopGuide.nextStop;
+    const bool finalLeg = k >= n - 1;
+
+    // Progress along the lane: the nearest point within the next stretch.
+    {
+      double best = 1e18;
+      long bestI = progress;
+      for (long i = progress; i < progress + 60; ++i) {
+        const Point p = at(i);
+        const double d = std::hypot(p.x - x, p.z - z);
+        if (d < best) best = d, bestI = i;
+      }
+      progress = bestI;
+    }
+
+    auto steerToward = [&](Point target, double speed) {
+      const double want = std::atan2(target.x - x, -(target.z - z)) * 180 / Pi;
+      const double err = Wrap180(want - BusState.heading);
+      const double lookahead = std::hypot(target.x - x, target.z - z);
+      double steer = 2 * err * std::fmax(speed, 0.02) / std::fmax(lookahead, 1.0);
+      steer = std::fmax(-0.4, std::fmin(0.4, steer));
+      if (steer > BusState.steering + 0.006) keys.down[VK_RIGHT] = true;
+      else if (steer < BusState.steering - 0.006) keys.down[VK_LEFT] = true;
+    };
+    auto holdSpeed = [&](double target) {
+      if (v < target - 0.002) keys.down[VK_UP] = true;
+      else if (v > target + 0.01) keys.down[VK_DOWN] = true;
+    };
+
+    switch (phase) {
+      case Starting:
+        // Hold S until the engine catches, then let go: it runs from the release on.
+        if (BusState.engineOff == 0) {
+          phase = Gear;
+        } else {
+          keys.down['S'] = BusState.ignitionKeyReady == 1;
+        }
+        break;
+      case Gear:
+        keys.down['Q'] = true;
+        phase = Driving;
+        break;
+      case Driving: {
+        // Where to stop next: the fuel station once, then the next stop.
+        const bool toFuel = !refuelled && k == 1;
+        const Point halt = toFuel ? Point{MissionParameters.fuelStationX, MissionParameters.fuelStationZ}
+                                  : Point{StopList.x[k], StopList.z[k]};
+        const double d = std::hypot(x - halt.x, z - halt.z);
+        long haltIndex = stopIndex[k];
+        if (toFuel) {
+          double best = 1e18;
+          for (int i = 0; i < laneCount; ++i) {
+            const double e = std::hypot(lane[i].x - halt.x, lane[i].z - halt.z);
+            if (e < best) best = e, haltIndex = i;
+          }
+        }
+        // Where to: the lane, shifted toward the kerb near the halt; the depot at the end.
+        const double look = 6 + 25 * std::fabs(v);
+        Point target = at(progress + long(look));
+        const long toHalt = (haltIndex - progress % laneCount + laneCount) % laneCount;
+        if (finalLeg && (toHalt < 45 || toHalt > laneCount - 200)) {
+          target = halt;
+        } else if (toHalt < 60) {
+          const Point a = at(progress + long(look)), b = at(progress + long(look) + 1);
+          const double fx = b.x - a.x, fz = b.z - a.z, l = std::hypot(fx, fz);
+          target = {a.x - fz / l * 3.5, a.z + fx / l * 3.5};
+        }
+        // Speed: slow for the bends ahead, and brake late and firmly for the halt (crawling
+        // in the lowest band burns ten times the fuel per unit).
+        double speed = Cruise;
+        for (long i = progress; i < progress + 60; i += 5) {
+          const Point a = at(i), b = at(i + 5), c = at(i + 10);
+          const double turn = std::fabs(Wrap180(std::atan2(c.x - b.x, -(c.z - b.z)) * 180 / Pi -
+                                                std::atan2(b.x - a.x, -(b.z - a.z)) * 180 / Pi));
+          const double perUnit = turn / 5.0;
+          if (perUnit > 0.3) speed = std::fmin(speed, 0.3 / perUnit);
+        }
+        speed = std::fmax(speed, 0.03);
+        if (d < 60) speed = std::fmin(speed, std::fmax(0.02, std::sqrt(0.0032 * std::fmax(0.0, d - 1.0))));
+        steerToward(target, v);
+        const bool near = toFuel ? d < 7 : d < 4.5;
+        if (near && (d < 2.0 || d > lastDistance || toFuel)) {
+          keys.down[VK_DOWN] = true;
+          if (v == 0) {
+            keys.down[VK_DOWN] = false;
+            phase = toFuel ? Refuelling : finalLeg ? EngineOff : Opening;
+            phaseTick = tick;
+          }
+        } else {
+          holdSpeed(speed);
+        }
+        lastDistance = d;
+        break;
+      }
+      case Refuelling:
+        // Engine off (one press of S), fill up, then start again.
+        keys.down['S'] = tick - phaseTick < 2;
+        if (BusState.engineOff == 1 && BusState.fuel >= 45) {
+          refuelled = true;
+          phase = Restarting;
+        }
+        break;
+      case Restarting:
+        if (BusState.engineOff == 0) {
+          phase = Driving;
+          lastDistance = 1e9;
+        } else {
+          keys.down['S'] = BusState.ignitionKeyReady == 1;
+        }
+        break;
+      case Opening:
+        keys.down[VK_DELETE] = keys.down[VK_END] = keys.down[VK_NEXT] = true;
+        phase = Exchanging;
+        phaseTick = tick;
+        break;
+      case Exchanging: {
+        const bool terminus = k == n - 2;
+        const bool done = terminus ? (Passengers.onBoard <= 0 && StopService.exchanging == 0)
+                                   : (StopService.exchanging == 0 && StopService.boardTurn == 0 &&
+                                      StopService.alightTurn == 1);
+        if (tick - phaseTick > 3 && done) phase = Closing;
+        break;
+      }
+      case Closing:
+        std::fprintf(stderr, "stop %d: alighted %.2f of %.0f, boarded %.2f of %.0f, on board %.2f\n",
+                     k, Passengers.alighted, Passengers.toAlight, Passengers.boarded,
+                     Passengers.toBoard, Passengers.onBoard);
+        keys.down[VK_INSERT] = keys.down[VK_HOME] = keys.down[VK_PRIOR] = true;
+        phase = Departing;
+        phaseTick = tick;
+        break;
+      case Departing:
+        // The departure of the next step restores the gear and moves on to the next stop.
+        if (StopService.doorsOpened == 0) {
+          phase = Driving;
+          lastDistance = 1e9;
+        }
+        break;
+      case EngineOff:
+        keys.down['S'] = tick - phaseTick < 3;
+        if (RunFinished) {
+          phase = Done;
+          doneTick = tick;
+        }
+        break;
+      case Done:
+        break;
+    }
+    if (phase == Done && tick - doneTick > 50) break;
+
+    for (int vk = 0; vk < 256; ++vk) {
+      if (keys.down[vk] != previous.down[vk]) {
+        script += std::to_string(tick) + " " + KeyName(vk) + (keys.down[vk] ? " down\n" : " up\n");
+      }
+      KeyState[vk] = keys.down[vk] ? 1 : 0;
+    }
+    previous = keys;
+    const float pointsBefore = PenaltyPoints;
+    ReferenceTick(tick);
+    if (PenaltyPoints != pointsBefore)
+      std::fprintf(stderr, "points at tick %ld: %.2f (speed %.1f km/h, atStop %d, doors %d%d%d, "
+                   "exchanging %d, phase %d)\n", tick, PenaltyPoints, BusState.speed * 222,
+                   StopGuide.atStop, DoorState.open1, DoorState.open2, DoorState.open3,
+                   StopService.exchanging, int(phase));
+    if (tick % 500 == 0)
+      std::fprintf(stderr, "tick %ld x %.1f z %.1f v %.3f stop %d d %.1f fuel %.2f pts %.2f\n",
+                   tick, BusState.posX, -BusState.posZ, BusState.velocity, StopGuide.nextStop,
+                   StopGuide.distance, BusState.fuel, PenaltyPoints);
+  }
+  std::fprintf(stderr, "end at tick %ld: finished %d, points %.2f, fuel %.2f, stop %d\n", tick,
+               RunFinished, PenaltyPoints, BusState.fuel, StopGuide.nextStop);
+  script += "# end: tick " + std::to_string(tick) + "\n";
+  FILE* f = std::fopen(out.c_str(), "w");
+  if (!f) return 1;
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  return RunFinished == 1 && PenaltyPoints == 0 ? 0 : 1;
+}
