@@ -38,7 +38,7 @@ void DoorKeysStep();
 void HornAndSignalStep();
 // Phase 31 of SimulationStep: indicators, cab light, high beams.
 void LampsStep();
-// Escape from a run (SimulationStep phase 6): all doors closed, texts "zamkniete".
+// Called by LeaveRunMissionReset when Escape leaves a run: all doors closed, texts "zamkniete".
 void LeaveRunDoorsReset();
 // Program-start values of DoorState and Lamps (tests). The key latches are ResetControls'.
 void ResetDoorsAndLamps();
