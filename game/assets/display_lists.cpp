@@ -12,22 +12,20 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
                      TextureSetId set) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   glNewList(ListNumber(id), GL_COMPILE);
-  GLuint bound = 0;
-  bool anyBound = false;
-  for (int i = first; i < last; ++i) {
-    // Texture binds happen outside a primitive, so each triangle is its own primitive.
+  // Runs of triangles with the same texture share one primitive: a bind cannot happen inside
+  // one, and fewer primitives keep the lists fast on software GL.
+  int i = first;
+  while (i < last) {
     GLuint name = TextureName(set, mesh.textureIndex[i]);
-    if (!anyBound || name != bound) {
-      glBindTexture(GL_TEXTURE_2D, name);
-      bound = name;
-      anyBound = true;
-    }
-    const float* v = &mesh.vertices[9 * i];
-    const float* t = &mesh.texCoords[6 * i];
+    glBindTexture(GL_TEXTURE_2D, name);
     glBegin(GL_TRIANGLES);
-    for (int k = 0; k < 3; ++k) {
-      glTexCoord2f(t[2 * k], t[2 * k + 1]);
-      glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+    for (; i < last && TextureName(set, mesh.textureIndex[i]) == name; ++i) {
+      const float* v = &mesh.vertices[9 * i];
+      const float* t = &mesh.texCoords[6 * i];
+      for (int k = 0; k < 3; ++k) {
+        glTexCoord2f(t[2 * k], t[2 * k + 1]);
+        glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+      }
     }
     glEnd();
   }
