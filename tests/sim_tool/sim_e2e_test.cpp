@@ -1,0 +1,99 @@
+// Whole drives through trevik-sim: the program's own start-up, input script, per-tick trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+std::string TempDir() {
+  char tmpl[] = "/tmp/trevik-e2e-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+// Runs trevik-sim with a script and returns the trace, one record set per tick.
+std::vector<nlohmann::json> Drive(const std::string& args, const std::string& script) {
+  std::string dir = TempDir();
+  std::ofstream(dir + "/script.txt") << script;
+  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " " + args +
+                    " --script " + dir + "/script.txt --trace " + dir + "/trace.jsonl 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::vector<nlohmann::json> trace;
+  std::ifstream in(dir + "/trace.jsonl");
+  for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
+  std::system(("rm -rf " + dir).c_str());
+  return trace;
+}
+
+float F(const nlohmann::json& j) { return j.get<float>(); }
+}  // namespace
+
+TEST(SimDrive, StartDriveSteerBrakeReverseAndPause) {
+  auto t = Drive("--bus V --ticks 560",
+                 "0 S down\n60 S up\n"             // hold the key until the engine catches
+                 "70 Q down\n71 Q up\n"            // forward gear
+                 "80 UP down\n"                    // throttle
+                 "200 LEFT down\n260 LEFT up\n"    // steer left for a second
+                 "330 UP up\n330 DOWN down\n420 DOWN up\n"  // brake to a stand
+                 "430 Z down\n431 Z up\n"          // reverse
+                 "440 UP down\n500 UP up\n"
+                 "510 P down\n511 P up\n");        // pause
+  ASSERT_EQ(t.size(), 560u);
+  auto bus = [&](int tick) { return t[size_t(tick)]["BusState"]; };
+  EXPECT_EQ(bus(59)["engineOff"], 1);
+  EXPECT_EQ(bus(61)["engineOff"], 0);  // caught once the starter ended, S released
+  EXPECT_EQ(bus(79)["gear"], 0);
+  EXPECT_GT(F(bus(199)["velocity"]), 0.03f);
+  EXPECT_FLOAT_EQ(F(bus(199)["heading"]), F(bus(0)["heading"]));  // straight ahead so far
+  EXPECT_LT(F(bus(261)["heading"]), F(bus(199)["heading"]) - 5);   // turned left
+  EXPECT_FLOAT_EQ(F(bus(419)["velocity"]), 0.0f);                  // braked to a stand
+  EXPECT_EQ(bus(439)["gear"], 2);
+  EXPECT_LT(F(bus(499)["velocity"]), -0.01f);                      // rolling backwards
+  // Pause: the bus stands still where it was, though it was rolling.
+  EXPECT_EQ(t[512]["GamePaused"], 1);
+  for (const char* f : {"posX", "posZ", "heading", "velocity"})
+    EXPECT_EQ(bus(512)[f], bus(559)[f]) << f;
+  EXPECT_NE(bus(500)["posX"], bus(509)["posX"]);
+  // The engine sounds followed: starter on channel 4, then the running loop on channel 0
+  // at 4000 Hz while S was still held.
+  int starter = -1, loop = -1;
+  for (int i = 0; i < 61; ++i)
+    for (const auto& call : t[size_t(i)]["sound"]) {
+      if (call["op"] == "PlaySound" && call["channel"] == 4 && starter < 0) starter = i;
+      if (call["op"] == "SetFrequency" && call["channel"] == 0 && call["hz"] == 4000) loop = i;
+    }
+  EXPECT_EQ(starter, 0);
+  EXPECT_GE(loop, 34);
+}
+
+TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
+  auto t = Drive("--menu --ticks 880",
+                 "730 RETURN down\n735 RETURN up\n"  // new game once the buttons are in
+                 "840 S down\n900 S up\n"            // the start is cut short by Escape
+                 "850 Q down\n852 Q up\n"
+                 "860 L down\n861 L up\n"            // a mirror on
+                 "870 ESCAPE down\n872 ESCAPE up\n");
+  ASSERT_EQ(t.size(), 880u);
+  EXPECT_EQ(t[729]["GameFlow"]["inGame"], 0);
+  EXPECT_EQ(t[869]["GameFlow"]["inGame"], 1);
+  EXPECT_EQ(t[869]["RenderPassCount"], 2);
+  EXPECT_EQ(t[869]["BusState"]["gear"], 0);
+  const auto& after = t[870];
+  EXPECT_EQ(after["GameFlow"]["inGame"], 0);
+  EXPECT_EQ(after["GameFlow"]["showMenu"], 1);
+  EXPECT_EQ(after["RenderPassCount"], 1);
+  EXPECT_EQ(after["BusState"]["engineOff"], 1);
+  EXPECT_EQ(after["BusState"]["ignitionKeyReady"], 1);
+  EXPECT_EQ(after["BusState"]["throttleLocked"], 1);
+  EXPECT_FLOAT_EQ(F(after["BusState"]["velocity"]), 0.0f);
+  EXPECT_EQ(after["BusState"]["gear"], 0);  // the gear is not reset
+  EXPECT_EQ(after["DoorState"]["text1"], "zamkniete");
+  EXPECT_EQ(after["RunFinished"], 0);
+  EXPECT_EQ(after["StopGuide"]["nextStop"], 0);
+}
