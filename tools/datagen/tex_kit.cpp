@@ -263,7 +263,7 @@ Canvas Enlarge(const Canvas& c, int f) {
 }
 }  // namespace
 
-int TexList::Add(const std::string& name, const Canvas& c) {
+int TexList::Add(const std::string& name, const Canvas& c, int lowSide) {
   if (twoSizes) {
     // high variant: at least 256 on the long side; low variant: 64 (or 128 from 512)
     int side = std::max(c.w, c.h);
@@ -271,12 +271,16 @@ int TexList::Add(const std::string& name, const Canvas& c) {
     Canvas hi = up > 1 ? Enlarge(c, up) : c;
     int hiSide = side * up;
     int down = std::max(1, hiSide >= 512 ? hiSide / 128 : hiSide / 64);
+    if (lowSide > 0) down = std::max(1, hiSide / lowSide);
     ok = WritePicture(root + "/" + folder + "/W/" + name + ".gfx", hi, 1) && ok;
     ok = WritePicture(root + "/" + folder + "/N/" + name + ".gfx", hi, down) && ok;
   } else {
     ok = WritePicture(root + "/" + folder + "/" + name + ".gfx", c, 1) && ok;
   }
   names.push_back(name);
+  bool cut = false;
+  for (std::uint8_t k : c.cut) cut = cut || k != 0;
+  cutOut.push_back(cut ? 1 : 0);
   return int(names.size()) - 1;
 }
 

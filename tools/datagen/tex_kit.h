@@ -75,10 +75,12 @@ struct TexList {
   std::string folder;  // e.g. "Dane/Trasy/Test"
   bool twoSizes = true;
   std::vector<std::string> names;
+  std::vector<std::uint8_t> cutOut;  // per slot: the picture has transparent pixels
   bool ok = true;
 
-  // Writes the picture(s) and returns the slot.
-  int Add(const std::string& name, const Canvas& c);
+  // Writes the picture(s) and returns the slot; lowSide > 0 sets the long side of the low
+  // variant (for pictures spread over a large area).
+  int Add(const std::string& name, const Canvas& c, int lowSide = 0);
   bool Write();
 };
 

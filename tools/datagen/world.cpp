@@ -447,45 +447,71 @@ struct World {
 Mesh SkyDome(const RouteTextures& t) {
   Mesh m;
   const int seg = 24;
-  const double R = 390;
-  // rings by elevation in degrees; below the horizon the haze closes the view
-  const double rings[] = {-12, -2, 3, 9, 18, 30, 45, 62, 78, 90};
-  const int nr = sizeof rings / sizeof rings[0];
-  auto pt = [&](int i, double e) {
-    double a = 2 * M_PI * i / seg, er = e * M_PI / 180;
-    return V3{R * std::cos(er) * std::cos(a), R * std::sin(er), R * std::cos(er) * std::sin(a)};
-  };
-  auto tv = [&](double e) { return (e + 12) / 102.0; };
-  for (int r = 0; r + 1 < nr; ++r)
-    for (int i = 0; i < seg; ++i) {
-      V3 a = pt(i, rings[r]), b = pt(i + 1, rings[r]), c = pt(i + 1, rings[r + 1]), d = pt(i, rings[r + 1]);
-      double u0 = double(i) / seg, u1 = double(i + 1) / seg;
-      V3 inward = (a + c) * -0.5;
-      if (r + 2 == nr)
-        m.Triangle(a, b, c, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {(u0 + u1) / 2, tv(rings[r + 1])}, t.sky, inward);
-      else
-        m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])}, {u0, tv(rings[r + 1])}, t.sky, inward);
-    }
-  // cloud layer: a flat vault inside the dome, mapped from above so the clouds keep their
-  // shapes and flatten toward the horizon as real ones do
-  const double cr = 370, ch = 90;
-  const double crings[] = {6, 14, 26, 42, 62, 90};
+  // The clouds lie on a flat vault mapped from above, so they keep their shapes and flatten
+  // toward the horizon as real ones do; the sky's own colour is painted into the same
+  // picture, so every pixel of sky is drawn once.
+  const double crings[] = {kVaultRimRing, 14, 26, 42, 62, 90};
   const int nc = sizeof crings / sizeof crings[0];
   auto cpt = [&](int i, double e) {
     double a = 2 * M_PI * i / seg, er = e * M_PI / 180;
-    return V3{cr * std::cos(er) * std::cos(a), ch * std::sin(er) + 4, cr * std::cos(er) * std::sin(a)};
+    return V3{kVaultRadius * std::cos(er) * std::cos(a), kVaultHeight * std::sin(er) + kVaultBase,
+              kVaultRadius * std::cos(er) * std::sin(a)};
   };
-  auto cuv = [&](V3 p) { return UV{p.x / 300.0 + 0.5, p.z / 300.0 + 0.5}; };
+  auto cuv = [&](V3 p) { return UV{p.x / (2 * kVaultRadius) + 0.5, p.z / (2 * kVaultRadius) + 0.5}; };
   for (int r = 0; r + 1 < nc; ++r)
     for (int i = 0; i < seg; ++i) {
       V3 a = cpt(i, crings[r]), b = cpt(i + 1, crings[r]), c = cpt(i + 1, crings[r + 1]), d = cpt(i, crings[r + 1]);
       V3 inward = (a + c) * -0.5;
       if (r + 2 == nc)
-        m.Triangle(a, b, c, cuv(a), cuv(b), cuv(c), t.clouds, inward);
+        m.Triangle(a, b, c, cuv(a), cuv(b), cuv(c), t.vault, inward);
       else
-        m.Quad(a, b, c, d, cuv(a), cuv(b), cuv(c), cuv(d), t.clouds, inward);
+        m.Quad(a, b, c, d, cuv(a), cuv(b), cuv(c), cuv(d), t.vault, inward);
+    }
+  // Below the vault's rim a band of the dome, coloured by elevation, down into the haze. It
+  // stops a few degrees under the horizon: lower down the ground, which reaches further than
+  // the view, always covers it, and sky drawn there would only be painted over.
+  const double R = 390;
+  auto pt = [&](int i, double e) {
+    double a = 2 * M_PI * i / seg, er = e * M_PI / 180;
+    return V3{R * std::cos(er) * std::cos(a), R * std::sin(er), R * std::cos(er) * std::sin(a)};
+  };
+  auto tv = [&](double e) { return (e + 12) / 102.0; };
+  V3 rim0 = cpt(0, kVaultRimRing);
+  const double rimElevation = std::atan2(rim0.y, std::hypot(rim0.x, rim0.z)) * 180 / M_PI;
+  const double rings[] = {-5, -2, rimElevation};
+  for (int r = 0; r < 2; ++r)
+    for (int i = 0; i < seg; ++i) {
+      V3 a = pt(i, rings[r]), b = pt(i + 1, rings[r]);
+      V3 c = r == 1 ? cpt(i + 1, kVaultRimRing) : pt(i + 1, rings[r + 1]);
+      V3 d = r == 1 ? cpt(i, kVaultRimRing) : pt(i, rings[r + 1]);
+      double u0 = double(i) / seg, u1 = double(i + 1) / seg;
+      V3 inward = (a + c) * -0.5;
+      m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])}, {u0, tv(rings[r + 1])}, t.sky, inward);
     }
   return m;
+}
+
+// Draw order of the route's triangles. Walls, roofs and props come first, so the ground and
+// the sky behind them fail the depth test before they are textured. The flat layers follow
+// in the order they lie on each other (grass, road, pavement, painted marks): a later layer
+// wins where the depth buffer cannot tell them apart far away. Cut-out pictures go last, so
+// in the blending mode nothing behind them is hidden by their clear parts. Within a group
+// the triangles run by texture: one bind and one primitive per run.
+void OrderForDrawing(Mesh& m, const RouteTextures& t, const TexList& list) {
+  std::vector<int> group(list.names.size(), 0);
+  for (int k : {t.grass, t.grassDark}) group[k] = 1;
+  for (int k : {t.asphaltLines, t.asphalt, t.zebra, t.depotFloor, t.concrete}) group[k] = 2;
+  for (int k : {t.pavement, t.kerb}) group[k] = 3;
+  for (int k : {t.parkingMark, t.depotSign, t.timetableBoard, t.signalHead, t.canopyEdge}) group[k] = 4;
+  for (int k : t.stopName)
+    if (k > 0) group[k] = 4;
+  for (std::size_t k = 0; k < group.size(); ++k)
+    if (list.cutOut[k]) group[k] = 5;
+  std::stable_sort(m.tris.begin(), m.tris.end(), [&](const Tri& a, const Tri& b) {
+    // pieces of one layer only abut, so their order within it is free
+    if (group[a.tex] != group[b.tex]) return group[a.tex] < group[b.tex];
+    return a.tex < b.tex;
+  });
 }
 
 }  // namespace
@@ -534,6 +560,7 @@ bool GenerateWorld(const std::string& root) {
   w.Parks();
   part("parks");
 
+  OrderForDrawing(w.route, w.t, list);
   bool ok = list.Write();
   const std::string dir = root + "/Dane/Trasy/Test/";
   ok = WriteTrevik(dir + "Plansza.trevik", w.route) && ok;

@@ -358,16 +358,18 @@ Canvas DepotSign() {
   return c;
 }
 
+// Colour of the sky at height e of the dome picture: 0 is 12 degrees below the horizon
+// (haze), 1 the zenith.
+Col SkyColour(double e) {
+  if (e < 0.12) return Mix(Rgb(150, 162, 160), Rgb(206, 220, 232), e / 0.12);
+  return Mix(Rgb(206, 222, 238), Rgb(70, 128, 206), std::pow((e - 0.12) / 0.88, 0.7));
+}
+
 // Sky dome by elevation: bottom row below the horizon (haze), top row the zenith.
 Canvas Sky() {
   Canvas c(64, 256);
   for (int y = 0; y < 256; ++y) {
-    double e = 1 - y / 255.0;  // 0 at the bottom of the picture, 1 at the top
-    Col col;
-    if (e < 0.12)
-      col = Mix(Rgb(150, 162, 160), Rgb(206, 220, 232), e / 0.12);
-    else
-      col = Mix(Rgb(206, 222, 238), Rgb(70, 128, 206), std::pow((e - 0.12) / 0.88, 0.7));
+    Col col = SkyColour(1 - y / 255.0);
     for (int x = 0; x < 64; ++x) c.At(x, y) = col;
   }
   return c;
@@ -385,6 +387,47 @@ Canvas Clouds() {
       Col col = Mix(Rgb(176, 186, 200), Rgb(252, 252, 250), std::clamp(0.5 + (n - shadeUp) * 6 + d * 2, 0.0, 1.0));
       c.Blend(x, y, Mix(Rgb(120, 160, 214), col, a), 1.0);
       if (a < 0.35) c.Clear(x, y);
+    }
+  return c;
+}
+
+// The vault seen from above, square over its rim: each point gets the sky colour of its
+// elevation from the viewer and the cloud picture as the old separate cloud layer laid it,
+// so the sky is filled once instead of twice.
+Canvas SkyVault(const Canvas& clouds, int side) {
+  Canvas c(side, side);
+  const double kTileToPx = double(clouds.w);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // texture t runs up the picture: its bottom row is t = 0
+      double s = (x + 0.5) / side, t = 1 - (y + 0.5) / side;
+      double wx = (s - 0.5) * 2 * kVaultRadius, wz = (t - 0.5) * 2 * kVaultRadius;
+      double r = std::min(std::hypot(wx, wz), kVaultRadius);
+      double wy = kVaultBase + kVaultHeight * std::sqrt(1 - (r / kVaultRadius) * (r / kVaultRadius));
+      double elevation = std::atan2(wy, r) * 180 / M_PI;
+      Col sky = SkyColour((elevation + 12) / 102.0);
+      // bilinear look-up of the repeating cloud picture; clear pixels add no cloud
+      double cs = wx / kCloudTile + 0.5, ct = wz / kCloudTile + 0.5;
+      double px = cs * kTileToPx - 0.5, py = (1 - ct) * clouds.h - 0.5;
+      int x0 = int(std::floor(px)), y0 = int(std::floor(py));
+      double fx = px - x0, fy = py - y0;
+      Col sum;
+      double cover = 0;
+      for (int k = 0; k < 4; ++k) {
+        int xi = ((x0 + (k & 1)) % clouds.w + clouds.w) % clouds.w;
+        int yi = ((y0 + (k >> 1)) % clouds.h + clouds.h) % clouds.h;
+        double wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        if (clouds.Cut(xi, yi)) continue;
+        sum = sum + clouds.px[std::size_t(yi) * clouds.w + xi] * wgt;
+        cover += wgt;
+      }
+      Col col = sky;
+      if (cover > 0) {
+        // the old layer's cut-out edge, softened over a short ramp
+        double a = std::clamp((cover - 0.35) / 0.3, 0.0, 1.0);
+        col = Mix(sky, sum * (1.0 / cover), a);
+      }
+      c.At(x, y) = col;
     }
   return c;
 }
@@ -457,13 +500,16 @@ RouteTextures MakeRouteTextures(TexList& L) {
   t.depotGate = L.Add("brama", DepotGate());
   t.depotSign = L.Add("zajezdnia_napis", DepotSign());
   t.sky = L.Add("niebo", Sky());
-  t.clouds = L.Add("chmury", Clouds());
+  const Canvas clouds = Clouds();
+  t.clouds = L.Add("chmury", clouds);
   for (int k = 0; k < 3; ++k) {
     std::snprintf(name, sizeof name, "sciana%d", k);
     t.wallPlain[k] = L.Add(name, WallPlain(kShade[k]));
   }
   t.hedge = L.Add("zywoplot", Hedge());
   t.streetLamp = L.Add("latarnia", StreetLampHead());
+  // about as many pixels per metre of vault as the cloud picture had
+  t.vault = L.Add("sklepienie", SkyVault(clouds, 1024), 256);
   return t;
 }
 

@@ -7,6 +7,12 @@
 namespace wg {
 
 constexpr int FacadeStyles = 5;
+
+// The cloud vault over the town: a flattened half-ellipsoid round the viewer, radius, height
+// and base in world units; the cloud picture repeats every kCloudTile units across it.
+constexpr double kVaultRadius = 370, kVaultHeight = 90, kVaultBase = 4, kCloudTile = 300;
+// Elevation (degrees) of the vault's rim ring; below it the plain sky band closes the view.
+constexpr double kVaultRimRing = 6;
 struct RouteTextures {
   int grass, grassDark, asphaltLines, asphalt, zebra, pavement, kerb, concrete, depotFloor;
   int parkingMark;
@@ -18,6 +24,7 @@ struct RouteTextures {
   int metal, signalHead, lampRed, lampYellow, lampGreen;
   int canopy, canopyEdge, pump, fuelSign, shopFront, depotFacade[3], depotGate, depotSign;
   int sky, clouds, wallPlain[3], hedge, streetLamp;
+  int vault;  // the sky seen on the vault, clouds painted in, mapped from above
 };
 
 // The blue name board of a stop.
