@@ -18,14 +18,19 @@
 
 namespace {
 
-TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
+std::vector<SimEvent> ReferenceEvents() {
   std::ifstream in(TREVIK_MISSION_SOURCE_DIR "/reference_drive.txt");
-  ASSERT_TRUE(in) << "reference_drive.txt is missing";
+  EXPECT_TRUE(in) << "reference_drive.txt is missing";
   std::stringstream text;
   text << in.rdbuf();
   std::vector<SimEvent> events;
   std::string error;
-  ASSERT_TRUE(ParseSimScript(text.str(), &events, &error)) << error;
+  EXPECT_TRUE(ParseSimScript(text.str(), &events, &error)) << error;
+  return events;
+}
+
+TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
+  std::vector<SimEvent> events = ReferenceEvents();
   ASSERT_FALSE(events.empty());
 
   ASSERT_EQ(chdir(TREVIK_RUN_DIR), 0);
@@ -62,6 +67,34 @@ TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
   EXPECT_STREQ(PenaltyRemark, "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
   ReleaseSound();
   SysSetTickSource(nullptr);
+}
+
+// The same keys on a bus that pulls twice as hard: the long throttle stretches now pass
+// 65 km/h, and every second above it costs a point.
+TEST(ReferenceDrive, TheSameDriveTooFastEarnsSpeedingPoints) {
+  std::vector<SimEvent> events = ReferenceEvents();
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(chdir(TREVIK_RUN_DIR), 0);
+  StartReferenceRun();
+  BusParameters.acceleration *= 2.0f;
+  BusParameters.maxVelocity = 0.5f;
+  size_t next = 0;
+  float fastest = 0.0f;
+  const long lastTick = std::min<long>(events.back().tick, 6000);
+  for (long tick = 0; tick <= lastTick; ++tick) {
+    for (; next < events.size() && events[next].tick == tick; ++next) {
+      const SimEvent& e = events[next];
+      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
+      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
+    }
+    ReferenceTick(tick);
+    fastest = std::max(fastest, BusState.speed);
+  }
+  EXPECT_GT(fastest * 222.0f, 65.0f);
+  EXPECT_GE(PenaltyPoints, 1.0f);
+  ReleaseSound();
+  SysSetTickSource(nullptr);
+  std::memset(KeyState, 0, sizeof KeyState);
 }
 
 }  // namespace
