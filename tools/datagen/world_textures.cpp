@@ -508,8 +508,7 @@ RouteTextures MakeRouteTextures(TexList& L) {
   }
   t.hedge = L.Add("zywoplot", Hedge());
   t.streetLamp = L.Add("latarnia", StreetLampHead());
-  // about as many pixels per metre of vault as the cloud picture had
-  t.vault = L.Add("sklepienie", SkyVault(clouds, 1024), 256);
+  t.vault = L.Add("sklepienie", SkyVault(clouds, 512));
   return t;
 }
 
