@@ -97,3 +97,25 @@ TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
   EXPECT_EQ(after["RunFinished"], 0);
   EXPECT_EQ(after["StopGuide"]["nextStop"], 0);
 }
+
+// The game's reference drive (kept with the mission tests) through trevik-sim itself:
+// depot, every stop with its exchange, the fuel station, the terminus, the final position,
+// engine off. The last tick is drawn: the statistics screen.
+TEST(SimDrive, ReferenceDriveFinishesTheRunWithoutPenalty) {
+  std::string dir = TempDir();
+  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR
+                    " --bus V --ticks 18200 --no-draw --script " TREVIK_REFERENCE_DRIVE
+                    " --dump " + dir + "/d.json --shot 18199:" + dir + "/end.png 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::ifstream in(dir + "/d.json");
+  nlohmann::json d = nlohmann::json::parse(in);
+  EXPECT_EQ(d["RunFinished"], 1);
+  EXPECT_EQ(d["PenaltyPoints"], 0.0);
+  EXPECT_EQ(d["PenaltyRemark"], "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
+  EXPECT_EQ(d["StopGuide"]["nextStop"], d["StopList"]["count"].get<int>() - 1);
+  EXPECT_EQ(d["Passengers"]["onBoard"], 0.0);
+  EXPECT_TRUE(d["messages"].empty()) << d["messages"].dump();
+  EXPECT_TRUE(std::ifstream(dir + "/end.png").good());
+  std::system(("rm -rf " + dir).c_str());
+}

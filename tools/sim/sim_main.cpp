@@ -2,6 +2,9 @@
 //
 // trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
+//            [--no-draw]
+// --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
+// (ticks named by --shot are drawn as usual), so long drives replay in seconds.
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +24,8 @@
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
+#include "game/sim/controls.h"
+#include "game/sim/mission.h"
 #include "game/sound/sound_layer.h"
 #include "platform/sys.h"
 #include "tools/sim/sim_records.h"
@@ -39,6 +44,7 @@ struct Options {
   std::string dump;
   std::string trace;
   std::map<long, std::vector<std::string>> shots;
+  bool noDraw = false;
 };
 
 std::uint32_t gClock = 0;
@@ -72,7 +78,8 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--menu] "
                "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
-               "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n",
+               "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
+               "                  [--no-draw]\n",
                why);
   return 2;
 }
@@ -146,6 +153,7 @@ int main(int argc, char** argv) {
       o.bus = value("--bus");
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
     } else if (a == "--menu") o.menu = true;
+    else if (a == "--no-draw") o.noDraw = true;
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
     } else if (a == "--script") o.script = value("--script");
@@ -247,7 +255,12 @@ int main(int argc, char** argv) {
     gClock = clockBase + std::uint32_t(20 * (tick - clockBaseTick));
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
-    MenuTick();
+    if (o.noDraw && GameFlow.inGame && !gShotsThisTick) {
+      SimulationStep();
+      EvaluatePenalties();
+    } else {
+      MenuTick();
+    }
     if (gShotsThisTick) {
       std::fprintf(stderr, "trevik-sim: nothing was drawn at tick %ld for --shot\n", tick);
       gShotsThisTick = nullptr;
