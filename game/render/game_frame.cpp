@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include "game/assets/display_lists.h"
 #include "game/assets/run_files.h"
@@ -251,7 +252,18 @@ void DrawGameViews() {
   }
 }
 
+void KeepFrameMemory() {
+  // The software rasteriser takes and frees megabytes for its bins every frame. Left to the
+  // defaults the heap hands them back to the system and they are faulted in afresh each
+  // frame, which costs more than the drawing of a mirror; kept, they are reused.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+}
+
 void RenderGameFrame() {
+  static const bool memoryKept = (KeepFrameMemory(), true);
+  (void)memoryKept;
   SimulationStep();
   DrawGameViews();
   glFlush();

@@ -14,3 +14,7 @@ void DrawGameViews();
 
 // WheelSpinAngle back to its program-start value (tests, trevik-sim).
 void ResetRender();
+
+// Start-up (RenderGameFrame's first call does it): lets the heap keep the memory the software
+// rasteriser frees each frame, so it is not faulted in again every frame.
+void KeepFrameMemory();
