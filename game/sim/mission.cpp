@@ -201,7 +201,7 @@ double EvaluatePenalties() {
   // Only a frame whose step really ran can be charged: not a paused one, not the statistics.
   if (StepRanThisFrame == 1) {
     StepRanThisFrame = 0;
-    if (BusState.speed * 222 > 65) PenaltyPoints += 0.02;
+    if (BusState.speed * 222.0 > 65) PenaltyPoints += 0.02;
     if (StopGuide.atStop == 0 && AnyDoorOpen()) PenaltyPoints += 0.02;
     if (StopService.exchanging == 1 && !AnyDoorOpen()) PenaltyPoints += 10;
   }

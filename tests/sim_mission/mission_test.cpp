@@ -387,6 +387,30 @@ TEST_F(Mission, SpeedingCostsAPointASecond) {
   EXPECT_EQ(PenaltyPoints, before);
 }
 
+TEST_F(Mission, SpeedingMeansAboveSixtyFiveKmhExactly) {
+  SetStops(3);
+  StandAtStop(0);
+  StopGuideStep();
+  // Neighbouring float speeds around 65/222: the shown km/h is 222 times the speed, so the
+  // first speed whose true product passes 65 is already too fast.
+  struct Case {
+    float speed;
+    bool charged;
+  } cases[] = {
+      {0.292792767f, false},  // 64.9999943 km/h
+      {0.292792797f, true},   // 65.0000010 km/h
+      {0.292792827f, true},   // 65.0000076 km/h
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    PenaltyPoints = 0;
+    BusState.speed = c.speed;
+    MarkSimulationStepRan();
+    EvaluatePenalties();
+    EXPECT_EQ(PenaltyPoints, c.charged ? 0.02f : 0.0f);
+  }
+}
+
 TEST_F(Mission, PenaltiesAccrueOnlyInFramesWhoseStepRan) {
   SetStops(3);
   StandAtStop(0, 8.0f);
