@@ -7,6 +7,20 @@
 
 GameSettingsRecord GameSettings;
 
+namespace {
+// Keeps the first `limit` characters of UTF-8 text; a Polish letter is one character, not two.
+void CutToCharacters(std::string* text, size_t limit) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text->size(); ++i) {
+    if ((static_cast<unsigned char>((*text)[i]) & 0xC0) == 0x80) continue;  // inside a letter
+    if (characters++ == limit) {
+      text->resize(i);
+      return;
+    }
+  }
+}
+}  // namespace
+
 void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }
 
 void ReadSettings() {
@@ -28,7 +42,7 @@ void ReadSettingsFrom(const std::string& path) {
   g.alphaBlend = SettingsGetInt(file, s, "AlphaFunc", 0);
   g.joystick = SettingsGetInt(file, s, "Joystick", 0);
   if (!SettingsGetString(file, s, "FolderMp3", &g.folderMp3)) g.folderMp3 = "Dane/Radio/";
-  if (g.folderMp3.size() > 254) g.folderMp3.resize(254);
+  CutToCharacters(&g.folderMp3, 254);
 
   static const int kModes[6][3] = {{640, 480, 16},  {800, 600, 16}, {1024, 768, 16},
                                    {640, 480, 32},  {800, 600, 32}, {1024, 768, 32}};

@@ -128,6 +128,35 @@ TEST(ReadSettings, LongFolderIsCutAndDeepWorkingDirectoryWorks) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+TEST(ReadSettings, FolderIsCutByCharactersNotBytes) {
+  // Polish letters take two bytes each; the limit counts what the player typed.
+  const std::string a2 = "\xc4\x85";  // "ą"
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string value, expected;
+  } cases[] = {
+      {"200 two-byte letters stay whole", repeat(a2, 200), repeat(a2, 200)},
+      {"254 two-byte letters stay whole", repeat(a2, 254), repeat(a2, 254)},
+      {"300 two-byte letters cut to 254", repeat(a2, 300), repeat(a2, 254)},
+      {"mixed widths cut on a letter boundary", "x/" + repeat(a2, 300), "x/" + repeat(a2, 252)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = TempDir();
+    WriteFile(dir + "/Opcje.ini", "[Opcje]\nFolderMp3=" + c.value + "\n");
+    ResetGameSettings();
+    WorkingDirectory = dir;
+    ReadSettings();
+    EXPECT_EQ(GameSettings.folderMp3, c.expected);
+    std::system(("rm -rf " + dir).c_str());
+  }
+}
+
 TEST(ReadSettings, HugeFileReadsQuickly) {
   std::string dir = TempDir();
   std::string big = "[Opcje]\nJoystick=1\n" + std::string(8u << 20, 'a');
