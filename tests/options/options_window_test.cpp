@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <GL/gl.h>
+
+#include "game/shell/flow.h"
+#include "game/shell/settings.h"
 #include "game/sound/sound_layer.h"
 #include "options/form2.h"
 #include "options_fixture.h"
@@ -188,6 +192,59 @@ class OptionsWindowTest : public QObject {
     }
     TForm1 again(folder.Path());
     QCOMPARE(FormState(again), QString::fromUtf8("3,0,0,1,1,0,1,/media/Muzyka ząb/"));
+  }
+
+  // What the window saves means the same to the game's own reader.
+  void gameReadsWhatTheWindowSaves_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("game");  // width,height,bits,bus list,filter,driver,day,blend,joy
+    QTest::newRow("designed window") << DesignedDefaults()
+                                     << "1024,768,32,N,linear,-1,1,1,0,Dane/Radio/";
+    QTest::newRow("every second choice")
+        << QString::fromUtf8("0,0,0,1,1,0,1,/media/Muzyka ząb/")
+        << QString::fromUtf8("640,480,16,W,mipmap,1,0,0,1,/media/Muzyka ząb/");
+    QTest::newRow("no resolution chosen") << "-1,1,1,0,0,1,0,x/"
+                                          << "640,480,16,N,linear,0,1,1,0,x/";
+    QTest::newRow("800 at 16 bits") << "1,1,0,-1,1,1,0,Dane/Radio/"
+                                    << "800,600,16,N,mipmap,-1,0,1,0,Dane/Radio/";
+  }
+  void gameReadsWhatTheWindowSaves() {
+    QFETCH(QString, state);
+    QFETCH(QString, game);
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    const QStringList v = state.split(QLatin1Char(','));
+    form.ComboBox1->setCurrentIndex(v[0].toInt());
+    (v[1] == "0" ? form.RadioButton4 : form.RadioButton5)->setChecked(true);
+    (v[2] == "0" ? form.RadioButton6 : form.RadioButton7)->setChecked(true);
+    form.ComboBox2->setCurrentIndex(v[3].toInt());
+    (v[4] == "0" ? form.RadioButton8 : form.RadioButton9)->setChecked(true);
+    (v[5] == "0" ? form.RadioButton10 : form.RadioButton11)->setChecked(true);
+    (v[6] == "0" ? form.RadioButton12 : form.RadioButton13)->setChecked(true);
+    form.Edit1->setText(v[7]);
+    QCOMPARE(FormState(form), state);
+    form.Button1->click();
+
+    ResetGameSettings();
+    BusChoice = Volvo7000;
+    ReadSettingsFrom(form.IniPath().toStdString());
+    const GameSettingsRecord& g = GameSettings;
+    QVERIFY(g.busTextureList);
+    const QString list = QString::fromLatin1(g.busTextureList).endsWith("TeksturyW.tex") ? "W" : "N";
+    const QString filter = g.textureMinFilter == GL_LINEAR_MIPMAP_NEAREST ? "mipmap"
+                           : g.textureMinFilter == GL_LINEAR             ? "linear"
+                                                                         : "none";
+    const QString read = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
+                             .arg(g.screenWidth)
+                             .arg(g.screenHeight)
+                             .arg(g.colorBits)
+                             .arg(list, filter)
+                             .arg(g.soundDriver)
+                             .arg(int(g.daylight))
+                             .arg(g.alphaBlend)
+                             .arg(g.joystick)
+                             .arg(QString::fromStdString(g.folderMp3));
+    QCOMPARE(read, game);
   }
 
   void saveKeepsEverythingElseInTheFile() {
