@@ -106,7 +106,7 @@ void SimulationStep() {
   } else {
     KeyboardSteeringStep();
   }
-  AdvanceMissionClock();
+  MissionClockStep();
   BodyRollStep();
   DoorLeavesStep();
   KeyReleaseStep();

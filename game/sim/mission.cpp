@@ -48,7 +48,7 @@ void MoveSharesIn(float& a, float& b) {
 
 void MarkSimulationStepRan() { StepRanThisFrame = 1; }
 
-void AdvanceMissionClock() {
+void MissionClockStep() {
   TickCounter += 1;
   const int second = WallClockSecond();
   // At most one clock second per tick, so a pause freezes the clock instead of skipping.
@@ -56,11 +56,11 @@ void AdvanceMissionClock() {
     MissionClockTimer = second;
     FramesPerSecond = TickCounter;
     TickCounter = 0;
-    AddClockSecond();
+    AdvanceMissionClock();
   }
 }
 
-void AddClockSecond() {
+void AdvanceMissionClock() {
   MissionClock.seconds += 1;
   if (MissionClock.seconds == 60) {
     MissionClock.seconds = 0;

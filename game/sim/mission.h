@@ -68,10 +68,10 @@ extern std::uint8_t StepRanThisFrame;
 void MarkSimulationStepRan();
 
 // Phase 10 of SimulationStep: counts the tick; once a wall-clock second has passed, takes
-// the frame count and advances the clock by one second (AddClockSecond).
+// the frame count and advances the clock by one second (AdvanceMissionClock).
+void MissionClockStep();
+// Called by MissionClockStep: one second more on MissionClock, rolling over at 24 h.
 void AdvanceMissionClock();
-// Called by AdvanceMissionClock: one second more on MissionClock, rolling over at 24 h.
-void AddClockSecond();
 // Phase 14 of SimulationStep: bearing and distance to the next stop, atStop.
 void StopGuideStep();
 // Phase 23 of SimulationStep: alighting and boarding at the stop, the terminus.

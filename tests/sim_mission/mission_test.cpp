@@ -34,9 +34,10 @@ TEST_F(Mission, ClockAddsSecondsAndRollsOver) {
       {10, 59, 59, 11, 0, 0},
       {23, 59, 59, 0, 0, 0},
   };
+  // One second per call, whatever the wall clock says (it stands still here).
   for (const ClockCase& c : cases) {
     MissionClock = {c.h, c.m, c.s};
-    AddClockSecond();
+    AdvanceMissionClock();
     EXPECT_EQ(MissionClock.hours, c.eh);
     EXPECT_EQ(MissionClock.minutes, c.em);
     EXPECT_EQ(MissionClock.seconds, c.es);
@@ -45,22 +46,22 @@ TEST_F(Mission, ClockAddsSecondsAndRollsOver) {
 
 TEST_F(Mission, ClockFollowsWallSecondsAndCountsTicks) {
   FakeMilliseconds() = 10000;
-  AdvanceMissionClock();  // the clock timer starts at 0: the first tick advances
+  MissionClockStep();  // the clock timer starts at 0: the first tick advances
   EXPECT_EQ(MissionClock.seconds, 1);
   for (int i = 1; i < 50; ++i) {
     FakeMilliseconds() += 20;
-    AdvanceMissionClock();
+    MissionClockStep();
   }
   EXPECT_EQ(MissionClock.seconds, 1);
   FakeMilliseconds() = 11000;
-  AdvanceMissionClock();
+  MissionClockStep();
   EXPECT_EQ(MissionClock.seconds, 2);
   EXPECT_EQ(FramesPerSecond, 50);
   EXPECT_EQ(TickCounter, 0);
   // A long stall gives one second, not all of them.
   FakeMilliseconds() = 60000;
-  AdvanceMissionClock();
-  AdvanceMissionClock();
+  MissionClockStep();
+  MissionClockStep();
   EXPECT_EQ(MissionClock.seconds, 3);
   EXPECT_EQ(FramesPerSecond, 1);
 }
