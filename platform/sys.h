@@ -64,7 +64,7 @@ const char* SysLastError();
 // High-resolution counter and its frequency (counts per second).
 std::uint64_t SysPerformanceCounter();
 std::uint64_t SysPerformanceFrequency();
-// Milliseconds since start, or the value of the injected clock.
+// Milliseconds since the system started (wrapping), or the value of the injected clock.
 std::uint32_t SysTickCount();
 // Injects a clock for tests and the headless runner; nullptr restores the real one.
 void SysSetTickSource(std::uint32_t (*source)());

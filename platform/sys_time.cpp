@@ -5,7 +5,6 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-const Clock::time_point gStart = Clock::now();
 std::uint32_t (*gTickSource)() = nullptr;
 std::uint64_t (*gCounter)() = nullptr;
 std::uint64_t gCounterFrequency = 0;
@@ -24,8 +23,10 @@ std::uint64_t SysPerformanceFrequency() {
 
 std::uint32_t SysTickCount() {
   if (gTickSource) return gTickSource();
-  return std::uint32_t(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gStart).count());
+  // Milliseconds since the system started (the monotonic clock's epoch), wrapping after
+  // 49.7 days, so the first second of a run already differs from the timers' start value 0.
+  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           Clock::now().time_since_epoch()).count());
 }
 
 void SysSetTickSource(std::uint32_t (*source)()) { gTickSource = source; }

@@ -119,3 +119,14 @@ TEST(Viewport, HeightZeroCountsAsOne) {
   EXPECT_EQ(mode, GL_MODELVIEW);
   SysDestroyWindow();
 }
+
+TEST(TickCount, CountsFromSystemStartAndCanBeInjected) {
+  // Like the system's millisecond count: already far from 0 when a program starts, so timers
+  // that start at 0 see a new second on the very first tick.
+  std::uint32_t now = SysTickCount();
+  EXPECT_GT(now, 1000u);
+  SysSetTickSource([]() -> std::uint32_t { return 42; });
+  EXPECT_EQ(SysTickCount(), 42u);
+  SysSetTickSource(nullptr);
+  EXPECT_LT(SysTickCount() - now, 60000u);  // the real count again, not the injected one
+}
