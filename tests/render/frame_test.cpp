@@ -179,3 +179,53 @@ TEST_F(FrameFeedbackTest, FrontWheelsSteerAboutTheirPivots) {
   EXPECT_NEAR(got[1].x, wantOut.x, 0.01);
   EXPECT_NEAR(got[1].y, wantOut.y, 0.01);
 }
+
+// Everything the frame switches within a view it switches back: after a frame with every
+// lamp, block and view on, the state is the start-up's, no matrix is left pushed and GL
+// reported no error.
+TEST_F(FrameTest, FrameLeavesTheStateOfTheStartUp) {
+  TextureSets[TextureSetId::Font].names[0] = SolidTexture(255, 255, 255);
+  BuildFont();
+  Lamps = {};
+  Lamps.highBeam = Lamps.rightIndicatorLit = Lamps.leftIndicatorLit = 1;
+  Lamps.reverse = Lamps.brake = Lamps.cabin = 1;
+  Camera.beamsOnTop = 1;
+  HudFlags.debugInfo = HudFlags.keyHelp = HudFlags.timetable = 1;
+  GamePaused = 1;
+  RunFinished = 1;
+  TrafficLights.yellow = TrafficLights.redA = TrafficLights.greenA = 1;
+  DoorState.open1 = DoorState.open2 = DoorState.open3 = 1;
+  for (int mode : {0, 1}) {
+    GameSettings.alphaBlend = mode;
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    StartState();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int passes : {1, 3}) {
+      RenderPassCount = passes;
+      for (int frame = 0; frame < 2; ++frame) DrawGameViews();
+      const char* what = mode ? "blending" : "alpha test";
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << what << ", " << passes << " views";
+      GLint v = 0;
+      for (GLenum depth : {GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH,
+                           GL_TEXTURE_STACK_DEPTH, GL_ATTRIB_STACK_DEPTH}) {
+        glGetIntegerv(depth, &v);
+        EXPECT_LE(v, 1) << what << ": stack 0x" << std::hex << depth;
+      }
+      glGetIntegerv(GL_MATRIX_MODE, &v);
+      EXPECT_EQ(v, GL_MODELVIEW) << what;
+      glGetIntegerv(GL_BLEND_SRC, &v);
+      EXPECT_EQ(v, GL_SRC_ALPHA) << what;
+      glGetIntegerv(GL_BLEND_DST, &v);
+      EXPECT_EQ(v, GL_ONE_MINUS_SRC_ALPHA) << what;
+      for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_TEXTURE_2D, GL_CULL_FACE})
+        EXPECT_TRUE(glIsEnabled(cap)) << what << ": capability 0x" << std::hex << cap;
+      EXPECT_EQ(glIsEnabled(GL_BLEND), mode == 1) << what;
+      EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), mode == 0) << what;
+      GLfloat colour[4];
+      glGetFloatv(GL_CURRENT_COLOR, colour);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(colour[i], 1.0f) << what << ": colour left white";
+    }
+  }
+}

@@ -251,3 +251,77 @@ TEST_F(GraphicsTest, StartGraphicsStopsWhenTheRunLoadEndedTheGame) {
   EXPECT_EQ(TextureSets[TextureSetId::Menu].names[0], 0u) << "no menu pictures in a direct run";
   GameFlow.inGame = 0;
 }
+
+// The rest of the fixed state every frame relies on, queried back from GL for both alpha
+// modes and both times of day.
+TEST_F(GraphicsTest, FixedStateAndLightingValues) {
+  struct Case {
+    int alphaBlend;
+    unsigned char daylight;
+    float ambient;
+  };
+  for (const Case& c : {Case{0, 1, 1.0f}, Case{1, 0, 0.2f}}) {
+    GameSettings.alphaBlend = c.alphaBlend;
+    GameSettings.daylight = c.daylight;
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    SetFixedGLState();
+    SetupLighting();
+    const std::string what = "alphaBlend " + std::to_string(c.alphaBlend);
+    GLint v = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &v);
+    EXPECT_EQ(v, GL_FLAT) << what;
+    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &v);
+    EXPECT_EQ(v, GL_NICEST) << what;
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &v);
+    EXPECT_EQ(v, GL_FRONT) << what;
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &v);
+    EXPECT_EQ(v, GL_AMBIENT_AND_DIFFUSE) << what;
+    EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), c.alphaBlend == 0) << what;
+    EXPECT_EQ(glIsEnabled(GL_BLEND), c.alphaBlend == 1) << what;
+    if (c.alphaBlend == 0) {
+      GLfloat ref = 0;
+      glGetIntegerv(GL_ALPHA_TEST_FUNC, &v);
+      glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+      EXPECT_EQ(v, GL_GREATER);
+      EXPECT_FLOAT_EQ(ref, 0.5f);
+    }
+    GLfloat f[4] = {-1, -1, -1, -1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, f);
+    EXPECT_EQ((std::vector<float>{f[0], f[1], f[2], f[3]}), (std::vector<float>{0, 0, 0, 1}))
+        << what;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, f);
+    EXPECT_EQ(f[0], 1.0f) << what;
+
+    // Light 0 and the material, as four-component values.
+    const float a = c.ambient;
+    struct Query {
+      const char* name;
+      void (*get)(GLenum, GLfloat*);
+      GLenum pname;
+      std::vector<float> want;
+    };
+    const Query queries[] = {
+        {"global ambient", [](GLenum p, GLfloat* out) { glGetFloatv(p, out); },
+         GL_LIGHT_MODEL_AMBIENT, {a, a, a, 1}},
+        {"light ambient", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_AMBIENT, {a, a, a, 1}},
+        {"light diffuse", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_DIFFUSE, {1, 1, 1, 1}},
+        {"light specular", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_SPECULAR, {1, 1, 1, 1}},
+        {"light position", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_POSITION, {0, 0, 0, 0}},
+        {"material specular", [](GLenum p, GLfloat* out) { glGetMaterialfv(GL_FRONT, p, out); },
+         GL_SPECULAR, {1, 1, 1, 1}},
+    };
+    for (const Query& q : queries) {
+      GLfloat got[4] = {-1, -1, -1, -1};
+      q.get(q.pname, got);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(got[i], q.want[std::size_t(i)]) << what << ": " << q.name << " [" << i << "]";
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  }
+}
