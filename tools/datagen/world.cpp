@@ -51,6 +51,9 @@ struct World {
   Plot plot;
   std::vector<Gap> gaps;
   double zebra0 = 0, zebra1 = 0;
+  std::vector<Patch> paving;  // roads, pavements and yards: the ground leaves them out
+
+  void Paved(P2 a, P2 b, P2 c, P2 d) { paving.push_back({{a, b, c, d}}); }
 
   // Keeps buildings off the road: every corner and the centre away from the loop's centre.
   bool ClearOfRoad(const Footprint& f, double clearance) const {
@@ -79,7 +82,7 @@ struct World {
         double x0 = minx + (maxx - minx) * i / n, x1 = minx + (maxx - minx) * (i + 1) / n;
         double z0 = minz + (maxz - minz) * j / n, z1 = minz + (maxz - minz) * (j + 1) / n;
         int tex = ((i * 7 + j * 3) % 5 == 0) ? t.grassDark : t.grass;
-        Floor(route, {x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, kGroundY, tex, 9);
+        FloorAround(route, {x0, z0}, {x1, z1}, paving, kGroundY, tex, 9, 0.05);
       }
   }
 
@@ -134,10 +137,12 @@ struct World {
       }
       route.Quad(At(RightOf(a, -hw), 0), At(RightOf(a, hw), 0), At(RightOf(b, hw), 0),
                  At(RightOf(b, -hw), 0), {0, v0}, {1, v0}, {1, v1}, {0, v1}, tex, {0, 1, 0});
+      Paved(RightOf(a, -hw), RightOf(a, hw), RightOf(b, hw), RightOf(b, -hw));
       double bay0 = BayWidth(s0), bay1 = BayWidth(s1);
       if (bay0 > 0.01 || bay1 > 0.01) {
         P2 p[4] = {RightOf(a, hw), RightOf(a, hw + bay0), RightOf(b, hw + bay1), RightOf(b, hw)};
         Floor(route, p[0], p[1], p[2], p[3], 0, t.asphalt, 10);
+        Paved(p[0], p[1], p[2], p[3]);
       }
       for (int side = 0; side < 2; ++side) {
         bool right = side == 0;
@@ -150,6 +155,17 @@ struct World {
         Wall(route, k0, k1, RightOf(a, sg * (e0 + 1)), 0, kKerbY, t.kerb, 1.0, kKerbY);
         route.Quad(At(k0, kKerbY), At(o0, kKerbY), At(o1, kKerbY), At(k1, kKerbY),
                    {0, s0 / pw}, {1, s0 / pw}, {1, s1 / pw}, {0, s1 / pw}, t.pavement, {0, 1, 0});
+        Paved(k0, o0, o1, k1);
+        // the pavement's outer edge and its ends at driveways and the junction: no ground
+        // lies under the paving to be seen beneath it
+        Wall(route, o0, o1, RightOf(a, sg * (e0 + pw - 1)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
+        double prevMid = i > 0 ? (s[i - 1] + s0) / 2 : (s.back() - L.length + s0) / 2;
+        double nextMid = i + 2 < s.size() ? (s1 + s[i + 2]) / 2
+                                          : (s1 + s[(i + 2) % s.size()] + L.length) / 2;
+        if (InGap(gaps, prevMid, right))
+          Wall(route, k0, o0, RightOf(b, sg * (e0 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
+        if (InGap(gaps, nextMid, right))
+          Wall(route, k1, o1, RightOf(a, sg * (e1 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
       }
     }
   }
@@ -168,11 +184,16 @@ struct World {
       double a0 = arm.x0, a1 = arm.x1;
       route.Quad({a0, 0, zj + hw}, {a0, 0, zj - hw}, {a1, 0, zj - hw}, {a1, 0, zj + hw},
                  {0, a0 / 12}, {1, a0 / 12}, {1, a1 / 12}, {0, a1 / 12}, t.asphaltLines, {0, 1, 0});
+      Paved({a0, zj + hw}, {a0, zj - hw}, {a1, zj - hw}, {a1, zj + hw});
       for (int side = -1; side <= 1; side += 2) {
         double ze = zj + side * hw, zo = zj + side * (hw + pw);
         Wall(route, {a0, ze}, {a1, ze}, {a0, zj}, 0, kKerbY, t.kerb, 1.0, kKerbY);
         route.Quad({a0, kKerbY, ze}, {a0, kKerbY, zo}, {a1, kKerbY, zo}, {a1, kKerbY, ze},
                    {0, a0 / pw}, {1, a0 / pw}, {1, a1 / pw}, {0, a1 / pw}, t.pavement, {0, 1, 0});
+        Paved({a0, ze}, {a0, zo}, {a1, zo}, {a1, ze});
+        Wall(route, {a0, zo}, {a1, zo}, {a0, zj}, kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
+        double xn = arm.x0 > j.x ? a0 : a1;  // the corner at the junction
+        Wall(route, {xn, ze}, {xn, zo}, {(a0 + a1) / 2, ze}, kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
       }
       // end wall of the street: a building across it
       double xe = arm.x0 > j.x ? arm.x1 : arm.x0;
@@ -382,6 +403,8 @@ struct World {
     double x0 = edge + L.pavement, x1 = edge + 92, z0 = zc - 52, z1 = zc + 42;
     Floor(route, {x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, 0, t.depotFloor, 12);
     Floor(route, {edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25}, 0, t.depotFloor, 12);
+    Paved({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
+    Paved({edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25});
     // start and final stands
     // start and final stands, long enough for the whole bus either way round
     for (P2 p : {L.start, L.finalPosition})
@@ -411,6 +434,7 @@ struct World {
     double edge = f.x + L.halfWidth, zc = f.z;
     double x0 = edge, x1 = edge + 32, z0 = zc - 24, z1 = zc + 24;
     Floor(route, {x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, 0, t.concrete, 6);
+    Paved({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
     // canopy on four posts over two pump islands
     double cx0 = edge + 4, cx1 = edge + 17, cz0 = zc - 11, cz1 = zc + 11, cy = 5.2;
     P2 cc{(cx0 + cx1) / 2, zc};
@@ -541,8 +565,6 @@ bool GenerateWorld(const std::string& root) {
     parts += std::string(" ") + name + " " + std::to_string(w.route.Count() - counted);
     counted = w.route.Count();
   };
-  w.Ground();
-  part("ground");
   w.Roads();
   part("roads");
   w.Depot();
@@ -555,6 +577,9 @@ bool GenerateWorld(const std::string& root) {
   part("signals");
   w.CrossStreet();
   part("cross");
+  // after every paved surface, which it leaves out
+  w.Ground();
+  part("ground");
   w.Streetscape();
   part("streets");
   w.Parks();

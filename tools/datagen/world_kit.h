@@ -21,6 +21,16 @@ void Wall(Mesh& m, P2 p0, P2 p1, P2 inside, double y0, double y1, int tex, doubl
 // world x/z with the given tile size.
 void Floor(Mesh& m, P2 a, P2 b, P2 c, P2 d, double y, int tex, double tile);
 
+// A convex four-cornered piece of paving on the ground plan (road, pavement, yard).
+struct Patch {
+  P2 p[4];
+};
+// Floor over the rectangle lo..hi (as Floor, seen from above) with the patches left out, so
+// that no ground lies under the paving. Pieces reach `overlap` under the patches and into
+// each other, which hides the hairline seams where their corners do not meet.
+void FloorAround(Mesh& m, P2 lo, P2 hi, const std::vector<Patch>& patches, double y, int tex,
+                 double tile, double overlap);
+
 // A rectangle on the ground: centre, unit direction of its long axis, half sizes.
 struct Footprint {
   P2 c;
