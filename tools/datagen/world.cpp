@@ -515,6 +515,20 @@ Mesh SkyDome(const RouteTextures& t) {
   return m;
 }
 
+// No camera ever looks from higher than this (the roof view; the world's ground is flat).
+const double kHighestEye = 4.0;
+
+// Roofs and other tops above every eye face away from all of them: culled in every view,
+// they would only cost their vertices three times a tick.
+void DropUnseenTops(Mesh& m) {
+  m.tris.erase(std::remove_if(m.tris.begin(), m.tris.end(), [](const Tri& t) {
+                 V3 n = Normalised(Cross(t.p[1] - t.p[0], t.p[2] - t.p[0]));
+                 double low = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
+                 return n.y > 0.999 && low > kHighestEye + 0.5;
+               }),
+               m.tris.end());
+}
+
 // Draw order of the route's triangles. Walls, roofs and props come first, so the ground and
 // the sky behind them fail the depth test before they are textured. The flat layers follow
 // in the order they lie on each other (grass, road, pavement, painted marks): a later layer
@@ -585,6 +599,7 @@ bool GenerateWorld(const std::string& root) {
   w.Parks();
   part("parks");
 
+  DropUnseenTops(w.route);
   OrderForDrawing(w.route, w.t, list);
   bool ok = list.Write();
   const std::string dir = root + "/Dane/Trasy/Test/";
@@ -596,7 +611,7 @@ bool GenerateWorld(const std::string& root) {
   ok = WriteTrevik(dir + "CzerwonyB.trevik", lamps[0][1]) && ok;
   ok = WriteTrevik(dir + "ZoltyB.trevik", lamps[1][1]) && ok;
   ok = WriteTrevik(dir + "ZielonyB.trevik", lamps[2][1]) && ok;
-  std::fprintf(stderr, "datagen: route %d triangles (%s), %zu textures\n", w.route.Count(),
-               parts.c_str() + 1, list.names.size());
+  std::fprintf(stderr, "datagen: route %d triangles (%s; %d tops above every eye left out), %zu textures\n",
+               w.route.Count(), parts.c_str() + 1, counted - w.route.Count(), list.names.size());
   return ok;
 }
