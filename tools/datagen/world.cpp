@@ -530,26 +530,42 @@ void DropUnseenTops(Mesh& m) {
 }
 
 // Draw order of the route's triangles. Walls, roofs and props come first, so the ground and
-// the sky behind them fail the depth test before they are textured. The flat layers follow
-// in the order they lie on each other (grass, road, pavement, painted marks): a later layer
-// wins where the depth buffer cannot tell them apart far away. Cut-out pictures go last, so
-// in the blending mode nothing behind them is hidden by their clear parts. Within a group
-// the triangles run by texture: one bind and one primitive per run.
+// the sky behind them fail the depth test before they are textured; among them what stands
+// along the road goes before the rows further back, which it mostly hides. The flat layers
+// follow in the order they lie on each other (road, pavement, painted marks; the ground only
+// meets them at their edges). Cut-out pictures go last, so in the blending mode nothing
+// behind them is hidden by their clear parts. Within a group the triangles run by texture:
+// one bind and one primitive per run.
 void OrderForDrawing(Mesh& m, const RouteTextures& t, const TexList& list) {
   std::vector<int> group(list.names.size(), 0);
-  for (int k : {t.grass, t.grassDark}) group[k] = 1;
-  for (int k : {t.asphaltLines, t.asphalt, t.zebra, t.depotFloor, t.concrete}) group[k] = 2;
-  for (int k : {t.pavement, t.kerb}) group[k] = 3;
-  for (int k : {t.parkingMark, t.depotSign, t.timetableBoard, t.signalHead, t.canopyEdge}) group[k] = 4;
+  for (int k : {t.grass, t.grassDark}) group[k] = 2;
+  for (int k : {t.asphaltLines, t.asphalt, t.zebra, t.depotFloor, t.concrete}) group[k] = 3;
+  for (int k : {t.pavement, t.kerb}) group[k] = 4;
+  for (int k : {t.parkingMark, t.depotSign, t.timetableBoard, t.signalHead, t.canopyEdge}) group[k] = 5;
   for (int k : t.stopName)
-    if (k > 0) group[k] = 4;
+    if (k > 0) group[k] = 5;
   for (std::size_t k = 0; k < group.size(); ++k)
-    if (list.cutOut[k]) group[k] = 5;
-  std::stable_sort(m.tris.begin(), m.tris.end(), [&](const Tri& a, const Tri& b) {
-    // pieces of one layer only abut, so their order within it is free
-    if (group[a.tex] != group[b.tex]) return group[a.tex] < group[b.tex];
-    return a.tex < b.tex;
-  });
+    if (list.cutOut[k]) group[k] = 6;
+  const double frontRow = Town().halfWidth + Town().pavement + 30;
+  std::vector<std::pair<int, int>> key(m.tris.size());  // (group, texture)
+  for (std::size_t i = 0; i < m.tris.size(); ++i) {
+    const Tri& tr = m.tris[i];
+    int g = group[tr.tex];
+    if (g == 0) {
+      double lat = 0;
+      NearestS((tr.p[0].x + tr.p[1].x + tr.p[2].x) / 3, (tr.p[0].z + tr.p[1].z + tr.p[2].z) / 3, &lat);
+      if (std::fabs(lat) > frontRow) g = 1;
+    }
+    key[i] = {g, tr.tex};
+  }
+  std::vector<std::size_t> order(m.tris.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // pieces of one layer only abut, so their order within it is free
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+  std::vector<Tri> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t i : order) sorted.push_back(m.tris[i]);
+  m.tris.swap(sorted);
 }
 
 }  // namespace
