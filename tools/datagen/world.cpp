@@ -492,8 +492,9 @@ Mesh SkyDome(const RouteTextures& t) {
         m.Quad(a, b, c, d, cuv(a), cuv(b), cuv(c), cuv(d), t.vault, inward);
     }
   // Below the vault's rim a band of the dome, coloured by elevation, down into the haze. It
-  // stops a few degrees under the horizon: lower down the ground, which reaches further than
-  // the view, always covers it, and sky drawn there would only be painted over.
+  // stops just under the horizon: the ground reaches further than the view, so from any eye
+  // in the town everything lower is ground, and sky drawn there would only be painted over
+  // (the sky goes first, every pixel of it is textured).
   const double R = 390;
   auto pt = [&](int i, double e) {
     double a = 2 * M_PI * i / seg, er = e * M_PI / 180;
@@ -502,12 +503,13 @@ Mesh SkyDome(const RouteTextures& t) {
   auto tv = [&](double e) { return (e + 12) / 102.0; };
   V3 rim0 = cpt(0, kVaultRimRing);
   const double rimElevation = std::atan2(rim0.y, std::hypot(rim0.x, rim0.z)) * 180 / M_PI;
-  const double rings[] = {-5, -2, rimElevation};
-  for (int r = 0; r < 2; ++r)
+  const double rings[] = {-1.5, rimElevation};
+  const int nr = sizeof rings / sizeof rings[0];
+  for (int r = 0; r + 1 < nr; ++r)
     for (int i = 0; i < seg; ++i) {
       V3 a = pt(i, rings[r]), b = pt(i + 1, rings[r]);
-      V3 c = r == 1 ? cpt(i + 1, kVaultRimRing) : pt(i + 1, rings[r + 1]);
-      V3 d = r == 1 ? cpt(i, kVaultRimRing) : pt(i, rings[r + 1]);
+      V3 c = r + 2 == nr ? cpt(i + 1, kVaultRimRing) : pt(i + 1, rings[r + 1]);
+      V3 d = r + 2 == nr ? cpt(i, kVaultRimRing) : pt(i, rings[r + 1]);
       double u0 = double(i) / seg, u1 = double(i + 1) / seg;
       V3 inward = (a + c) * -0.5;
       m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])}, {u0, tv(rings[r + 1])}, t.sky, inward);
