@@ -199,7 +199,9 @@ void ReadMenuInput() {
 
   if (KeyState[VK_RETURN]) {
     // While busy the latch stays clear, so a held Enter chooses again once the action is over.
-    if (!MenuState.enterLatch && !MenuState.busy) {
+    // The way back from a game is busy from its first tick on (step 8 only marks it later in
+    // the tick): a choice there would fight the buttons' slide-in for ever.
+    if (!MenuState.enterLatch && !MenuState.busy && !GameFlow.showMenu) {
       MenuState.enterLatch = 1;
       if (MenuState.selection >= 0 && MenuState.selection < MenuActionCount)
         MenuState.actionChosen[MenuState.selection] = 1;

@@ -139,6 +139,27 @@ TEST_F(MenuFlow, EnterPressedDuringAnAnimationChoosesAgainWhenItEnds) {
   KeyState[VK_RETURN] = 0;
 }
 
+TEST_F(MenuFlow, EnterHeldWhileEscapingAGameDoesNotLockTheMenu) {
+  ToMainMenu();
+  Press(VK_RETURN);
+  ASSERT_GT(TicksUntil([] { return GameFlow.inGame == 1; }, 300), 0);
+  Tick(10);
+  // Enter is down when Escape leaves the run, and still down on the first menu tick.
+  KeyState[VK_RETURN] = 1;
+  KeyState[VK_ESCAPE] = 1;
+  Tick();
+  KeyState[VK_ESCAPE] = 0;
+  ASSERT_EQ(GameFlow.showMenu, 1);
+  Tick();
+  KeyState[VK_RETURN] = 0;
+  EXPECT_EQ(MenuState.actionChosen[NewGame], 0);
+  // The buttons come back and the menu takes the next press.
+  EXPECT_GT(TicksUntil([] { return GameFlow.showMenu == 0 && MenuState.busy == 0; }, 300), 0);
+  EXPECT_GE(MenuState.buttonsOffset, 1.495f);
+  Press(VK_RETURN);
+  EXPECT_GT(TicksUntil([] { return GameFlow.inGame == 1; }, 300), 0);
+}
+
 TEST_F(MenuFlow, ExitFadesFor199TicksThenEndsTheProgram) {
   ToMainMenu();
   for (int i = 0; i < 3; ++i) Press(VK_DOWN);
