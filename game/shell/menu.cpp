@@ -367,10 +367,13 @@ void MenuTick() {
 
     // 6. The buttons still have to come in after the intro. An action chosen during the
     // intro takes their place: it moves the buttons itself, and stepping both ways in one
-    // tick would end its own slide at once and drop the player's choice.
+    // tick would end its own slide at once and drop the player's choice. The buttons are put
+    // in place first: slides that start from anywhere else end out of step (a later Back
+    // stops them short, and New game's panel then never arrives).
     if (MenuState.buttonsSlideInPending) {
       if (Chosen(NewGame) || Chosen(Buses) || Chosen(About)) {
         MenuState.buttonsSlideInPending = 0;
+        MenuState.buttonsOffset = 1.495f;
       } else {
         MenuState.busy = 1;
         SlideStep(ButtonsIn);

@@ -139,6 +139,26 @@ TEST_F(MenuFlow, EnterPressedDuringAnAnimationChoosesAgainWhenItEnds) {
   KeyState[VK_RETURN] = 0;
 }
 
+TEST_F(MenuFlow, PanelChosenDuringTheIntroThenBackLeavesAWorkingMenu) {
+  for (int item : {int(Buses), int(About)}) {
+    SCOPED_TRACE(item);
+    ResetMenu();
+    GameFlow = GameFlowRecord();
+    Tick(50);
+    for (int i = 0; i < item; ++i) Press(VK_DOWN);
+    Press(VK_RETURN);
+    ASSERT_GT(TicksUntil([] { return MenuState.introRunning == 0; }, 1000), 0);
+    ASSERT_GT(TicksUntil([] { return MenuState.busy == 0; }, 300), 0);
+    Press(VK_RETURN);  // back
+    ASSERT_GT(TicksUntil([] { return MenuState.busy == 0; }, 300), 0);
+    EXPECT_GE(MenuState.buttonsOffset, 1.4f);
+    // New game: its panel arrives and the run starts.
+    Press(VK_RETURN);
+    EXPECT_GT(TicksUntil([] { return GameFlow.inGame == 1; }, 300), 0);
+    EXPECT_FLOAT_EQ(MenuState.panelOffset, 0.0f);
+  }
+}
+
 TEST_F(MenuFlow, EnterHeldWhileEscapingAGameDoesNotLockTheMenu) {
   ToMainMenu();
   Press(VK_RETURN);
