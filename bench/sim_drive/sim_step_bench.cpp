@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "tests/common/sim_records_reset.h"
 #include "game/assets/run_files.h"
 #include "game/render/camera.h"
 #include "game/shell/flow.h"
@@ -37,16 +38,7 @@ namespace {
 std::uint32_t BenchClock() { return 100000; }
 
 void StartDrive() {
-  ResetBus();
-  ResetEngine();
-  ResetControls();
-  ResetCamera();
-  ResetDoorsAndLamps();
-  ResetTraffic();
-  ResetMission();
-  ResetRadio();
-  std::memset(KeyState, 0, sizeof KeyState);
-  GameFlow.inGame = 1;
+  ResetSimulationRecords();
   SysSetTickSource(&BenchClock);
   SysOverrideJoystick(false, 0, 0);
   BusParameters.maxVelocity = 0.35f;

@@ -20,6 +20,7 @@
 #include "game/sim/radio.h"
 #include "game/sim/traffic.h"
 #include "platform/sys.h"
+#include "tests/common/sim_records_reset.h"
 #include "platform/vkeys.h"
 
 inline std::uint32_t DriveTestClock() { return 100000; }
@@ -27,18 +28,7 @@ inline std::uint32_t DriveTestClock() { return 100000; }
 class DriveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBus();
-    ResetEngine();
-    ResetControls();
-    ResetCamera();
-    ResetDoorsAndLamps();
-    ResetTraffic();
-    ResetMission();
-    ResetRadio();
-    ResetRunFiles();
-    std::memset(KeyState, 0, sizeof KeyState);
-    GameFlow = GameFlowRecord{};
-    GameFlow.inGame = 1;
+    ResetSimulationRecords();
     GameSettings.joystick = 0;
     SysSetTickSource(&DriveTestClock);
     SysOverrideJoystick(false, 0, 0);

@@ -18,6 +18,7 @@
 #include "game/sim/radio.h"
 #include "game/sim/traffic.h"
 #include "platform/sys.h"
+#include "tests/common/sim_records_reset.h"
 #include "platform/vkeys.h"
 
 inline std::uint32_t& FakeMilliseconds() {
@@ -29,18 +30,7 @@ inline std::uint32_t FakeTickCount() { return FakeMilliseconds(); }
 class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBus();
-    ResetEngine();
-    ResetControls();
-    ResetCamera();
-    ResetDoorsAndLamps();
-    ResetTraffic();
-    ResetMission();
-    ResetRadio();
-    ResetRunFiles();
-    std::memset(KeyState, 0, sizeof KeyState);
-    GameFlow = GameFlowRecord{};
-    GameFlow.inGame = 1;
+    ResetSimulationRecords();
     FakeMilliseconds() = 100000;
     SysSetTickSource(&FakeTickCount);
   }
