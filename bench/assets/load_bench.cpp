@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/counting_allocator.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
 #include "game/assets/load_sequence.h"
@@ -21,18 +22,10 @@
 #include "platform/sys.h"
 
 namespace {
-std::atomic<long> Allocations{0};
 int MessageCount = 0;
 void CountMessage(const char*, const char*) { ++MessageCount; }
 }  // namespace
 
-void* operator new(std::size_t n) {
-  ++Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -159,14 +152,14 @@ BENCHMARK(BM_LoadGameAssets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Min
 void BM_GeometryFileRead(benchmark::State& state) {
   if (!EnterRunFolder()) return state.SkipWithError("no run folder");
   const std::string path = "Dane/Trasy/Test/Plansza.trevik";
-  long before = Allocations.load();
+  long before = HeapAllocations();
   long triangles = 0;
   for (auto _ : state) {
     ReadMesh(Plansza, path);
     triangles += Plansza.triangleCount;
   }
   state.counters["allocations_per_load"] =
-      static_cast<double>(Allocations.load() - before) / state.iterations();
+      static_cast<double>(HeapAllocations() - before) / state.iterations();
   state.SetItemsProcessed(triangles);
 }
 BENCHMARK(BM_GeometryFileRead)->Unit(benchmark::kMillisecond);

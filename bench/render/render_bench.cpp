@@ -20,6 +20,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/common/counting_allocator.h"
 #include "game/render/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
@@ -28,17 +29,6 @@
 #include "game/sim/bus.h"
 #include "platform/sys.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -92,7 +82,7 @@ void BM_GameTick(benchmark::State& state) {
     RenderGameFrame();
     glFinish();
   }
-  const long allocationsBefore = gAllocations.load();
+  const long allocationsBefore = HeapAllocations();
   const double cpuBefore = ProcessCpuMs();
   long ticks = 0;
   for (auto _ : state) {
@@ -105,7 +95,7 @@ void BM_GameTick(benchmark::State& state) {
       samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     ++ticks;
   }
-  const long allocations = gAllocations.load() - allocationsBefore;
+  const long allocations = HeapAllocations() - allocationsBefore;
   const double cpuMs = ProcessCpuMs() - cpuBefore;
   std::sort(samples.begin(), samples.end());
   const auto at = [&](double q) {

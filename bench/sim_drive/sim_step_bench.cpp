@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "bench/common/counting_allocator.h"
 #include "tests/common/sim_records_reset.h"
 #include "game/assets/run_files.h"
 #include "game/render/camera.h"
@@ -21,17 +22,6 @@
 #include "platform/sys.h"
 #include "platform/vkeys.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,14 +63,14 @@ void ScriptKeys(int tick) {
 void BM_SimulationStep(benchmark::State& state) {
   StartDrive();
   int tick = 0;
-  const long before = gAllocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     ScriptKeys(tick++);
     SimulationStep();
     benchmark::DoNotOptimize(BusState.posX);
   }
   state.counters["allocs_per_step"] =
-      benchmark::Counter(double(gAllocations.load() - before) / double(tick ? tick : 1));
+      benchmark::Counter(double(HeapAllocations() - before) / double(tick ? tick : 1));
   SysSetTickSource(nullptr);
   SysClearJoystickOverride();
 }

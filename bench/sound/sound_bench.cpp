@@ -14,21 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/counting_allocator.h"
 #include "game/sound/sound_bank.h"
 #include "tools/datagen/writers.h"
 
 extern char** environ;
 
-// Every heap allocation of the process is counted, so a benchmark can report allocations per
-// iteration of the measured calls.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,14 +37,14 @@ void StartBank() {
 void BM_PlaySoundCue(benchmark::State& state) {
   StartBank();
   const int cues[] = {Door1Open, EnginePitch, Indicator, LoadPitch, Door2Close, AirBrake, 14, EngineRunning};
-  long before = gAllocations.load();
+  long before = HeapAllocations();
   int i = 0;
   for (auto _ : state) {
     PlaySoundCue(4000 + (i & 1023), cues[i & 7]);
     ++i;
   }
   state.counters["allocs/iter"] =
-      benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
   SoundAdvance(20);
 }
 BENCHMARK(BM_PlaySoundCue);
@@ -66,7 +57,7 @@ void BM_TickCalls(benchmark::State& state) {
   SoundStreamPlay(ChannelRadio, music);
   SoundSetCallLog(true);
   SoundCallEntry drained[16];
-  long before = gAllocations.load();
+  long before = HeapAllocations();
   int f = 4000;
   for (auto _ : state) {
     f = f >= 30000 ? 4000 : f + 40;
@@ -77,7 +68,7 @@ void BM_TickCalls(benchmark::State& state) {
     benchmark::DoNotOptimize(SoundDrainCallLog(drained, 16));
   }
   state.counters["allocs/iter"] =
-      benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
   SoundSetCallLog(false);
   SoundStreamStop(music);
 }
@@ -89,10 +80,10 @@ void BM_AdvanceOneTick(benchmark::State& state) {
   PlaySoundCue(4000, EngineRunning);
   SoundPlaySound(ChannelEngineLoad, SoundBank[kEngineLoadSlot]);
   SoundStreamPlay(ChannelMenuMusic, RadioStreams[kMenuMusicStream]);
-  long before = gAllocations.load();
+  long before = HeapAllocations();
   for (auto _ : state) SoundAdvance(20);
   state.counters["allocs/iter"] =
-      benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
   SoundStopSound(ChannelEngine);
   SoundStopSound(ChannelEngineLoad);
   SoundStopSound(ChannelMenuMusic);
