@@ -63,17 +63,21 @@ void LoadGameAssets() {
 
   LoadBusParameters();
   LoadMissionParameters();
+  ApplyMissionStartValues();
+
+  LoadTexture("Dane/czcionka.gfx", 0, TextureSetId::Font);
+  BuildFont();
+  LoadStops();
+  ScanRadioFolder(GameSettings.folderMp3);
+}
+
+void ApplyMissionStartValues() {
   BusState.posX = MissionParameters.startX;
   BusState.posZ = MissionParameters.startZ;
   BusState.heading = MissionParameters.startHeading;
   BusState.fuel = MissionParameters.startFuel;
   MissionClock.hours = MissionParameters.startHour;
   MissionClock.minutes = MissionParameters.startMinute;
-
-  LoadTexture("Dane/czcionka.gfx", 0, TextureSetId::Font);
-  BuildFont();
-  LoadStops();
-  ScanRadioFolder(GameSettings.folderMp3);
 }
 
 void ResetAssets() {

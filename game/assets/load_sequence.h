@@ -5,5 +5,9 @@
 // the settings. Resets the run's start values.
 void LoadGameAssets();
 
+// The run's start from the mission file: bus position, heading and fuel, clock hours and
+// minutes. LoadGameAssets calls it right after reading the mission file.
+void ApplyMissionStartValues();
+
 // Every record of the asset loaders back to its program-start value (tests).
 void ResetAssets();

@@ -445,6 +445,18 @@ bool IsSilentFallback(ALCdevice* device) {
   return name && std::strcmp(name, "No Output") == 0;
 }
 
+// Makes the context on an opened device and keeps both; closes the device when that fails.
+bool AdoptDevice(ALCdevice* device, const ALCint* attrs) {
+  ALCcontext* context = alcCreateContext(device, attrs);
+  if (!context) {
+    alcCloseDevice(device);
+    return false;
+  }
+  gLayer.device = device;
+  gLayer.context = context;
+  return true;
+}
+
 bool OpenOutput(int mixRate) {
   const SoundOutputKind output = SoundGetOutput();
   if (output == SoundOutputNone) return false;
@@ -462,14 +474,7 @@ bool OpenOutput(int mixRate) {
                             ALC_STEREO_SOURCES, kSoundChannels,
                             ALC_HRTF_SOFT, ALC_FALSE,
                             0};
-    ALCcontext* context = alcCreateContext(device, attrs);
-    if (!context) {
-      alcCloseDevice(device);
-      return false;
-    }
-    gLayer.device = device;
-    gLayer.context = context;
-    return true;
+    return AdoptDevice(device, attrs);
   }
   ListDrivers();
   const char* name = nullptr;
@@ -488,14 +493,7 @@ bool OpenOutput(int mixRate) {
                           ALC_MONO_SOURCES, kSoundChannels,
                           ALC_STEREO_SOURCES, kSoundChannels,
                           0};
-  ALCcontext* context = alcCreateContext(device, attrs);
-  if (!context) {
-    alcCloseDevice(device);
-    return false;
-  }
-  gLayer.device = device;
-  gLayer.context = context;
-  return true;
+  return AdoptDevice(device, attrs);
 }
 
 void CloseOutput() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"
@@ -34,12 +35,7 @@ inline void StartReferenceRun() {
   LoadBusParameters();
   LoadMissionParameters();
   BusState.velocity = 0;
-  BusState.posX = MissionParameters.startX;
-  BusState.posZ = MissionParameters.startZ;
-  BusState.heading = MissionParameters.startHeading;
-  BusState.fuel = MissionParameters.startFuel;
-  MissionClock.hours = MissionParameters.startHour;
-  MissionClock.minutes = MissionParameters.startMinute;
+  ApplyMissionStartValues();
   LoadStops();
   StopGuide.nextStop = 0;
 }
