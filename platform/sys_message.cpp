@@ -1,5 +1,6 @@
 // Modal message boxes: stderr always, an SDL box only with a real display.
-// SDL shows an X11 box from a forked child; while a box is up, that child is tied to the game:
+// SDL shows the box from a forked child (zenity, or its own X11 box); while a box is up, that
+// child is tied to the game:
 // it dies with the game (parent-death signal), takes the default action on Ctrl+C, and a quit
 // signal to the game ends it, so no box and no process outlive the game.
 #include "platform/sys_internal.h"
