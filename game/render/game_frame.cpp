@@ -235,10 +235,51 @@ void DrawBusLamps() {
   glPopMatrix();
 }
 
+// The mirrors' rectangles get the nearest depth before the main view is drawn: the mirrors
+// paint over them afterwards, so nothing of the main view there needs shading.
+void MaskMirrorRectangles() {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthRange(0.0, 0.0);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glBegin(GL_QUADS);
+  glVertex2i(0, h / 2);
+  glVertex2i(w / 4, h / 2);
+  glVertex2i(w / 4, h);
+  glVertex2i(0, h);
+  if (RenderPassCount > 2) {
+    const int x = int(w * 0.7518796992481203);
+    glVertex2i(x, h / 2);
+    glVertex2i(w, h / 2);
+    glVertex2i(w, h);
+    glVertex2i(x, h);
+  }
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 }  // namespace
 
 void DrawGameView(int pass) {
   SetUpView(pass);
+  if (pass == 0 && RenderPassCount > 1) MaskMirrorRectangles();
   PlaceCamera(pass);
   DrawScene();
   if (pass == 0) {
