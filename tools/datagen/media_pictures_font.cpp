@@ -104,11 +104,11 @@ void Ink(const std::vector<float>& cov, const SetStyle& s, RgbImage& out) {
 
 bool GenerateFont(const std::string& root) {
   if (!PictureFontsAvailable()) return false;
-  // Plain set: white, so the HUD's colours show as given. Heading set: bold capitals in a
-  // warm white, set apart from the plain lines under them.
+  // Both sets white, so the texts show in the colours the HUD gives them. Heading set: bold
+  // capitals of a narrower face, set apart from the plain lines under them.
   const SetStyle sets[2] = {
       {0, Face::MonoBold, 13.0f, 11.3f, false, Hex(0xFFFFFF)},
-      {8, Face::SansCondensedBold, 13.0f, 11.0f, true, Hex(0xFFE7A8)},
+      {8, Face::SansCondensedBold, 13.0f, 11.0f, true, Hex(0xFFFFFF)},
   };
   RgbImage font(kSide, kSide);
   for (const SetStyle& s : sets) {
