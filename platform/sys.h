@@ -32,6 +32,14 @@ using SysWindowProc = long (*)(int kind, std::uint32_t wParam, std::uint32_t lPa
 // no alpha or stencil) and makes it current; sends SYS_MSG_CREATE to proc before returning.
 // Returns false (with the reason in SysLastError) when no display or window can be had.
 bool SysCreateWindow(const char* title, int width, int height, SysWindowProc proc);
+// How the next SysCreateWindow shows the game (an opt-in extra; 0 is the designed way):
+// 0 borderless window at (0, 0), the display mode is changed by SysChangeDisplayMode;
+// 1 full screen at the desktop's own size, the game drawn at its size off screen and scaled
+//   to fit with its aspect kept; 2 a decorated window of the game's size, centred.
+// In 1 and 2 no display mode is listed or changed. Size messages carry the game's size.
+void SysSetScreenMode(int mode);
+// The mode in force (1 falls back to 2 when the GL driver has no off-screen buffers).
+int SysScreenMode();
 // Shows the window (the game calls it after creation, step 7 of start-up).
 void SysShowWindow();
 // True while a window exists.

@@ -21,6 +21,7 @@ int TrevikMain(int argc, char** argv) {
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
   // 5.-7. The window; its creation message runs the whole graphics start-up.
+  SysSetScreenMode(GameSettings.screenMode);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
                        MainWindowProc)) {
     // A failure is not reported as success: say why and end with a non-zero code.
