@@ -117,8 +117,16 @@ void SysSetDisplayModesHidden(bool hidden);
 // ---- cursor, joystick -------------------------------------------------------------------
 
 void SysShowCursor(bool show);
-// Joystick 0: x and y in 0..65535, centre 32768. False when no joystick (values untouched).
+// The joystick: the first connected game controller or plain joystick (plugged in or out
+// at any time), x and y in 0..65535, centre 32768. A controller steers with its left stick
+// (a wheel's mapping puts its wheel there) and its triggers or pedals make y: throttle
+// toward 0, brake toward 65535, both at rest the centre. A plain joystick gives axes 0, 1.
+// False when none is connected (values untouched).
 bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y);
+// Whether a controller is connected now (polls like SysJoystickPosition).
+bool SysJoystickConnected();
+// Travel around the centre (and at a trigger's rest) that reads as rest, in percent 0..90.
+void SysSetJoystickDeadZone(int percent);
 // Replaces joystick 0 by a scripted one (headless runner): present with that position, or
 // absent. SysClearJoystickOverride goes back to the real device.
 void SysOverrideJoystick(bool present, std::uint32_t x, std::uint32_t y);
