@@ -58,6 +58,8 @@ void SysSetSwapHook(void (*hook)());
 // Takes one waiting message without blocking; false when none is waiting.
 // Window-system events are translated here; the caller dispatches with SysDispatchMessage.
 bool SysPollMessage(SysMessage* out);
+// As SysPollMessage, but sleeps up to timeoutMs for a message to arrive.
+bool SysWaitMessage(SysMessage* out, std::uint32_t timeoutMs);
 // Hands a message to the window procedure; returns its result.
 long SysDispatchMessage(const SysMessage& msg);
 // Queues a quit message with the exit code.
@@ -78,6 +80,8 @@ std::uint32_t SysTickCount();
 void SysSetTickSource(std::uint32_t (*source)());
 // Injects a performance counter for tests; nullptr restores the real one.
 void SysSetPerformanceCounterSource(std::uint64_t (*counter)(), std::uint64_t frequency);
+// Sleeps the calling thread (always real time).
+void SysSleepMicroseconds(std::uint32_t microseconds);
 
 // ---- single instance --------------------------------------------------------------------
 

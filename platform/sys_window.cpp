@@ -234,6 +234,18 @@ bool SysPollMessage(SysMessage* out) {
   return false;
 }
 
+bool SysWaitMessage(SysMessage* out, std::uint32_t timeoutMs) {
+  if (SysPollMessage(out)) return true;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Delay(timeoutMs);
+    return false;
+  }
+  // One event ends the wait; one the game does not handle just ends it early.
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, int(timeoutMs)) == 0) return false;
+  return SysTranslateEvent(e, out);
+}
+
 long SysDispatchMessage(const SysMessage& msg) {
   if (gProc) return gProc(msg.kind, msg.wParam, msg.lParam);
   return 0;

@@ -237,19 +237,21 @@ void DrawBusLamps() {
 
 }  // namespace
 
+void DrawGameView(int pass) {
+  SetUpView(pass);
+  PlaceCamera(pass);
+  DrawScene();
+  if (pass == 0) {
+    DrawBusLamps();
+    DrawCabInstruments();
+    DrawOverlay();
+    DrawHudTexts();
+  }
+}
+
 void DrawGameViews() {
   // The count is read again before each view: it is the simulation's to change.
-  for (int pass = 0; pass < RenderPassCount; ++pass) {
-    SetUpView(pass);
-    PlaceCamera(pass);
-    DrawScene();
-    if (pass == 0) {
-      DrawBusLamps();
-      DrawCabInstruments();
-      DrawOverlay();
-      DrawHudTexts();
-    }
-  }
+  for (int pass = 0; pass < RenderPassCount; ++pass) DrawGameView(pass);
 }
 
 void KeepFrameMemory() {

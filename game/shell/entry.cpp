@@ -33,7 +33,8 @@ int TrevikMain(int argc, char** argv) {
     return 1;
   }
   SysShowWindow();
-  // 8. The main loop: messages first, then at most one due tick per pass.
+  // 8. The main loop: messages first, then at most one due tick per pass; until the next
+  // tick is due it sleeps, woken by any message, and naps the last millisecond finely.
   SysMessage msg;
   for (;;) {
     if (SysPollMessage(&msg)) {
@@ -41,7 +42,14 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    FrameTickerPass(MenuTick);
+    if (FrameTickerPass(MenuTick)) continue;
+    const std::uint32_t idleMs = FrameTickerIdleMs();
+    if (idleMs == 0) {
+      SysSleepMicroseconds(200);
+    } else if (SysWaitMessage(&msg, idleMs)) {
+      if (msg.kind == SYS_MSG_QUIT) break;
+      SysDispatchMessage(msg);
+    }
   }
   SysDestroyWindow();
   return int(msg.wParam);
