@@ -20,3 +20,10 @@ void SysStartDisplayWatcher();
 // Tells the watcher the desktop mode before a change (it restores it if the game dies), or
 // that the desktop mode is back (changed = false).
 void SysWatchDisplayMode(bool changed, const SDL_DisplayMode& desktop);
+// The off-screen picture of screen mode 1: made once the context is current, presented
+// (scaled into the window, aspect kept) right before each buffer swap.
+bool SysScaledStart(int width, int height);
+void SysScaledPresent(SDL_Window* window);
+void SysScaledRebind();  // after the swap: the game draws off screen again
+void SysScaledStop();
+bool SysScaledActive();

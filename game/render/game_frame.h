@@ -11,6 +11,8 @@ void RenderGameFrame();
 // Draws the views of the current state without stepping the simulation or swapping
 // (RenderGameFrame's drawing part; tests and the benchmark call it directly).
 void DrawGameViews();
+// One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
+void DrawGameView(int pass);
 
 // WheelSpinAngle back to its program-start value (tests, trevik-sim).
 void ResetRender();
