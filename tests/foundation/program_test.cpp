@@ -12,6 +12,13 @@
 #include "tests/foundation/process_util.h"
 
 namespace {
+// Sanitized builds run slower: their runner stretches the waits by this factor.
+double TimeScale() {
+  const char* scale = std::getenv("TREVIK_TEST_TIME_SCALE");
+  double v = scale ? std::atof(scale) : 1.0;
+  return v >= 1.0 ? v : 1.0;
+}
+
 bool HaveXvfb() { return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0; }
 
 // A private X server on a display number derived from the pid and `offset`.
@@ -157,7 +164,7 @@ TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
       SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
                    std::to_string(delays[i]) + " ms");
       // Measured from the signal; start-up already under way finishes first.
-      double left = 2.0 - std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
+      double left = 2.0 * TimeScale() - std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
                                                         std::chrono::milliseconds(delays[i])).count();
       EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), 0) << ReadAll(games[i].errPath);
       setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
@@ -215,7 +222,7 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
     }
     ASSERT_TRUE(shown) << XWindows(disp) << ReadAll(g.errPath);
     kill(g.pid, sig);
-    int code = WaitGame(g, 2.0);
+    int code = WaitGame(g, 2.0 * TimeScale());
     if (sig == SIGKILL) EXPECT_EQ(code, 128 + SIGKILL);
     else EXPECT_EQ(code, 0) << ReadAll(g.errPath);
     std::vector<pid_t> left = OwnChildren(xvfb);
