@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -131,14 +132,20 @@ TEST(Program, XWindowHasTheConfiguredSize) {
   std::system(("rm -rf " + dir).c_str());
 }
 
-TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
-  // Start-up, the menu and a directly started run, each hit at a random moment by SIGHUP,
-  // SIGTERM or SIGINT: always exit code 0 within 2 s, and the lock is free again.
+TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
+  // Start-up, the menu and a directly started run, each hit at a random moment: SIGHUP,
+  // SIGTERM or SIGINT always end the game with code 0 within 2 s; a fatal signal ends it by
+  // that signal as fast. Either way nothing of it stays behind (its watcher included) and
+  // the lock is free again.
   std::string dir = MakeTempDir();
   std::srand(unsigned(getpid()));
-  const int kSignals[3] = {SIGHUP, SIGTERM, SIGINT};
-  const int kTries = 24, kAtOnce = 3;
-  for (int round = 0; round < kTries / kAtOnce; ++round) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);  // the fatal signals' games leave no core files
+  const int kQuit[3] = {SIGHUP, SIGTERM, SIGINT};
+  const int kFatal[5] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+  const int kRounds = 8, kAtOnce = 4;
+  for (int round = 0; round < kRounds; ++round) {
     ChildGame games[kAtOnce];
     std::string dirs[kAtOnce];
     int signals[kAtOnce];
@@ -147,10 +154,10 @@ TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
       dirs[i] = dir + "/" + std::to_string(round * kAtOnce + i);
       ASSERT_EQ(mkdir(dirs[i].c_str(), 0700), 0);
       ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dirs[i] + "/Dane").c_str()), 0);
-      signals[i] = kSignals[(round * kAtOnce + i) % 3];
+      signals[i] = i < 3 ? kQuit[(round + i) % 3] : kFatal[round % 5];
       delays[i] = 100 + std::rand() % 1400;
       std::vector<std::string> args;
-      if (i == 2) args.push_back("V");
+      if ((round + i) % 3 == 2) args.push_back("V");
       games[i] = StartGame(dirs[i], args, {"TREVIK_LOCK_DIR=" + dirs[i],
                                            "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1",
                                            "SDL_AUDIODRIVER=dummy"});
@@ -164,14 +171,24 @@ TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
       SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
                    std::to_string(delays[i]) + " ms");
       // Measured from the signal; start-up already under way finishes first.
-      double left = 2.0 * TimeScale() - std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
-                                                        std::chrono::milliseconds(delays[i])).count();
-      EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), 0) << ReadAll(games[i].errPath);
+      double left = 2.0 * TimeScale() -
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
+                                                  std::chrono::milliseconds(delays[i])).count();
+      const int expected = i < 3 ? 0 : 128 + signals[i];
+      EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), expected) << ReadAll(games[i].errPath);
       setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
       EXPECT_EQ(SysAcquireInstanceLock("Trevik.exe"), SysLockTaken);
       SysReleaseInstanceLock();
     }
+    std::vector<pid_t> left = OwnChildren(0);
+    for (int i = 0; i < 20 && !left.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      left = OwnChildren(0);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes left";
+    for (pid_t p : left) kill(p, SIGKILL);
   }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
   std::system(("rm -rf " + dir).c_str());
 }
 
