@@ -68,6 +68,33 @@ std::vector<pid_t> OwnChildren(pid_t except) {
   }
   return out;
 }
+// Waits until `deadline` for the game to end and returns its exit code (128 + signal when a
+// signal ended it), or -1 after killing it, with what it was doing in *state. A game whose
+// leader is a zombie runs no more code: it has ended, however long a loaded machine then
+// takes to tear its memory down.
+int WaitEnded(pid_t pid, std::chrono::steady_clock::time_point deadline, std::string* state) {
+  int status = 0;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string line = ReadAll(proc + "/stat");
+    const size_t paren = line.rfind(')');
+    const bool exiting = paren != std::string::npos && line.compare(paren + 2, 1, "Z") == 0;
+    if (exiting || waitpid(pid, &status, WNOHANG) == pid) {
+      if (exiting) waitpid(pid, &status, 0);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string text = ReadAll(proc + "/status");
+  for (const char* field : {"State:", "SigPnd:", "ShdPnd:", "SigBlk:", "SigCgt:", "Threads:"}) {
+    size_t at = text.find(field);
+    if (at != std::string::npos) *state += text.substr(at, text.find('\n', at) - at) + " ";
+  }
+  *state += "wchan " + ReadAll(proc + "/wchan");
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
 }  // namespace
 
 TEST(Program, OffscreenRunEndsWithZeroOnClose) {
@@ -171,11 +198,11 @@ TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
       SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
                    std::to_string(delays[i]) + " ms");
       // Measured from the signal; start-up already under way finishes first.
-      double left = 2.0 * TimeScale() -
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
-                                                  std::chrono::milliseconds(delays[i])).count();
-      const int expected = i < 3 ? 0 : 128 + signals[i];
-      EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), expected) << ReadAll(games[i].errPath);
+      const auto deadline = start + std::chrono::milliseconds(delays[i]) +
+                            std::chrono::milliseconds(int(2000 * TimeScale()));
+      std::string state;
+      const int code = WaitEnded(games[i].pid, deadline, &state);
+      EXPECT_EQ(code, i < 3 ? 0 : 128 + signals[i]) << state << "\n" << ReadAll(games[i].errPath);
       setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
       EXPECT_EQ(SysAcquireInstanceLock("Trevik.exe"), SysLockTaken);
       SysReleaseInstanceLock();
@@ -239,9 +266,11 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
     }
     ASSERT_TRUE(shown) << XWindows(disp) << ReadAll(g.errPath);
     kill(g.pid, sig);
-    int code = WaitGame(g, 2.0 * TimeScale());
-    if (sig == SIGKILL) EXPECT_EQ(code, 128 + SIGKILL);
-    else EXPECT_EQ(code, 0) << ReadAll(g.errPath);
+    std::string state;
+    const int code = WaitEnded(g.pid, std::chrono::steady_clock::now() +
+                                          std::chrono::milliseconds(int(2000 * TimeScale())),
+                               &state);
+    EXPECT_EQ(code, sig == SIGKILL ? 128 + SIGKILL : 0) << state << "\n" << ReadAll(g.errPath);
     std::vector<pid_t> left = OwnChildren(xvfb);
     for (int i = 0; i < 20 && !left.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
