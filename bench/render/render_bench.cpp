@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "bench/common/counting_allocator.h"
-#include "game/render/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
 #include "game/shell/graphics.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "platform/sys.h"
 
 
@@ -79,7 +80,7 @@ void BM_GameTick(benchmark::State& state) {
   samples.reserve(100000);
   for (int i = 0; i < 5; ++i) {  // warm the caches of the rasteriser
     RenderPassCount = passes;
-    RenderGameFrame();
+    RunFrame();
     glFinish();
   }
   const long allocationsBefore = HeapAllocations();
@@ -88,7 +89,7 @@ void BM_GameTick(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     RenderPassCount = passes;  // the mirror key is never pressed here; kept against drift
-    RenderGameFrame();
+    RunFrame();
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
     if (samples.size() < samples.capacity())

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/shell/flow.h"
-#include "game/shell/menu.h"
+#include "game/shell/frame.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 
@@ -27,8 +27,13 @@ int TrevikMain(int argc, char** argv) {
     std::fprintf(stderr, "Trevik: %s\n", SysLastError());
     return 1;
   }
+  // A load that failed inside the creation asked to end: the orderly exit, before any tick.
+  if (QuitRequested) {
+    QuitRequested = 0;
+    Shutdown();
+  }
   SysShowWindow();
-  // 8. The main loop: messages first, then at most one due tick per pass.
+  // 8. The main loop: messages first, then at most one due frame per pass.
   SysMessage msg;
   for (;;) {
     if (SysPollMessage(&msg)) {
@@ -36,7 +41,7 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    FrameTickerPass(MenuTick);
+    FrameTickerPass([] { RunFrame(); });
   }
   SysDestroyWindow();
   return int(msg.wParam);

@@ -1,28 +1,10 @@
 #pragma once
-// GameSettings: Opcje.ini as the game reads it, once, before its window exists.
+// Reading Opcje.ini into GameSettings, once, before the window exists.
 
 #include <string>
 
-struct GameSettingsRecord {
-  int resolution = 0;
-  int screenWidth = 640;
-  int screenHeight = 480;
-  int colorBits = 16;
-  int textureQuality = 0;
-  const char* routeTextureList = nullptr;  // nullptr: no list chosen
-  const char* busTextureList = nullptr;
-  const char* carTextureList = nullptr;
-  unsigned textureMinFilter = 0;  // 0: no filter chosen, GL's default stays
-  int soundDriver = 0;
-  unsigned char daylight = 0;
-  int alphaBlend = 0;
-  int joystick = 0;
-  std::string folderMp3;
-};
-extern GameSettingsRecord GameSettings;
+#include "common/game_settings.h"
 
-// Back to the values before reading (tests).
-void ResetGameSettings();
 // Reads WorkingDirectory + "/Opcje.ini" into GameSettings.
 void ReadSettings();
 // The same from a given file (the path rule lives in ReadSettings).

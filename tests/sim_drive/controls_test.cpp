@@ -1,5 +1,7 @@
 // The step's key map: press latches, help and debug switches, pause, Escape, joystick.
 #include "drive_fixture.h"
+#include "game/shell/flow.h"
+#include "game/shell/frame.h"
 
 namespace {
 
@@ -28,25 +30,25 @@ TEST_F(ControlsTest, HelpAndDebugSwitchesExcludeEachOther) {
 
 TEST_F(ControlsTest, LatchesActOncePerPressAndRadioLatchesStartSet) {
   std::uint8_t latch = 0;
-  KeyState['J'] = 1;
+  TickInput.keys['J'] = 1;
   EXPECT_TRUE(KeyPressed('J', latch));
   EXPECT_FALSE(KeyPressed('J', latch));
-  KeyState['J'] = 0;
+  TickInput.keys['J'] = 0;
   EXPECT_FALSE(KeyPressed('J', latch));
   EXPECT_EQ(latch, 0);
-  KeyState['J'] = 1;
+  TickInput.keys['J'] = 1;
   EXPECT_TRUE(KeyPressed('J', latch));
 
   // A radio key held since program start acts only after a release.
   ResetControls();
   for (std::uint8_t* radioLatch : {&KeyLatches.radio1, &KeyLatches.radio2, &KeyLatches.radio4}) {
-    KeyState['1'] = 1;
+    TickInput.keys['1'] = 1;
     EXPECT_FALSE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 0;
+    TickInput.keys['1'] = 0;
     EXPECT_FALSE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 1;
+    TickInput.keys['1'] = 1;
     EXPECT_TRUE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 0;
+    TickInput.keys['1'] = 0;
   }
   EXPECT_EQ(KeyLatches.j, 0);
   EXPECT_EQ(KeyLatches.l, 0);
@@ -154,19 +156,27 @@ TEST_F(ControlsTest, RunFinishedStopsTheStepAfterTheSwitches) {
   EXPECT_EQ(BusState.engineFrequency, 4000);
 }
 
-TEST_F(ControlsTest, EscapeInDirectStartShutsDownAndTheStepRunsOn) {
+TEST_F(ControlsTest, EscapeInDirectStartAsksToQuitAndTheStepRunsOn) {
   GameFlow.directStart = 1;
   EngineRunning();
   BusState.gear = 1;
   Hold({VK_ESCAPE, VK_UP});
   SimulationStep();
+  EXPECT_EQ(QuitRequested, 1);
   SysMessage m;
-  ASSERT_TRUE(SysPollMessage(&m));
-  EXPECT_EQ(m.kind, SYS_MSG_QUIT);
+  EXPECT_FALSE(SysPollMessage(&m)) << "the step itself ends nothing";
   EXPECT_EQ(GameFlow.inGame, 1);
   EXPECT_EQ(GameFlow.showMenu, 0);
   EXPECT_EQ(BusState.engineOff, 0);
   EXPECT_EQ(BusState.engineFrequency, 4300);  // neutral revs: the rest of the step ran
+  // The frame runs the orderly exit at the end of the tick that asked.
+  QuitRequested = 0;
+  KeyState[VK_ESCAPE] = 1;
+  RunFrame(SkipGameDrawing);
+  KeyState[VK_ESCAPE] = 0;
+  EXPECT_EQ(QuitRequested, 0);
+  ASSERT_TRUE(SysPollMessage(&m));
+  EXPECT_EQ(m.kind, SYS_MSG_QUIT);
 }
 
 TEST_F(ControlsTest, JoystickMissingGivesFullLeftLockAndGentleThrottle) {
@@ -188,6 +198,7 @@ TEST_F(ControlsTest, JoystickAxesAndKeptPosition) {
   GameSettings.joystick = 1;
   BusState.gear = 2;  // the stick does nothing in reverse, so only the mapping shows
   SysOverrideJoystick(true, 65535, 32768);
+  FillTickInput();  // the shell's reading of the stick
   Hold({VK_LEFT});  // arrows do not steer in joystick mode
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 65535u);
@@ -196,6 +207,7 @@ TEST_F(ControlsTest, JoystickAxesAndKeptPosition) {
   EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
   // Unplugged: the last position stays.
   SysOverrideJoystick(false, 0, 0);
+  FillTickInput();
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 65535u);
   EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
@@ -203,7 +215,8 @@ TEST_F(ControlsTest, JoystickAxesAndKeptPosition) {
 
 TEST_F(ControlsTest, JoystickModeKeepsThrottleAndBrakeKeys) {
   GameSettings.joystick = 1;
-  SysOverrideJoystick(true, 32768, 32768);
+  TickInput.joystickX = 32768;
+  TickInput.joystickY = 32768;
   EngineRunning();
   BusState.gear = 0;
   Hold({VK_UP});

@@ -36,7 +36,7 @@ while IFS='|' read -r name args; do
     echo "ok   $name ($(wc -l < "$work/$name.jsonl") ticks)"
   else
     # The first tick that differs, field by field.
-    line=$(cmp "$work/$name.want" "$work/$name.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    line=$(cmp "$work/$name.want" "$work/$name.jsonl" 2>&1 | sed -n "s/.* line \([0-9]*\).*/\1/p" || true)
     echo "FAIL $name: first difference at trace line ${line:-?} (tick $(( ${line:-1} - 1 )))"
     diff <(sed -n "${line:-1}p" "$work/$name.want" | tr ',' '\n') \
          <(sed -n "${line:-1}p" "$work/$name.jsonl" | tr ',' '\n') | head -40 || true
