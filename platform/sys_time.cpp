@@ -2,6 +2,7 @@
 #include "platform/sys.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -34,4 +35,8 @@ void SysSetTickSource(std::uint32_t (*source)()) { gTickSource = source; }
 void SysSetPerformanceCounterSource(std::uint64_t (*counter)(), std::uint64_t frequency) {
   gCounter = counter;
   gCounterFrequency = frequency;
+}
+
+void SysSleepMicroseconds(std::uint32_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }

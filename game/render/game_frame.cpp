@@ -230,20 +230,22 @@ void DrawBusLamps() {
 
 }  // namespace
 
+void DrawGameView(int pass) {
+  SetUpView(pass);
+  PlaceCamera(pass);
+  DrawScene(pass);
+  if (pass == 0) {
+    DrawBusLamps();
+    DrawCabInstruments();
+    DrawOverlay();
+    DrawHudTexts();
+  }
+}
+
 void DrawGameViews() {
   // As many views as the step turned the wheels for.
   const int views = RenderPassCount < 3 ? RenderPassCount : 3;
-  for (int pass = 0; pass < views; ++pass) {
-    SetUpView(pass);
-    PlaceCamera(pass);
-    DrawScene(pass);
-    if (pass == 0) {
-      DrawBusLamps();
-      DrawCabInstruments();
-      DrawOverlay();
-      DrawHudTexts();
-    }
-  }
+  for (int pass = 0; pass < views; ++pass) DrawGameView(pass);
 }
 
 void KeepFrameMemory() {

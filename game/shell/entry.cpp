@@ -21,6 +21,11 @@ int TrevikMain(int argc, char** argv) {
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
   // 5.-7. The window; its creation message runs the whole graphics start-up.
+  SysSetScreenMode(GameSettings.screenMode);
+  SysSetJoystickDeadZone(GameSettings.deadZonePercent);
+  if (GameSettings.joystick == 1 && !SysJoystickConnected())
+    std::fputs("Trevik: no game controller found; the arrow keys steer until one is plugged in\n",
+               stderr);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
                        MainWindowProc)) {
     // A failure is not reported as success: say why and end with a non-zero code.
@@ -33,7 +38,8 @@ int TrevikMain(int argc, char** argv) {
     Shutdown();
   }
   SysShowWindow();
-  // 8. The main loop: messages first, then at most one due frame per pass.
+  // 8. The main loop: messages first, then at most one due frame per pass; until the next
+  // tick is due it sleeps, woken by any message, and naps the last millisecond finely.
   SysMessage msg;
   for (;;) {
     if (SysPollMessage(&msg)) {
@@ -41,7 +47,14 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    FrameTickerPass([] { RunFrame(); });
+    if (FrameTickerPass([] { RunFrame(); })) continue;
+    const std::uint32_t idleMs = FrameTickerIdleMs();
+    if (idleMs == 0) {
+      SysSleepMicroseconds(200);
+    } else if (SysWaitMessage(&msg, idleMs)) {
+      if (msg.kind == SYS_MSG_QUIT) break;
+      SysDispatchMessage(msg);
+    }
   }
   SysDestroyWindow();
   return int(msg.wParam);

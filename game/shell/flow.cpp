@@ -46,6 +46,13 @@ bool FrameTickerPass(void (*tick)()) {
   return true;
 }
 
+std::uint32_t FrameTickerIdleMs() {
+  const std::int64_t perMs = std::int64_t(SysPerformanceFrequency() / 1000);
+  const std::int64_t left = FrameTicker.nextTick - std::int64_t(SysPerformanceCounter());
+  if (perMs <= 0 || left <= 2 * perMs) return 0;
+  return std::uint32_t((left - perMs) / perMs);
+}
+
 void ResizeViewport(int width, int height) {
   if (height == 0) height = 1;
   glViewport(0, 0, width, height);

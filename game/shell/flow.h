@@ -28,6 +28,9 @@ void StartFrameTicker();
 // One pass of the main loop once no message is waiting: runs `tick` at most once.
 // Returns whether it ran.
 bool FrameTickerPass(void (*tick)());
+// Whole milliseconds the loop may sleep while the next tick is not due, one kept back for a
+// finer wait; 0 once it is due within two.
+std::uint32_t FrameTickerIdleMs();
 
 // The window's message handler.
 long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam);

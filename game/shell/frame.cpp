@@ -26,11 +26,12 @@ void SetTickInputHook(TickInputHook hook) { gTickInputHook = hook; }
 void FillTickInput() {
   const bool inGame = GameFlow.inGame != 0;
   std::memcpy(TickInput.keys, KeyState, sizeof TickInput.keys);
-  // Only a run reads the stick; a failed poll (none connected) keeps the last position.
+  // Only a run reads the stick; a failed read (none connected) keeps the last position.
   if (inGame) {
     std::uint32_t x = TickInput.joystickX;
     std::uint32_t y = TickInput.joystickY;
-    if (SysJoystickPosition(&x, &y)) {
+    TickInput.joystickConnected = SysJoystickPosition(&x, &y) ? 1 : 0;
+    if (TickInput.joystickConnected) {
       TickInput.joystickX = x;
       TickInput.joystickY = y;
     }

@@ -23,10 +23,18 @@ namespace {
 
 bool KeyDown(int virtualKey) { return TickInput.keys[virtualKey] != 0; }
 
-// The stick as the shell read it for this tick.
+// The stick as the shell read it for this tick; a failed read (no joystick) keeps the last
+// position, all zero if none ever came, except in joystick control, where no controller reads
+// as the centre, so a missing or pulled stick never drives the bus.
 void PollJoystick() {
-  JoystickPosition.x = TickInput.joystickX;
-  JoystickPosition.y = TickInput.joystickY;
+  JoystickPosition.connected = TickInput.joystickConnected;
+  if (JoystickPosition.connected) {
+    JoystickPosition.x = TickInput.joystickX;
+    JoystickPosition.y = TickInput.joystickY;
+  } else if (GameSettings.joystick == 1) {
+    JoystickPosition.x = 32768;
+    JoystickPosition.y = 32768;
+  }
 }
 
 // Camera keys: every held key acts once per tick, in this order, so the last preset wins.
@@ -94,7 +102,8 @@ bool RunPhases() {
   if (GamePaused == 1 || RunFinished == 1) return false;
 
   OtherCarStep();
-  if (GameSettings.joystick == 1) {
+  // Until a controller is connected the arrow keys steer, as in keyboard control.
+  if (GameSettings.joystick == 1 && JoystickPosition.connected) {
     // Signed offsets from the centre; the keyboard limit does not apply to the stick.
     const std::int64_t dx = std::int64_t(JoystickPosition.x) - 32768;
     const std::int64_t dy = std::int64_t(JoystickPosition.y) - 32768;

@@ -6,7 +6,8 @@
 
 struct TickInputRecord {
   std::uint8_t keys[256] = {};       // key levels by virtual-key code: 1 while held
-  std::uint32_t joystickX = 0;       // joystick position, 0..65535, centre 32768
+  std::uint8_t joystickConnected = 0;  // a joystick or controller was read this tick
+  std::uint32_t joystickX = 0;       // its position, 0..65535, centre 32768; kept when none
   std::uint32_t joystickY = 0;
   std::uint32_t clockMs = 0;         // the system's millisecond count at this tick
   std::uint8_t starterPlaying = 0;   // the starter's channel still sounds

@@ -21,6 +21,7 @@
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
 #include "game/sim/traffic.h"
+#include "tools/datagen/world_textures.h"
 
 namespace fs = std::filesystem;
 
@@ -309,6 +310,98 @@ TEST_F(DataSet, BlackOnlyWhereSomethingIsCutOut) {
   }
 }
 
+// Every glyph of both character sets is drawn in its colour inside a near-black outline:
+// its lit texels never touch the transparent black, and the outline itself is never pure
+// black (it would be cut away). The heading set draws lower-case codes as capitals.
+TEST_F(DataSet, EveryGlyphHasItsOutline) {
+  RgbImage img;
+  ASSERT_TRUE(Picture("Dane/czcionka.gfx", &img));
+  ASSERT_EQ(img.width, 256);
+  ASSERT_EQ(img.height, 256);
+  // texel (x, y) counted from the top left of the picture as viewed; rows are stored bottom first
+  auto texel = [&](int x, int y) { return &img.pixels[(std::size_t(255 - y) * 256 + x) * 3]; };
+  auto level = [&](int x, int y) {
+    const std::uint8_t* p = texel(x, y);
+    return int(std::max({p[0], p[1], p[2]}));
+  };
+  auto glyph = [&](int cell, std::vector<int>* lit) {
+    const int x0 = cell % 16 * 16, y0 = cell / 16 * 16;
+    for (int v = 0; v < 16; ++v)
+      for (int u = 0; u < 16; ++u) lit->push_back(level(x0 + u, y0 + v) >= 128);
+  };
+  for (int set = 0; set < 2; ++set)
+    for (int code = 33; code < 127; ++code) {
+      const int cell = code - 32 + 128 * set;
+      const int x0 = cell % 16 * 16, y0 = cell / 16 * 16;
+      int lit = 0, outline = 0;
+      for (int v = 0; v < 16; ++v)
+        for (int u = 0; u < 16; ++u) {
+          const int k = level(x0 + u, y0 + v);
+          if (u == 15 || v == 15) EXPECT_EQ(k, 0) << "cell " << cell << " reaches its neighbour";
+          if (k > 0 && k <= 16) ++outline;
+          if (k < 128) continue;
+          ++lit;
+          for (int dv = -1; dv <= 1; ++dv)
+            for (int du = -1; du <= 1; ++du)
+              EXPECT_GT(level(x0 + u + du, y0 + v + dv), 0)
+                  << "set " << set << " '" << char(code) << "' lit texel " << u << "," << v
+                  << " touches the transparent black";
+        }
+      EXPECT_GT(lit, 0) << "set " << set << " '" << char(code) << "'";
+      EXPECT_GT(outline, lit / 2) << "set " << set << " '" << char(code) << "'";
+    }
+  // nothing of a glyph is darker than its outline's near-black (8, 8, 8)
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const std::uint8_t* p = texel(x, y);
+      if (level(x, y) > 0) EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y;
+    }
+  // rows 6-7 and 14-15 hold nothing
+  for (int y : {6, 7, 14, 15})
+    for (int v = 0; v < 16; ++v)
+      for (int x = 0; x < 256; ++x) ASSERT_EQ(level(x, y * 16 + v), 0);
+  // headings in capitals: 'a' of set 1 is 'A' of set 1
+  std::vector<int> lower, upper;
+  glyph('a' - 32 + 128, &lower);
+  glyph('A' - 32 + 128, &upper);
+  EXPECT_EQ(lower, upper);
+}
+
+// The HUD's top row (151, 179, 228) lies against the sky 17-23 degrees up in every camera;
+// from 16 degrees up the sky picture is deep enough for 4.5:1 without the glyphs' outline.
+TEST_F(DataSet, SkyBehindTheHudTopRowIsDeep) {
+  auto linear = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto luminance = [&](const std::uint8_t* p) {
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+  };
+  const std::uint8_t hud[3] = {151, 179, 228};
+  const double hudL = luminance(hud);
+  for (const char* file : {"Dane/Trasy/Test/W/sklepienie.gfx", "Dane/Trasy/Test/N/sklepienie.gfx"}) {
+    RgbImage img;
+    ASSERT_TRUE(Picture(file, &img)) << file;
+    int checked = 0;
+    double worst = 1e9;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        // the vault seen from above: texel to world offset, then its elevation from the eye
+        const double s = (x + 0.5) / img.width, t = (y + 0.5) / img.height;
+        const double r = std::hypot((s - 0.5) * 2, (t - 0.5) * 2) * wg::kVaultRadius;
+        if (r >= wg::kVaultRadius) continue;
+        const double q = r / wg::kVaultRadius;
+        const double wy = wg::kVaultBase + wg::kVaultHeight * std::sqrt(1 - q * q);
+        if (std::atan2(wy, r) * 180 / M_PI < 16) continue;
+        const double l = luminance(&img.pixels[(std::size_t(y) * img.width + x) * 3]);
+        worst = std::min(worst, (hudL + 0.05) / (l + 0.05));
+        ++checked;
+      }
+    EXPECT_GT(checked, 100) << file;
+    EXPECT_GE(worst, 4.5) << file;
+  }
+}
+
 // The parts that the game moves on fixed pivots sit where it expects them.
 TEST_F(DataSet, CabInstrumentsAndOverlaysFillTheirFixedRanges) {
   for (const char* folder : kBusFolders) {
@@ -479,12 +572,6 @@ TEST_F(DataSet, StopsDepotAndFuelStationLieAlongTheLoop) {
   AlongPath(loop, mission.fuelStationX, mission.fuelStationZ, &right, &dist);
   EXPECT_GT(right, 0);
   EXPECT_LT(dist, 12.0);
-  // fuel: one loop at a steady 60 km/h with a 20 s halt per stop fits, two do not
-  // (the engine burns (frequency + 1) / 10^7 litres a tick; 0.27 per tick is band 4)
-  double perTick = (0.27 * 50000 + 1) * 1e-7;
-  double oneLoop = loopLength / 0.27 * perTick + stops.count * 1000 * 0.0004;
-  EXPECT_GT(mission.startFuel, oneLoop * 1.3);
-  EXPECT_LT(mission.startFuel, 2 * oneLoop);
 }
 
 // The signal lamps of group A face the loop's traffic, those of group B the crossing street,

@@ -104,6 +104,18 @@ TEST_F(TickSchedule, ManyMissedTicksNeverBurst) {
   EXPECT_EQ(FrameTicker.nextTick, std::int64_t(gNow) + 20000);
 }
 
+TEST_F(TickSchedule, IdleTimeKeepsTheLastMillisecondForAFinerWait) {
+  struct Case {
+    std::int64_t before;  // microseconds until the next tick is due
+    std::uint32_t ms;
+  } cases[] = {{20000, 19}, {19999, 18}, {2001, 1}, {2000, 0}, {500, 0}, {0, 0}, {-70000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    gNow = std::uint64_t(FrameTicker.nextTick - c.before);
+    EXPECT_EQ(FrameTickerIdleMs(), c.ms);
+  }
+}
+
 TEST(Viewport, HeightZeroCountsAsOne) {
   ASSERT_TRUE(SysCreateWindow("Trevik", 64, 48, nullptr)) << SysLastError();
   ResizeViewport(640, 0);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -92,6 +94,45 @@ TEST(ReferenceDrive, TheSameDriveTooFastEarnsSpeedingPoints) {
   }
   EXPECT_GT(fastest * 222.0f, 65.0f);
   EXPECT_GE(PenaltyPoints, 1.0f);
+  ReleaseSound();
+  SysSetTickSource(nullptr);
+  std::memset(KeyState, 0, sizeof KeyState);
+}
+
+// The mission's start fuel against the reference drive's own figures: a newcomer's slow first
+// loop (half as far again, searching, at the drive's litres per unit, and as long again at
+// idle) fits in the tank without the station; two loops as the drive goes them do not, so
+// the second loop needs the fuel station, which the drive passes and uses.
+TEST(ReferenceDrive, StartFuelCarriesASlowFirstLoopButNotTwo) {
+  std::vector<SimEvent> events = ReferenceEvents();
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(chdir(TREVIK_RUN_DIR), 0);
+  StartReferenceRun();
+  const float startFuel = BusState.fuel;
+  EXPECT_EQ(startFuel, MissionParameters.startFuel);
+  size_t next = 0;
+  double distance = 0, burnt = 0, refuelled = 0;
+  const long lastTick = events.back().tick + 60;
+  for (long tick = 0; tick <= lastTick; ++tick) {
+    for (; next < events.size() && events[next].tick == tick; ++next) {
+      const SimEvent& e = events[next];
+      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
+      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
+    }
+    const float x = BusState.posX, z = BusState.posZ, fuel = BusState.fuel;
+    ReferenceTick(tick);
+    distance += std::hypot(double(BusState.posX - x), double(BusState.posZ - z));
+    if (BusState.fuel < fuel) burnt += fuel - BusState.fuel;
+    if (BusState.fuel > fuel) refuelled += BusState.fuel - fuel;
+  }
+  ASSERT_EQ(RunFinished, 1);
+  const double idlePerTick = (4000 + 1) * 0.0000001;
+  const double slowLoop = 1.5 * distance * (burnt / distance) + double(lastTick) * idlePerTick;
+  std::printf("reference loop: %.0f units, %.2f l burnt, %.2f l refuelled; slow loop %.2f l, "
+              "start fuel %.2f l\n", distance, burnt, refuelled, slowLoop, startFuel);
+  EXPECT_GT(refuelled, 10.0);  // the drive stops at the station with the engine off
+  EXPECT_LT(slowLoop, startFuel);
+  EXPECT_GT(2 * burnt, startFuel);
   ReleaseSound();
   SysSetTickSource(nullptr);
   std::memset(KeyState, 0, sizeof KeyState);

@@ -125,27 +125,36 @@ RgbImage PaintAboutPanel() {
   return c.ToImage();
 }
 
+// The key that starts a run with a bus: a key cap with its letter.
+void KeyCap(Canvas& c, float x, float y, const char* letter) {
+  c.FillRoundRectGradient(x, y, x + 52, y + 52, 9, Hex(0xF4F6FA), Hex(0xB9C2CF));
+  c.RoundRectFrame(x, y, x + 52, y + 52, 9, 2.5f, Hex(0x5B6B82));
+  c.CentredText(Face::SansBold, 36, x + 26, y + 40, letter, kInk);
+}
+
 RgbImage PaintBusesPanel() {
   Canvas c = PanelBase("AUTOBUSY");
   c.FillRect(511, 118, 513, 484, Hex(0x4B6A95));
   DrawBusSide(c, 60, 268, 400, BusLivery::Volvo);
   DrawBusSide(c, 556, 268, 400, BusLivery::Urbino);
-  c.Text(Face::SansBold, 34, 60, 328, "Volvo7000", kAmber);
-  c.Text(Face::SansBold, 34, 556, 328, "Urbino12", kAmber);
+  KeyCap(c, 60, 290, "V");
+  KeyCap(c, 556, 290, "S");
+  c.Text(Face::SansBold, 34, 126, 328, "Volvo 7000", kAmber);
+  c.Text(Face::SansBold, 34, 622, 328, "Urbino 12", kAmber);
   static const char* const kVolvo[] = {
-      "Dwunastometrowy, niskopodłogowy",
-      "autobus miejski z trzema parami",
-      "drzwi. Tym autobusem jedzie gra",
-      "rozpoczęta z menu.",
+      "Niebiesko-biały, z żółtym pasem.",
+      "Nim jedzie gra rozpoczęta z menu",
+      "albo z Opcji. Od razu w trasę:",
+      "gra uruchomiona z literą V.",
   };
   static const char* const kUrbino[] = {
-      "Dwunastometrowy, niskopodłogowy",
-      "autobus miejski z trzema parami",
-      "drzwi. Wsiądziesz do niego, gdy",
-      "uruchomisz grę z literą S.",
+      "Żółty, z czerwonym pasem; szybciej",
+      "rusza. Wsiądziesz do niego, gdy",
+      "uruchomisz grę z literą S:",
+      "./run.sh S albo Trevik S.",
   };
-  Paragraph(c, 60, 370, 30, 22, kVolvo, 4, kPaper);
-  Paragraph(c, 556, 370, 30, 22, kUrbino, 4, kPaper);
+  Paragraph(c, 60, 384, 30, 22, kVolvo, 4, kPaper);
+  Paragraph(c, 556, 384, 30, 22, kUrbino, 4, kPaper);
   return c.ToImage();
 }
 

@@ -8,13 +8,15 @@ namespace pictures {
 namespace {
 
 struct LiveryColours {
-  Colour body, bodyDark, upper, skirt;
+  Colour body, bodyDark, upper, stripe, skirt;
 };
 
+// The liveries the buses wear in the game: the Urbino yellow with a red band, the Volvo
+// blue under a white roof band with a yellow one.
 LiveryColours Colours(BusLivery livery) {
   if (livery == BusLivery::Urbino)
-    return {Hex(0xF2C318), Hex(0xB88F06), Hex(0xF7D654), Hex(0x1F4E9A)};
-  return {Hex(0xC8202B), Hex(0x8C1119), Hex(0xF1E9D8), Hex(0x7A0E15)};
+    return {Hex(0xECBA1C), Hex(0xA8820E), Hex(0xF0ECE2), Hex(0xC42824), Hex(0x3C3E42)};
+  return {Hex(0x1E56AA), Hex(0x123A78), Hex(0xF4F4F0), Hex(0xFABE1E), Hex(0x282C34)};
 }
 
 const Colour kGlassTop = Hex(0x3A5877);
@@ -121,6 +123,8 @@ void DrawBusSide(Canvas& c, float x, float groundY, float L, BusLivery livery) {
   c.FillRoundRect(x, top, x + L, bottom, H * 0.09f, col.body);
   c.FillRoundRect(x + 2, top + 1, x + L - 2, top + H * 0.16f, H * 0.08f, col.upper);
   c.FillRect(x + 1, bottom - H * 0.16f, x + L - 1, bottom - H * 0.02f, col.skirt);
+  // The coloured band under the windows.
+  c.FillRect(x + 1, top + H * 0.6f, x + L - 1, top + H * 0.68f, col.stripe);
   // Air conditioning on the roof.
   c.FillRoundRect(x + L * 0.38f, top - H * 0.07f, x + L * 0.62f, top + 2, 4, Hex(0xD4D8DE));
   // Side windows, one pane between every two pillars.
@@ -179,6 +183,9 @@ void DrawBusFront(Canvas& c, float cx, float cy, float w, BusLivery livery) {
   c.CentredText(Face::MonoBold, h * 0.075f, cx, y0 + h * 0.127f, "TREVIK", Hex(0xFFB020));
   Window(c, x0 + w * 0.06f, y0 + h * 0.18f, x1 - w * 0.06f, y0 + h * 0.6f, w * 0.04f);
   c.Line(cx, y0 + h * 0.18f, cx, y0 + h * 0.6f, w * 0.015f, Hex(0x1A1E24));
+  // The white roof band and the coloured band under the windscreen.
+  c.FillRect(x0 + w * 0.03f, y0 + h * 0.01f, x1 - w * 0.03f, y0 + h * 0.045f, col.upper);
+  c.FillRect(x0 + w * 0.01f, y0 + h * 0.62f, x1 - w * 0.01f, y0 + h * 0.66f, col.stripe);
   // Bumper, grille and lamps.
   c.FillRect(x0 + w * 0.02f, y1 - h * 0.16f, x1 - w * 0.02f, y1 - h * 0.05f, col.skirt);
   for (int i = 0; i < 4; ++i) {

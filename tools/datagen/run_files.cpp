@@ -17,8 +17,9 @@ std::string Line(double v) {
 bool GenerateRunFiles(const std::string& root) {
   const wg::TownLayout& L = wg::Town();
   // Mission: the start z is in the bus's own sign (negated world z); the station in world z.
-  // A loop with its halts burns about 13-15 litres, so 20 covers one loop but not two.
-  std::string mission = Line(L.start.x) + Line(-L.start.z) + Line(L.startHeading) + Line(20) +
+  // The reference drive's loop burns 21.3 litres; a newcomer's slow loop with searching
+  // about 39. 41 litres carry him round once, a second loop needs the fuel station.
+  std::string mission = Line(L.start.x) + Line(-L.start.z) + Line(L.startHeading) + Line(41) +
                         Line(6) + Line(40) + Line(L.fuelPoint.x) + Line(L.fuelPoint.z);
   std::string stops = std::to_string(L.stops.size() + 1) + "\n";
   char buf[64];

@@ -359,10 +359,14 @@ Canvas DepotSign() {
 }
 
 // Colour of the sky at height e of the dome picture: 0 is 12 degrees below the horizon
-// (haze), 1 the zenith.
+// (haze), 1 the zenith. Pale only near the horizon: from 14 degrees up, where the top of
+// every view lies, it is a deep blue against which the HUD's light-blue top row reads.
 Col SkyColour(double e) {
-  if (e < 0.12) return Mix(Rgb(150, 162, 160), Rgb(206, 220, 232), e / 0.12);
-  return Mix(Rgb(206, 222, 238), Rgb(70, 128, 206), std::pow((e - 0.12) / 0.88, 0.7));
+  const double elevation = e * 102 - 12;
+  if (elevation < 0) return Mix(Rgb(150, 162, 160), Rgb(206, 220, 232), (elevation + 12) / 12);
+  if (elevation < 5) return Mix(Rgb(206, 222, 238), Rgb(118, 160, 216), elevation / 5);
+  if (elevation < 14) return Mix(Rgb(118, 160, 216), Rgb(26, 58, 132), std::pow((elevation - 5) / 9, 0.8));
+  return Mix(Rgb(26, 58, 132), Rgb(14, 32, 92), std::min(1.0, (elevation - 14) / 40));
 }
 
 // Sky dome by elevation: bottom row below the horizon (haze), top row the zenith.
@@ -425,6 +429,8 @@ Canvas SkyVault(const Canvas& clouds, int side) {
       if (cover > 0) {
         // the old layer's cut-out edge, softened over a short ramp
         double a = std::clamp((cover - 0.35) / 0.3, 0.0, 1.0);
+        // clouds keep low over the horizon, off the deep band behind the HUD
+        a *= std::clamp((13 - elevation) / 6, 0.0, 1.0);
         col = Mix(sky, sum * (1.0 / cover), a);
       }
       c.At(x, y) = col;
