@@ -32,6 +32,14 @@ using SysWindowProc = long (*)(int kind, std::uint32_t wParam, std::uint32_t lPa
 // no alpha or stencil) and makes it current; sends SYS_MSG_CREATE to proc before returning.
 // Returns false (with the reason in SysLastError) when no display or window can be had.
 bool SysCreateWindow(const char* title, int width, int height, SysWindowProc proc);
+// How the next SysCreateWindow shows the game (an opt-in extra; 0 is the designed way):
+// 0 borderless window at (0, 0), the display mode is changed by SysChangeDisplayMode;
+// 1 full screen at the desktop's own size, the game drawn at its size off screen and scaled
+//   to fit with its aspect kept; 2 a decorated window of the game's size, centred.
+// In 1 and 2 no display mode is listed or changed. Size messages carry the game's size.
+void SysSetScreenMode(int mode);
+// The mode in force (1 falls back to 2 when the GL driver has no off-screen buffers).
+int SysScreenMode();
 // Shows the window (the game calls it after creation, step 7 of start-up).
 void SysShowWindow();
 // True while a window exists.
@@ -113,8 +121,16 @@ void SysSetDisplayModesHidden(bool hidden);
 // ---- cursor, joystick -------------------------------------------------------------------
 
 void SysShowCursor(bool show);
-// Joystick 0: x and y in 0..65535, centre 32768. False when no joystick (values untouched).
+// The joystick: the first connected game controller or plain joystick (plugged in or out
+// at any time), x and y in 0..65535, centre 32768. A controller steers with its left stick
+// (a wheel's mapping puts its wheel there) and its triggers or pedals make y: throttle
+// toward 0, brake toward 65535, both at rest the centre. A plain joystick gives axes 0, 1.
+// False when none is connected (values untouched).
 bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y);
+// Whether a controller is connected now (polls like SysJoystickPosition).
+bool SysJoystickConnected();
+// Travel around the centre (and at a trigger's rest) that reads as rest, in percent 0..90.
+void SysSetJoystickDeadZone(int percent);
 // Replaces joystick 0 by a scripted one (headless runner): present with that position, or
 // absent. SysClearJoystickOverride goes back to the real device.
 void SysOverrideJoystick(bool present, std::uint32_t x, std::uint32_t y);

@@ -35,7 +35,8 @@ void InstallGuards() {
 void SysSetDisplayModesHidden(bool hidden) { gHidden = hidden; }
 
 bool SysEnumDisplayMode(int index, SysDisplayMode* out) {
-  if (gHidden || !SysEnsureVideo()) return false;
+  // The scaled and windowed screen modes leave the desktop's mode alone: none is offered.
+  if (gHidden || SysScreenMode() != 0 || !SysEnsureVideo()) return false;
   SDL_DisplayMode m;
   if (index < 0 || index >= SDL_GetNumDisplayModes(0)) return false;
   if (SDL_GetDisplayMode(0, index, &m) != 0) return false;
@@ -47,7 +48,7 @@ bool SysEnumDisplayMode(int index, SysDisplayMode* out) {
 }
 
 bool SysTestDisplayMode(const SysDisplayMode& mode) {
-  if (gHidden || !SysEnsureVideo()) return false;
+  if (gHidden || SysScreenMode() != 0 || !SysEnsureVideo()) return false;
   int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;

@@ -11,3 +11,10 @@ SDL_Window* SysSdlWindow();
 int SysVirtualKeyFromSdl(SDL_Keycode key);
 // Turns an SDL event into a window message; false for events the game never sees.
 bool SysTranslateEvent(const SDL_Event& e, SysMessage* out);
+// The off-screen picture of screen mode 1: made once the context is current, presented
+// (scaled into the window, aspect kept) right before each buffer swap.
+bool SysScaledStart(int width, int height);
+void SysScaledPresent(SDL_Window* window);
+void SysScaledRebind();  // after the swap: the game draws off screen again
+void SysScaledStop();
+bool SysScaledActive();

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -17,6 +18,9 @@ SysWindowProc gProc = nullptr;
 std::deque<SysMessage> gPosted;
 std::string gLastError;
 volatile std::sig_atomic_t gCloseRequested = 0;
+int gScreenMode = 0;
+int gGameWidth = 0;
+int gGameHeight = 0;
 
 // Ctrl+C and SIGTERM ask the window to close, so the orderly exit (desktop mode back, sound
 // and GL released) runs; a second signal ends the process the default way.
@@ -38,10 +42,17 @@ void SetIconFromProgramFolder(SDL_Window* window) {
 
 SDL_Window* SysSdlWindow() { return gWindow; }
 
+void SysSetScreenMode(int mode) { gScreenMode = (mode == 1 || mode == 2) ? mode : 0; }
+int SysScreenMode() { return gScreenMode; }
+
 bool SysEnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Desktops match the window to the installed menu entry (and its icon) by this name; SDL
+  // reads it from the environment when video starts, and a user's own value wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", "org.trevik.Trevik", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.trevik.Trevik", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     gLastError = std::string("no display available: ") + SDL_GetError();
     return false;
@@ -64,8 +75,27 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
   SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  gWindow = SDL_CreateWindow(title, 0, 0, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  int x = 0, y = 0, w = width, h = height;
+  SDL_Rect desktop;
+  if (gScreenMode == 1) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    // Made at the desktop's size too, so it covers the screen even where no window
+    // manager acts on the full-screen request.
+    if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+      x = desktop.x;
+      y = desktop.y;
+      w = desktop.w;
+      h = desktop.h;
+    }
+  } else if (gScreenMode == 2) {
+    x = y = SDL_WINDOWPOS_CENTERED;
+  } else {
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
+  gGameWidth = width;
+  gGameHeight = height;
+  gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!gWindow) {
     gLastError = std::string("cannot create the window: ") + SDL_GetError();
     return false;
@@ -80,6 +110,15 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
   }
   SDL_GL_MakeCurrent(gWindow, gContext);
   SDL_GL_SetSwapInterval(0);  // the game paces itself on the performance counter
+  if (gScreenMode == 1 && !SysScaledStart(width, height)) {
+    // Without off-screen buffers the picture cannot be scaled: a centred window instead.
+    std::fprintf(stderr, "Trevik: no off-screen buffer in this OpenGL, Ekran=2 used\n");
+    gScreenMode = 2;
+    SDL_SetWindowFullscreen(gWindow, 0);
+    SDL_SetWindowBordered(gWindow, SDL_TRUE);
+    SDL_SetWindowSize(gWindow, width, height);
+    SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   if (gProc) gProc(SYS_MSG_CREATE, 0, 0);
   // The first size message, as the window system sends one after creation.
   if (gProc && gContext) {
@@ -98,6 +137,7 @@ bool SysHasGLContext() { return gContext != nullptr; }
 
 void SysDeleteGLContext() {
   if (!gContext) return;
+  SysScaledStop();
   SDL_GL_MakeCurrent(gWindow, nullptr);
   SDL_GL_DeleteContext(gContext);
   gContext = nullptr;
@@ -120,6 +160,12 @@ void SysSetSwapHook(void (*hook)()) { gSwapHook = hook; }
 void SysSwapBuffers() {
   if (!gWindow || !gContext) return;
   if (gSwapHook) gSwapHook();
+  if (SysScaledActive()) {
+    SysScaledPresent(gWindow);
+    SDL_GL_SwapWindow(gWindow);
+    SysScaledRebind();
+    return;
+  }
   SDL_GL_SwapWindow(gWindow);
 }
 
@@ -143,10 +189,12 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
         return true;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // Scaled full screen: the game keeps drawing at its own size whatever the window's.
+        const bool scaled = gScreenMode == 1;
         out->kind = SYS_MSG_SIZE;
         out->wParam = 0;
-        out->lParam = (std::uint32_t(e.window.data2 & 0xFFFF) << 16) |
-                      std::uint32_t(e.window.data1 & 0xFFFF);
+        out->lParam = (std::uint32_t((scaled ? gGameHeight : e.window.data2) & 0xFFFF) << 16) |
+                      std::uint32_t((scaled ? gGameWidth : e.window.data1) & 0xFFFF);
         return true;
       }
       return false;

@@ -12,6 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils lame imagemagick
+  desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 

@@ -9,7 +9,8 @@
 // Run with SDL_VIDEODRIVER=offscreen (llvmpipe). Each frame ends with glFinish so the
 // software rasteriser's work is inside the measured time, as a real swap would wait for it.
 // 640 x 480 is drawn into the corner of the 1024 x 768 window, as the game's viewports would.
-// main_ms is the main thread's CPU time (preparing the geometry for the rasteriser's threads);
+// main is the main thread's CPU time (preparing the geometry for the rasteriser's threads), cpu
+// that of all threads (a busy machine inflates it less than the elapsed time);
 // the split draws each view alone and waits for it, so its sum exceeds the pipelined total.
 #include <GL/gl.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ namespace {
 
 struct Row {
   int width, height, alphaBlend, views;
-  std::vector<double> tick, thread, split[3];
+  std::vector<double> tick, thread, process, split[3];
   long allocations = 0, frames = 0;
 };
 
@@ -47,6 +48,12 @@ double Ms(std::chrono::steady_clock::duration d) {
 double ThreadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
@@ -82,7 +89,7 @@ void MeasureRow(Row* r, int frames) {
   const long allocationsBefore = HeapAllocations();
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ThreadCpuMs();
+    const double c0 = ThreadCpuMs(), p0 = ProcessCpuMs();
     DrawGameViews();
     glFlush();
     const double c1 = ThreadCpuMs();
@@ -90,6 +97,7 @@ void MeasureRow(Row* r, int frames) {
     glFinish();
     r->tick.push_back(Ms(std::chrono::steady_clock::now() - t0));
     r->thread.push_back(c1 - c0);
+    r->process.push_back(ProcessCpuMs() - p0);
   }
   r->allocations += HeapAllocations() - allocationsBefore;
   r->frames += frames;
@@ -167,7 +175,7 @@ int main(int argc, char** argv) {
         rows.push_back(r);
         // Room for every sample up front: the allocation count is the game's alone.
         Row& k = rows.back();
-        for (auto* v : {&k.tick, &k.thread, &k.split[0], &k.split[1], &k.split[2]})
+        for (auto* v : {&k.tick, &k.thread, &k.process, &k.split[0], &k.split[1], &k.split[2]})
           v->reserve(std::size_t(4 * frames));
       }
 
@@ -187,18 +195,18 @@ int main(int argc, char** argv) {
 
   std::printf("drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
               "mipmapping), %d frames at each of ticks 299 2000 5000 9000\n", frames);
-  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s | %7s %7s %7s | %s\n", "size", "alpha",
-              "views", "median", "p95", "median", "p95", "main", "view 0", "mirror1",
-              "mirror2", "allocs");
-  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s | %7s %7s %7s | %s\n", "", "", "",
-              "share", "share", "ms", "ms", "ms", "ms", "ms", "ms", "per tick");
+  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size",
+              "alpha", "views", "median", "p95", "median", "p95", "main", "cpu", "view 0",
+              "mirror1", "mirror2", "allocs");
+  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "", "", "",
+              "share", "share", "ms", "ms", "ms", "ms", "ms", "ms", "ms", "per tick");
   for (const Row& r : rows) {
     char size[16];
     std::snprintf(size, sizeof size, "%dx%d", r.width, r.height);
     const double median = Quantile(r.tick, 0.5), p95 = Quantile(r.tick, 0.95);
-    std::printf("%-9s %-6s %5d | %9.3f %9.3f | %7.2f %7.2f | %7.2f | %7.2f", size,
+    std::printf("%-9s %-6s %5d | %9.3f %9.3f | %7.2f %7.2f | %7.2f %7.2f | %7.2f", size,
                 r.alphaBlend ? "blend" : "test", r.views, median / 20.0, p95 / 20.0, median, p95,
-                Quantile(r.thread, 0.5), Quantile(r.split[0], 0.5));
+                Quantile(r.thread, 0.5), Quantile(r.process, 0.5), Quantile(r.split[0], 0.5));
     for (int pass = 1; pass < 3; ++pass) {
       if (pass < r.views) std::printf(" %7.2f", Quantile(r.split[pass], 0.5));
       else std::printf(" %7s", "-");

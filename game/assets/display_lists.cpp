@@ -2,21 +2,36 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 #include "game/assets/geometry.h"
 #include "game/assets/textures.h"
 
 namespace {
 
-// Compiles triangles [first, last) of a mesh, bounded by what the file actually held.
-void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
-                     TextureSetId set) {
+// Until compiled here a list may hold anything: counted as having cut-outs.
+struct CutOutFlags {
+  std::uint8_t list[64];
+  CutOutFlags() {
+    for (std::uint8_t& f : list) f = 1;
+  }
+} gHasCutOuts;
+
+// Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
+// solidOnly, those whose texture has cut-out texels are left out.
+void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
+                      TextureSetId set, bool solidOnly) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
-  glNewList(ListNumber(id), GL_COMPILE);
+  glNewList(list, GL_COMPILE);
   // Runs of triangles with the same texture share one primitive: a bind cannot happen inside
   // one, and fewer primitives keep the lists fast on software GL.
   int i = first;
   while (i < last) {
     GLuint name = TextureName(set, mesh.textureIndex[i]);
+    if (solidOnly && TextureKeyed(set, mesh.textureIndex[i])) {
+      ++i;
+      continue;
+    }
     glBindTexture(GL_TEXTURE_2D, name);
     glBegin(GL_TRIANGLES);
     for (; i < last && TextureName(set, mesh.textureIndex[i]) == name; ++i) {
@@ -32,14 +47,37 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
   glEndList();
 }
 
+int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  for (int i = first; i < last; ++i)
+    if (TextureKeyed(set, mesh.textureIndex[i])) return i;
+  return last < first ? first : last;
+}
+
+void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
+                     TextureSetId set) {
+  CompileTriangles(ListNumber(id), mesh, first, last, set, false);
+  const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
+  gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
+}
+
 constexpr int ToEnd = MeshCapacity;
 
 }  // namespace
 
+bool ListHasCutOuts(DisplayListId id) {
+  return ListNumber(id) < 64 && gHasCutOuts.list[ListNumber(id)] != 0;
+}
+
 void CompileSceneLists() {
   using D = DisplayListId;
   using T = TextureSetId;
-  CompileMeshList(D::Route, Plansza, 0, ToEnd, T::Route);
+  const int routeCut = FirstCutOut(Plansza, 0, ToEnd, T::Route);
+  CompileTriangles(ListNumber(D::Route), Plansza, 0, routeCut, T::Route, false);
+  gHasCutOuts.list[ListNumber(D::Route)] = 0;
+  CompileTriangles(RouteFromFirstCutOut, Plansza, routeCut, ToEnd, T::Route, false);
+  CompileTriangles(BusInteriorSolid, ModelWew, 6, ToEnd, T::Bus, true);
+  CompileTriangles(BusExteriorSolid, ModelZew, 0, ToEnd, T::Bus, true);
   CompileMeshList(D::SteeringWheel, ModelWew, 0, 2, T::Bus);
   CompileMeshList(D::BusExterior, ModelZew, 0, ToEnd, T::Bus);
   CompileMeshList(D::BusInterior, ModelWew, 6, ToEnd, T::Bus);

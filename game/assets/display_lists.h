@@ -47,6 +47,16 @@ enum class DisplayListId : unsigned {
 // The GL list number of an id (glCallList(ListNumber(DisplayListId::Sky))).
 constexpr unsigned ListNumber(DisplayListId id) { return static_cast<unsigned>(id); }
 
+// Second lists beside some ids, for drawing the same frame in a cheaper order. Route holds
+// the route up to its first triangle with cut-out texels, RouteFromFirstCutOut the rest;
+// BusInteriorSolid and BusExteriorSolid the triangles of those lists without cut-outs.
+constexpr unsigned RouteFromFirstCutOut = 101;
+constexpr unsigned BusInteriorSolid = 102;
+constexpr unsigned BusExteriorSolid = 103;
+
+// Whether a compiled list of ids 1-40 draws any texture with cut-out texels.
+bool ListHasCutOuts(DisplayListId id);
+
 // Load sequence, after the meshes and the Route, Bus, TrafficCar, Guide and Timetable sets:
 // compiles lists 1-7, 9-21 and 28-40 from the meshes, replacing earlier contents.
 void CompileSceneLists();

@@ -27,6 +27,11 @@ std::uint32_t TextureName(TextureSetId set, int slot) {
   return t.names[slot];
 }
 
+bool TextureKeyed(TextureSetId set, int slot) {
+  if (TextureName(set, slot) == 0) return false;
+  return TextureSets.sets[static_cast<int>(set)].keyed[slot] != 0;
+}
+
 bool LoadTextureList(const char* listFileName, TextureSetId set) {
   std::FILE* file = listFileName ? std::fopen(listFileName, "r") : nullptr;
   if (!file) {
@@ -70,6 +75,7 @@ void LoadTexture(const char* fileName, int slot, TextureSetId set) {
 
   const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
   std::vector<std::uint8_t> rgba(pixels * 4);
+  std::uint8_t keyed = 0;
   for (std::size_t i = 0; i < pixels; ++i) {
     const std::uint8_t* p = &image.pixels[3 * i];
     std::uint8_t* q = &rgba[4 * i];
@@ -77,6 +83,7 @@ void LoadTexture(const char* fileName, int slot, TextureSetId set) {
     q[1] = p[1];
     q[2] = p[2];
     q[3] = (p[0] == ColourKey[0] && p[1] == ColourKey[1] && p[2] == ColourKey[2]) ? 0 : 255;
+    keyed |= q[3] == 0;
   }
 
   // The slot's texture of an earlier load goes before its replacement is made.
@@ -87,6 +94,7 @@ void LoadTexture(const char* fileName, int slot, TextureSetId set) {
   GLuint name = 0;
   glGenTextures(1, &name);
   t.names[slot] = name;
+  t.keyed[slot] = keyed;
   glBindTexture(GL_TEXTURE_2D, name);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (GameSettings.textureMinFilter != 0)
@@ -105,6 +113,7 @@ void DeleteTextureSet(TextureSetId set) {
     GLuint name = t.names[i];
     glDeleteTextures(1, &name);
     t.names[i] = 0;
+    t.keyed[i] = 0;
   }
 }
 

@@ -21,6 +21,7 @@ constexpr int TextureSetMaxCapacity = 200;
 struct TextureSet {
   int capacity;
   std::uint32_t names[TextureSetMaxCapacity];
+  std::uint8_t keyed[TextureSetMaxCapacity];  // 1: the picture has cut-out (colour-key) texels
 };
 
 struct TextureSetsRecord {
@@ -32,6 +33,8 @@ extern TextureSetsRecord TextureSets;
 
 // Texture name in a slot, 0 for a slot outside the set (drawing code binds it directly).
 std::uint32_t TextureName(TextureSetId set, int slot);
+// Whether the texture in a slot has cut-out texels; false for a slot outside the set.
+bool TextureKeyed(TextureSetId set, int slot);
 
 // Pure black is the one transparent colour of every texture.
 constexpr std::uint8_t ColourKey[3] = {0, 0, 0};

@@ -25,6 +25,21 @@ namespace {
 
 void CallList(DisplayListId id) { glCallList(ListNumber(id)); }
 
+// A list without cut-out texels looks the same without the alpha test and blending, and
+// costs less so on software GL.
+void CallSolidList(DisplayListId id) {
+  if (ListHasCutOuts(id)) {
+    CallList(id);
+    return;
+  }
+  const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
+  if (test) glDisable(GL_ALPHA_TEST);
+  if (blend) glDisable(GL_BLEND);
+  CallList(id);
+  if (test) glEnable(GL_ALPHA_TEST);
+  if (blend) glEnable(GL_BLEND);
+}
+
 // Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
 void EnterBodyFrame() {
   glTranslatef(0.0f, 0.0f, -2.0f);
@@ -78,10 +93,34 @@ void EnterWorldFrame() {
   glTranslatef(-BusState.posX, 0.0f, BusState.posZ);
 }
 
+void DrawSky() {
+  glPushMatrix();
+  glRotatef(BusState.heading, 0.0f, 1.0f, 0.0f);
+  CallSolidList(DisplayListId::Sky);
+  glPopMatrix();
+}
+
 void DrawRouteAndSignals() {
   glPushMatrix();
   EnterWorldFrame();
-  CallList(DisplayListId::Route);
+  if (ListHasCutOuts(DisplayListId::Route)) {
+    glPopMatrix();
+    DrawSky();
+    glPushMatrix();
+    EnterWorldFrame();
+    CallList(DisplayListId::Route);
+  } else {
+    // The sky after the route's solid part: GL_LESS leaves it only where it would have stayed
+    // uncovered had it come first; the part from the first cut-out on sees it behind.
+    CallSolidList(DisplayListId::Route);
+    glPopMatrix();
+    glDepthFunc(GL_LESS);
+    DrawSky();
+    glDepthFunc(GL_LEQUAL);
+    glPushMatrix();
+    EnterWorldFrame();
+  }
+  glCallList(RouteFromFirstCutOut);
   // Signal lamps glow: unlit, added onto what is behind them.
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -108,7 +147,7 @@ void DrawOtherCar() {
   glTranslatef(OtherCar.x, 0.0f, OtherCar.z);
   glRotatef(OtherCar.heading, 0.0f, 1.0f, 0.0f);
   glTranslatef(0.0f, 0.0f, 14.0f);
-  CallList(DisplayListId::TrafficCar);
+  CallSolidList(DisplayListId::TrafficCar);
   glPopMatrix();
 }
 
@@ -177,7 +216,7 @@ void DrawDoorLeaf(DisplayListId list, float leafZ, float slide, float swing) {
   glTranslatef(1.5f, 0.0f, -0.31f);
   glRotatef(swing, 0.0f, 1.0f, 0.0f);
   glTranslatef(-1.5f, 0.0f, 0.31f);
-  CallList(list);
+  CallSolidList(list);
   glPopMatrix();
 }
 
@@ -198,15 +237,34 @@ void DrawExterior() {
   if (GameSettings.alphaBlend != 0) glDisable(GL_ALPHA_TEST);
   glPushMatrix();
   EnterBodyFrame();
-  CallList(DisplayListId::BusExterior);
+  CallSolidList(DisplayListId::BusExterior);
   glPopMatrix();
 }
 
-void DrawScene() {
+// The depth of the bus body's solid triangles before anything else: what lies behind them
+// (the world under the dashboard, behind the body in a mirror) is then never shaded. Drawn
+// again in its place, the same triangles give the same depth and the same pixels. When
+// blending, a wheel's soft edge in front of the body mixes with the world behind the body,
+// so there only the interior seen from the cab is taken.
+void DrawBusBodyDepth(int pass) {
+  const bool blending = GameSettings.alphaBlend != 0;
+  if (blending && pass != 0) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glPushMatrix();
-  glRotatef(BusState.heading, 0.0f, 1.0f, 0.0f);
-  CallList(DisplayListId::Sky);
+  EnterBodyFrame();
+  glCallList(BusInteriorSolid);
+  if (!blending) glCallList(BusExteriorSolid);
   glPopMatrix();
+  glPopAttrib();
+}
+
+void DrawScene(int pass) {
+  DrawBusBodyDepth(pass);
   DrawRouteAndSignals();
   DrawOtherCar();
   DrawWheels();
@@ -235,12 +293,53 @@ void DrawBusLamps() {
   glPopMatrix();
 }
 
+// The mirrors' rectangles get the nearest depth before the main view is drawn: the mirrors
+// paint over them afterwards, so nothing of the main view there needs shading.
+void MaskMirrorRectangles() {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthRange(0.0, 0.0);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glBegin(GL_QUADS);
+  glVertex2i(0, h / 2);
+  glVertex2i(w / 4, h / 2);
+  glVertex2i(w / 4, h);
+  glVertex2i(0, h);
+  if (RenderPassCount > 2) {
+    const int x = int(w * 0.7518796992481203);
+    glVertex2i(x, h / 2);
+    glVertex2i(w, h / 2);
+    glVertex2i(w, h);
+    glVertex2i(x, h);
+  }
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 }  // namespace
 
 void DrawGameView(int pass) {
   SetUpView(pass);
+  if (pass == 0 && RenderPassCount > 1) MaskMirrorRectangles();
   PlaceCamera(pass);
-  DrawScene();
+  DrawScene(pass);
   if (pass == 0) {
     DrawBusLamps();
     DrawCabInstruments();

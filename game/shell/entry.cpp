@@ -21,6 +21,11 @@ int TrevikMain(int argc, char** argv) {
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
   // 5.-7. The window; its creation message runs the whole graphics start-up.
+  SysSetScreenMode(GameSettings.screenMode);
+  SysSetJoystickDeadZone(GameSettings.deadZonePercent);
+  if (GameSettings.joystick == 1 && !SysJoystickConnected())
+    std::fputs("Trevik: no game controller found; the arrow keys steer until one is plugged in\n",
+               stderr);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
                        MainWindowProc)) {
     // A failure is not reported as success: say why and end with a non-zero code.

@@ -67,6 +67,13 @@ void ReadSettingsFrom(const std::string& path) {
   if (clouds == 0) g.daylight = 1;
   else if (clouds == 1) g.daylight = 0;
 
+  // Out-of-range extras fall back to their defaults rather than to something unplanned.
+  const char* extras = "Dodatki";
+  g.screenMode = SettingsGetInt(file, extras, "Ekran", 0);
+  if (g.screenMode < 0 || g.screenMode > 2) g.screenMode = 0;
+  g.deadZonePercent = SettingsGetInt(file, extras, "MartwaStrefa", 8);
+  if (g.deadZonePercent < 0 || g.deadZonePercent > 90) g.deadZonePercent = 8;
+
   if (mipmaping == 0) g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
   else if (mipmaping == 1) g.textureMinFilter = GL_LINEAR;
 }

@@ -23,13 +23,18 @@ namespace {
 
 bool KeyDown(int virtualKey) { return KeyState[virtualKey] != 0; }
 
-// A failed poll (no joystick) keeps the last position, all zero if none ever came.
+// A failed poll (no joystick) keeps the last position, all zero if none ever came; in
+// joystick control it reads as the centre, so a missing or pulled stick never drives the bus.
 void PollJoystick() {
   std::uint32_t x = JoystickPosition.x;
   std::uint32_t y = JoystickPosition.y;
-  if (SysJoystickPosition(&x, &y)) {
+  JoystickPosition.connected = SysJoystickPosition(&x, &y) ? 1 : 0;
+  if (JoystickPosition.connected) {
     JoystickPosition.x = x;
     JoystickPosition.y = y;
+  } else if (GameSettings.joystick == 1) {
+    JoystickPosition.x = 32768;
+    JoystickPosition.y = 32768;
   }
 }
 
@@ -96,7 +101,8 @@ void SimulationStep() {
   MarkSimulationStepRan();
 
   OtherCarStep();
-  if (GameSettings.joystick == 1) {
+  // Until a controller is connected the arrow keys steer, as in keyboard control.
+  if (GameSettings.joystick == 1 && JoystickPosition.connected) {
     // Signed offsets from the centre; the keyboard limit does not apply to the stick.
     const std::int64_t dx = std::int64_t(JoystickPosition.x) - 32768;
     const std::int64_t dy = std::int64_t(JoystickPosition.y) - 32768;

@@ -14,12 +14,14 @@ extern HudFlagsRecord HudFlags;
 // 1 while the simulation stands still (key P).
 extern std::uint8_t GamePaused;
 
-// Joystick 0 as last polled: axes 0..65535, centre 32768; kept when a poll fails.
+// Joystick 0 as last polled: axes 0..65535, centre 32768. When a poll fails the position is
+// kept, except in joystick control, where no controller reads as the centre.
 struct JoystickPositionRecord {
   std::uint32_t x = 0;
   std::uint32_t y = 0;
   std::uint32_t z = 0;
   std::uint32_t buttons = 0;
+  std::uint8_t connected = 0;  // the last poll found a controller
 };
 extern JoystickPositionRecord JoystickPosition;
 

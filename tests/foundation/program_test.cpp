@@ -21,6 +21,22 @@ TEST(Program, OffscreenRunEndsWithZeroOnClose) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+TEST(Program, JoystickControlWithoutControllerSaysSoOnce) {
+  std::string dir = MakeTempDir();
+  std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nJoystick=1\n";
+  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
+                                    "TREVIK_HEADLESS=1", "SDL_JOYSTICK_DISABLE_UDEV=1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  kill(g.pid, SIGTERM);
+  EXPECT_EQ(WaitGame(g, 30), 0);
+  std::string err = ReadAll(g.errPath);
+  const std::string line = "Trevik: no game controller found";
+  size_t at = err.find(line);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
+  std::system(("rm -rf " + dir).c_str());
+}
+
 TEST(Program, NoDisplayIsAFailureWithAReason) {
   std::string dir = MakeTempDir();
   ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",

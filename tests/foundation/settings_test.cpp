@@ -110,6 +110,31 @@ TEST(ReadSettings, TableOfFiles) {
   }
 }
 
+TEST(ReadSettings, ExtrasSectionOrItsDefaults) {
+  struct Case {
+    const char* file;
+    int screenMode, deadZone;
+  } cases[] = {
+      {"[Opcje]\nRozdzielczosc=3\n", 0, 8},
+      {"[Dodatki]\nEkran=1\nMartwaStrefa=15\n[Opcje]\nRozdzielczosc=3\n", 1, 15},
+      {"[dodatki]\nekran=2\nmartwastrefa=0\n", 2, 0},
+      {"[Dodatki]\nEkran=3\nMartwaStrefa=91\n", 0, 8},
+      {"[Dodatki]\nEkran=-1\nMartwaStrefa=-5\n", 0, 8},
+      {"[Opcje]\nEkran=1\nMartwaStrefa=20\n", 0, 8},  // only the extras section counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string dir = TempDir();
+    WriteFile(dir + "/Opcje.ini", c.file);
+    ResetGameSettings();
+    WorkingDirectory = dir;
+    ReadSettings();
+    EXPECT_EQ(GameSettings.screenMode, c.screenMode);
+    EXPECT_EQ(GameSettings.deadZonePercent, c.deadZone);
+    std::system(("rm -rf " + dir).c_str());
+  }
+}
+
 TEST(ReadSettings, LongFolderIsCutAndDeepWorkingDirectoryWorks) {
   std::string dir = TempDir();
   // A working directory far beyond 255 characters still finds its settings file.

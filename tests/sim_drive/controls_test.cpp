@@ -169,36 +169,51 @@ TEST_F(ControlsTest, EscapeInDirectStartShutsDownAndTheStepRunsOn) {
   EXPECT_EQ(BusState.engineFrequency, 4300);  // neutral revs: the rest of the step ran
 }
 
-TEST_F(ControlsTest, JoystickMissingGivesFullLeftLockAndGentleThrottle) {
+// No controller, or one pulled out, reads as the centre in joystick control: the bus neither
+// steers nor moves by itself, and the arrow keys steer until a controller comes.
+TEST_F(ControlsTest, JoystickMissingReadsAsCentreAndArrowsSteer) {
   GameSettings.joystick = 1;
   BusState.gear = 0;
   SimulationStep();
-  // Joystick drive: heading += steering x velocity x 1e-7 at rest, velocity -= stickPedal x 1.5.
-  const float stickPedal = float(-32768 * 0.00000001);
-  EXPECT_EQ(stickPedal, -0.00032768f);
-  EXPECT_EQ(BusState.velocity, float(0 - stickPedal * 1.5));
-  EXPECT_EQ(BusState.pitch, 0.02f);
-  // The centring acted on the stick's steering after the drive used it.
-  EXPECT_EQ(BusState.steering, float(float(-32768 * 0.000012) + 0.005));
-  EXPECT_EQ(JoystickPosition.x, 0u);
-  EXPECT_EQ(JoystickPosition.y, 0u);
+  EXPECT_EQ(JoystickPosition.x, 32768u);
+  EXPECT_EQ(JoystickPosition.y, 32768u);
+  EXPECT_EQ(JoystickPosition.connected, 0);
+  EXPECT_EQ(BusState.velocity, 0.0f);
+  EXPECT_EQ(BusState.steering, 0.0f);
+
+  BusState.velocity = 0.05f;
+  BusState.steeringLimit = 0.4;
+  Hold({VK_LEFT});
+  SimulationStep();
+  EXPECT_EQ(BusState.steeringKeyHeld, 1);
+  EXPECT_LT(BusState.steering, 0.0f);
 }
 
-TEST_F(ControlsTest, JoystickAxesAndKeptPosition) {
+TEST_F(ControlsTest, JoystickAxesThenUnplugged) {
   GameSettings.joystick = 1;
   BusState.gear = 2;  // the stick does nothing in reverse, so only the mapping shows
   SysOverrideJoystick(true, 65535, 32768);
-  Hold({VK_LEFT});  // arrows do not steer in joystick mode
+  Hold({VK_LEFT});  // arrows do not steer while a controller is there
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 65535u);
   EXPECT_EQ(JoystickPosition.y, 32768u);
   EXPECT_EQ(BusState.steeringKeyHeld, 0);
   EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
-  // Unplugged: the last position stays.
+  // Pulled out: the centre, and the held arrow takes over the steering.
   SysOverrideJoystick(false, 0, 0);
   SimulationStep();
-  EXPECT_EQ(JoystickPosition.x, 65535u);
-  EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
+  EXPECT_EQ(JoystickPosition.x, 32768u);
+  EXPECT_EQ(JoystickPosition.y, 32768u);
+  EXPECT_EQ(BusState.steeringKeyHeld, 1);
+}
+
+TEST_F(ControlsTest, KeyboardControlKeepsTheLastPolledPosition) {
+  SysOverrideJoystick(true, 100, 200);
+  SimulationStep();
+  SysOverrideJoystick(false, 0, 0);
+  SimulationStep();
+  EXPECT_EQ(JoystickPosition.x, 100u);  // unused in keyboard control, and left as it was
+  EXPECT_EQ(JoystickPosition.y, 200u);
 }
 
 TEST_F(ControlsTest, JoystickModeKeepsThrottleAndBrakeKeys) {

@@ -1,0 +1,126 @@
+// The game's joystick: the first connected game controller (SDL's mappings, the
+// SDL_GAMECONTROLLERCONFIG variable, an optional gamecontrollerdb.txt) or plain joystick,
+// picked up when plugged in and released when pulled out, read as x and y in 0..65535.
+#include <cstdlib>
+#include <string>
+
+#include "platform/sys_internal.h"
+
+namespace {
+bool gStarted = false;
+bool gAvailable = false;
+SDL_GameController* gController = nullptr;
+SDL_Joystick* gJoystick = nullptr;  // the controller's own joystick, or a plain one
+int gDeadZone = 32767 * 8 / 100;
+bool gOverride = false;
+bool gOverridePresent = false;
+std::uint32_t gOverrideX = 0, gOverrideY = 0;
+
+void Start() {
+  if (gStarted) return;
+  gStarted = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  gAvailable = true;
+  // Read by polling each tick: no joystick events pile up in the window's queue.
+  SDL_JoystickEventState(SDL_IGNORE);
+  SDL_GameControllerEventState(SDL_IGNORE);
+  // Mappings a player adds: beside the program, then in the folder it runs in.
+  std::string beside = SysProgramDirectory() + "/gamecontrollerdb.txt";
+  SDL_GameControllerAddMappingsFromFile(beside.c_str());
+  std::string here = SysCurrentDirectory() + "/gamecontrollerdb.txt";
+  if (here != beside) SDL_GameControllerAddMappingsFromFile(here.c_str());
+}
+
+void Release() {
+  if (gController) SDL_GameControllerClose(gController);
+  else if (gJoystick) SDL_JoystickClose(gJoystick);
+  gController = nullptr;
+  gJoystick = nullptr;
+}
+
+// The first device that opens, by SDL's device order.
+void OpenFirst() {
+  const int count = SDL_NumJoysticks();
+  for (int i = 0; i < count && !gJoystick; ++i) {
+    if (SDL_IsGameController(i)) {
+      gController = SDL_GameControllerOpen(i);
+      if (gController) gJoystick = SDL_GameControllerGetJoystick(gController);
+    } else {
+      gJoystick = SDL_JoystickOpen(i);
+    }
+  }
+}
+
+// A stick axis with the dead zone cut out of its middle and the rest stretched to full travel.
+int StickAxis(int v) {
+  if (v > gDeadZone) return int(long(v - gDeadZone) * 32767 / (32767 - gDeadZone));
+  if (v < -gDeadZone) return int(long(v + gDeadZone) * 32768 / (32768 - gDeadZone));
+  return 0;
+}
+
+// A trigger or pedal (0 at rest .. 32767) likewise, scaled to 0..full.
+int PedalAxis(int v, int full) {
+  if (v <= gDeadZone) return 0;
+  return int(long(v - gDeadZone) * full / (32767 - gDeadZone));
+}
+
+std::uint32_t FromStick(int v) { return std::uint32_t(32768 + StickAxis(v)); }
+}  // namespace
+
+void SysSetJoystickDeadZone(int percent) {
+  if (percent < 0) percent = 0;
+  if (percent > 90) percent = 90;
+  gDeadZone = 32767 * percent / 100;
+}
+
+void SysOverrideJoystick(bool present, std::uint32_t x, std::uint32_t y) {
+  gOverride = true;
+  gOverridePresent = present;
+  gOverrideX = x;
+  gOverrideY = y;
+}
+
+void SysClearJoystickOverride() { gOverride = false; }
+
+bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y) {
+  if (gOverride) {
+    if (!gOverridePresent) return false;
+    *x = gOverrideX;
+    *y = gOverrideY;
+    return true;
+  }
+  Start();
+  if (!gAvailable) return false;
+  SDL_GameControllerUpdate();  // also finds devices plugged in or pulled out
+  if (gJoystick && !SDL_JoystickGetAttached(gJoystick)) Release();
+  if (!gJoystick) {
+    OpenFirst();
+    if (!gJoystick) return false;
+    SDL_GameControllerUpdate();  // a controller reads its triggers only from its first update
+  }
+
+  if (!gController) {
+    *x = FromStick(SDL_JoystickGetAxis(gJoystick, 0));
+    *y = FromStick(SDL_JoystickNumAxes(gJoystick) > 1 ? SDL_JoystickGetAxis(gJoystick, 1) : 0);
+    return true;
+  }
+  // The left stick's x, which a wheel's mapping gives its steering axis.
+  *x = FromStick(SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_LEFTX));
+  if (SDL_GameControllerHasAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+      SDL_GameControllerHasAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) {
+    // Throttle pulls toward 0, brake toward 65535, as the stick's forward and back would.
+    int throttle = PedalAxis(
+        SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 32768);
+    int brake = PedalAxis(
+        SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 32767);
+    *y = std::uint32_t(32768 - throttle + brake);
+  } else {
+    *y = FromStick(SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_LEFTY));
+  }
+  return true;
+}
+
+bool SysJoystickConnected() {
+  std::uint32_t x, y;
+  return SysJoystickPosition(&x, &y);
+}
