@@ -6,8 +6,6 @@
 #include "game/shell/flow.h"
 #include "platform/sys.h"
 
-GameSettingsRecord GameSettings;
-
 namespace {
 // Keeps the first `limit` characters of UTF-8 text; a Polish letter is one character, not two.
 void CutToCharacters(std::string* text, size_t limit) {
@@ -21,8 +19,6 @@ void CutToCharacters(std::string* text, size_t limit) {
   }
 }
 }  // namespace
-
-void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }
 
 void ReadSettings() {
   // The working directory has no length limit here: the path is built as a string.
