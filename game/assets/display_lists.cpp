@@ -17,6 +17,12 @@ struct CutOutFlags {
   }
 } gHasCutOuts;
 
+struct ListBoxRecord {
+  std::uint8_t known;
+  float lo[3], hi[3];
+};
+ListBoxRecord gBoxes[64];
+
 // Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
 // solidOnly, those whose texture has cut-out texels are left out.
 void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
@@ -59,11 +65,34 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
   CompileTriangles(ListNumber(id), mesh, first, last, set, false);
   const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
   gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
+  ListBoxRecord& box = gBoxes[ListNumber(id)];
+  box.known = 0;
+  for (int a = 0; a < 3; ++a) {
+    box.lo[a] = 1e30f;
+    box.hi[a] = -1e30f;
+  }
+  for (int i = first; i < end; ++i) {
+    box.known = 1;
+    for (int k = 0; k < 9; ++k) {
+      const float x = mesh.vertices[9 * i + k];
+      if (x < box.lo[k % 3]) box.lo[k % 3] = x;
+      if (x > box.hi[k % 3]) box.hi[k % 3] = x;
+    }
+  }
 }
 
 constexpr int ToEnd = MeshCapacity;
 
 }  // namespace
+
+bool ListBox(DisplayListId id, float lo[3], float hi[3]) {
+  if (ListNumber(id) >= 64 || !gBoxes[ListNumber(id)].known) return false;
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = gBoxes[ListNumber(id)].lo[a];
+    hi[a] = gBoxes[ListNumber(id)].hi[a];
+  }
+  return true;
+}
 
 bool ListHasCutOuts(DisplayListId id) {
   return ListNumber(id) < 64 && gHasCutOuts.list[ListNumber(id)] != 0;
