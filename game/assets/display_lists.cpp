@@ -53,6 +53,33 @@ void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
   glEndList();
 }
 
+// As CompileTriangles, but one primitive per texture: the triangles of each texture in file
+// order, the textures in the order they first appear.
+void CompileGroupedTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
+                             TextureSetId set) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  glNewList(list, GL_COMPILE);
+  for (int i = first; i < last; ++i) {
+    const GLuint name = TextureName(set, mesh.textureIndex[i]);
+    bool seen = false;
+    for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
+    if (seen) continue;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glBegin(GL_TRIANGLES);
+    for (int j = i; j < last; ++j) {
+      if (TextureName(set, mesh.textureIndex[j]) != name) continue;
+      const float* v = &mesh.vertices[9 * j];
+      const float* t = &mesh.texCoords[6 * j];
+      for (int k = 0; k < 3; ++k) {
+        glTexCoord2f(t[2 * k], t[2 * k + 1]);
+        glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+      }
+    }
+    glEnd();
+  }
+  glEndList();
+}
+
 int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   for (int i = first; i < last; ++i)
@@ -62,7 +89,14 @@ int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
 
 void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
                      TextureSetId set) {
-  CompileTriangles(ListNumber(id), mesh, first, last, set, false);
+  // The wheels and the other car switch texture almost every triangle, and their triangles
+  // of different textures never meet at equal depth: one primitive per texture draws the same.
+  const bool grouped = id == DisplayListId::RearWheels || id == DisplayListId::FrontRightWheel ||
+                       id == DisplayListId::FrontLeftWheel || id == DisplayListId::TrafficCar;
+  if (grouped)
+    CompileGroupedTriangles(ListNumber(id), mesh, first, last, set);
+  else
+    CompileTriangles(ListNumber(id), mesh, first, last, set, false);
   const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
   gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
   ListBoxRecord& box = gBoxes[ListNumber(id)];
