@@ -83,11 +83,31 @@ void SysSetPerformanceCounterSource(std::uint64_t (*counter)(), std::uint64_t fr
 // Sleeps the calling thread (always real time).
 void SysSleepMicroseconds(std::uint32_t microseconds);
 
+// ---- signals ----------------------------------------------------------------------------
+
+// Installs the handlers once (the entry point, first of all; SysEnsureVideo too): SIGINT,
+// SIGTERM and SIGHUP only ask for the orderly exit, which SysPollMessage hands up as one
+// close message; the same signal again ends the process the default way. Fatal signals keep
+// their default action; the display watcher restores the desktop mode after them.
+void SysInstallSignalHandlers();
+// True once SIGINT, SIGTERM or SIGHUP arrived.
+bool SysQuitRequested();
+
 // ---- single instance --------------------------------------------------------------------
 
-// Takes the named single-instance lock; false when another living process holds it.
-// The lock is an OS file lock: it goes away with the process, even after a crash.
-bool SysAcquireInstanceLock(const char* name);
+enum SysInstanceLockResult : int {
+  SysLockTaken = 0,   // this process holds the lock now
+  SysLockHeld = 1,    // a running copy holds it
+  SysLockFailed = 2,  // it could not be checked; SysInstanceLockError says what and where
+};
+// Takes the named single-instance lock in a folder only this user can write
+// ($TREVIK_LOCK_DIR, else $XDG_RUNTIME_DIR, else a 0700 folder "trevik-UID" of this user in
+// $TMPDIR or /tmp).
+// The lock is an OS record lock: it goes with the process, even after a crash, and a child
+// process never holds it.
+SysInstanceLockResult SysAcquireInstanceLock(const char* name);
+// What failed, and where, after SysLockFailed (Polish, one sentence without a full stop).
+const char* SysInstanceLockError();
 // Lets the lock go (tests).
 void SysReleaseInstanceLock();
 

@@ -1,7 +1,6 @@
 // Display-mode enumeration, change and restore; the desktop mode comes back on every exit.
 #include "platform/sys_internal.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,18 +15,11 @@ int BitsOf(Uint32 format) {
   return bits;
 }
 
-// A crash still gives the desktop its mode back before the process dies.
-void RestoreOnSignal(int sig) {
-  SysRestoreDisplayMode();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
+// An exit() anywhere still gives the desktop its mode back; a crash or kill is left to the
+// display watcher, since nothing in a signal handler may talk to the window system.
 void InstallGuards() {
   if (gGuardsInstalled) return;
   gGuardsInstalled = true;
-  for (int sig : {SIGHUP, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-    std::signal(sig, RestoreOnSignal);
   std::atexit(SysRestoreDisplayMode);
 }
 }  // namespace
@@ -68,8 +60,13 @@ bool SysChangeDisplayMode(const SysDisplayMode& mode) {
   SDL_DisplayMode got;
   if (!SDL_GetClosestDisplayMode(0, &want, &got)) return false;
   InstallGuards();
-  if (SDL_SetWindowDisplayMode(w, &got) != 0) return false;
-  if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) return false;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) SysWatchDisplayMode(true, desktop);
+  if (SDL_SetWindowDisplayMode(w, &got) != 0 ||
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) {
+    SysWatchDisplayMode(false, desktop);
+    return false;
+  }
   gChanged = true;
   return true;
 }
@@ -78,4 +75,5 @@ void SysRestoreDisplayMode() {
   if (!gChanged) return;
   gChanged = false;
   if (SDL_Window* w = SysSdlWindow()) SDL_SetWindowFullscreen(w, 0);
+  SysWatchDisplayMode(false, SDL_DisplayMode{});
 }

@@ -11,6 +11,15 @@ SDL_Window* SysSdlWindow();
 int SysVirtualKeyFromSdl(SDL_Keycode key);
 // Turns an SDL event into a window message; false for events the game never sees.
 bool SysTranslateEvent(const SDL_Event& e, SysMessage* out);
+// Once per quit signal: true the first time it is asked after SIGINT, SIGTERM or SIGHUP.
+bool SysTakeQuitSignal();
+// The process showing a message box (0: none); a quit signal ends it.
+void SysSetMessageBoxChild(int pid);
+// Starts the display watcher process once (before SDL starts); nothing when modes are hidden.
+void SysStartDisplayWatcher();
+// Tells the watcher the desktop mode before a change (it restores it if the game dies), or
+// that the desktop mode is back (changed = false).
+void SysWatchDisplayMode(bool changed, const SDL_DisplayMode& desktop);
 // The off-screen picture of screen mode 1: made once the context is current, presented
 // (scaled into the window, aspect kept) right before each buffer swap.
 bool SysScaledStart(int width, int height);

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -17,17 +16,9 @@ SDL_GLContext gContext = nullptr;
 SysWindowProc gProc = nullptr;
 std::deque<SysMessage> gPosted;
 std::string gLastError;
-volatile std::sig_atomic_t gCloseRequested = 0;
 int gScreenMode = 0;
 int gGameWidth = 0;
 int gGameHeight = 0;
-
-// Ctrl+C and SIGTERM ask the window to close, so the orderly exit (desktop mode back, sound
-// and GL released) runs; a second signal ends the process the default way.
-void RequestClose(int sig) {
-  gCloseRequested = 1;
-  std::signal(sig, SIG_DFL);
-}
 
 // The window icon lies beside the program as Trevik.bmp; pure black is see-through.
 void SetIconFromProgramFolder(SDL_Window* window) {
@@ -47,6 +38,9 @@ int SysScreenMode() { return gScreenMode; }
 
 bool SysEnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Ctrl+C, SIGTERM and SIGHUP ask the window to close, so the orderly exit runs.
+  SysInstallSignalHandlers();
+  SysStartDisplayWatcher();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Desktops match the window to the installed menu entry (and its icon) by this name; SDL
@@ -57,8 +51,6 @@ bool SysEnsureVideo() {
     gLastError = std::string("no display available: ") + SDL_GetError();
     return false;
   }
-  std::signal(SIGINT, RequestClose);
-  std::signal(SIGTERM, RequestClose);
   return true;
 }
 
@@ -216,8 +208,7 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
 
 bool SysPollMessage(SysMessage* out) {
   *out = SysMessage{};
-  if (gCloseRequested) {
-    gCloseRequested = 0;
+  if (SysTakeQuitSignal()) {
     out->kind = SYS_MSG_CLOSE;
     return true;
   }

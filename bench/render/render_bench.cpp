@@ -3,6 +3,8 @@
 // view and the heap allocations the ticks make (there should be none).
 //
 //   render_bench [--frames N]     N timed frames per position and row (default 24)
+//   render_bench --scaled         only 640 x 480, drawn off screen and scaled to the whole
+//                                 1024 x 768 desktop as the full-screen mode Ekran=1 does
 //
 // The frames are drawn at the reference drive's ticks 299, 2000, 5000 and 9000 (cab camera,
 // 32 bits, high-resolution textures, mipmapping), reached by replaying the drive's keys.
@@ -122,8 +124,10 @@ bool WriteSettings(const char* path) {
 
 int main(int argc, char** argv) {
   int frames = 24;
+  bool scaled = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--scaled") == 0) scaled = true;
   }
   if (frames < 2) frames = 2;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -154,7 +158,9 @@ int main(int argc, char** argv) {
   WorkingDirectory = SysCurrentDirectory();
   ReadSettingsFrom(settings);
   std::remove(settings);
-  if (!SysCreateWindow("render bench", 1024, 768, nullptr)) return 1;
+  if (scaled) SysSetScreenMode(1);
+  if (!SysCreateWindow("render bench", scaled ? 640 : 1024, scaled ? 480 : 768, nullptr))
+    return 1;
   StartGraphics();
   if (!SysHasGLContext()) {
     std::fprintf(stderr, "render_bench: no GL context or no generated run\n");
@@ -164,7 +170,7 @@ int main(int argc, char** argv) {
   SelectCameraPreset(1);
 
   std::vector<Row> rows;
-  for (int size = 0; size < 2; ++size)
+  for (int size = 0; size < (scaled ? 1 : 2); ++size)
     for (int alpha = 0; alpha < 2; ++alpha)
       for (int views : {1, 3}) {
         Row r{};

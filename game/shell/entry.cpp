@@ -8,6 +8,8 @@
 #include "platform/sys.h"
 
 int TrevikMain(int argc, char** argv) {
+  // Ctrl+C, SIGTERM and SIGHUP from the first moment on end the game the orderly way.
+  SysInstallSignalHandlers();
   // 1. The command line: the text after the program name.
   std::string args;
   for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/assets/font.h"
 #include "game/shell/graphics.h"
@@ -76,10 +77,20 @@ void Shutdown() {
 long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
   switch (kind) {
     case SYS_MSG_CREATE:
-      if (!SysAcquireInstanceLock("Trevik.exe")) {
-        SysShowMessage("Program ten jest już uruchomiony!", "Błąd");
-        Shutdown();
-        return 0;
+      switch (SysAcquireInstanceLock("Trevik.exe")) {
+        case SysLockHeld:
+          SysShowMessage("Program ten jest już uruchomiony!", "Błąd");
+          Shutdown();
+          return 0;
+        case SysLockFailed: {
+          // Only a running copy stops the game; a lock that cannot be checked is reported.
+          std::string text = std::string("Nie można sprawdzić, czy gra już działa: ") +
+                             SysInstanceLockError() + ". Gra uruchomi się mimo to.";
+          SysShowMessage(text.c_str(), "Błąd");
+          break;
+        }
+        case SysLockTaken:
+          break;
       }
       StartGraphics();
       return 0;

@@ -45,6 +45,14 @@ void LowerEngineFrequency() {
 
 }  // namespace
 
+int SaturatedInt(double value) {
+  // Absurd parameter files can push a product past int; NaN reads as 0.
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return int(value);
+}
+
 int NextRandom() {
   RandomState = RandomState * 214013u + 2531011u;
   return int((RandomState >> 16) & 0x7FFF);
@@ -53,11 +61,11 @@ int NextRandom() {
 int EnginePitchBand(float velocity, int current) {
   // Each matching band overwrites the last, so on a shared edge the higher band wins.
   int frequency = current;
-  if (velocity >= 0 && velocity <= 0.05) frequency = int(velocity * 500000.0);
-  if (velocity >= 0.05 && velocity <= 0.16) frequency = int(velocity * 170000.0);
-  if (velocity >= 0.16 && velocity <= 0.26) frequency = int(velocity * 95000.0);
+  if (velocity >= 0 && velocity <= 0.05) frequency = SaturatedInt(velocity * 500000.0);
+  if (velocity >= 0.05 && velocity <= 0.16) frequency = SaturatedInt(velocity * 170000.0);
+  if (velocity >= 0.16 && velocity <= 0.26) frequency = SaturatedInt(velocity * 95000.0);
   if (velocity >= 0.26 && velocity <= BusParameters.maxVelocity)
-    frequency = int(velocity * 50000.0);
+    frequency = SaturatedInt(velocity * 50000.0);
   return frequency;
 }
 
@@ -220,7 +228,7 @@ void ThrottleStep() {
   if (b.gear == 2) {
     // Reverse adds only down to -0.05, so it stays near 11 km/h.
     if (b.velocity > -0.05) b.velocity = b.velocity - BusParameters.acceleration;
-    b.engineFrequency = int(b.velocity * -450000.0);
+    b.engineFrequency = SaturatedInt(b.velocity * -450000.0);
     PlaySoundCue(b.engineFrequency, EnginePitch);
     PlaySoundCue(b.engineFrequency, LoadPitch);
     b.heading = b.heading - b.steering;

@@ -36,6 +36,9 @@ extern std::uint32_t RandomState;
 // Next value 0..32767 of the generator; the forward throttle is its only user.
 int NextRandom();
 
+// The value truncated toward zero like int(), but held at the ends of int's range (0 for NaN).
+int SaturatedInt(double value);
+
 // Engine frequency for a velocity by the four pitch bands; `current` when in none.
 int EnginePitchBand(float velocity, int current);
 

@@ -38,7 +38,8 @@ void FuelStationStep() {
 
 void FuelConsumptionStep() {
   BusStateRecord& b = BusState;
-  if (b.engineOff == 0) b.fuel = b.fuel - (b.engineFrequency + 1) * 0.0000001;
+  // Worked in double: a saturated frequency plus one must not wrap.
+  if (b.engineOff == 0) b.fuel = b.fuel - (double(b.engineFrequency) + 1) * 0.0000001;
   if (b.fuel <= 0) {
     b.fuel = 0;
     // Running dry stops a running engine exactly as key S would, without touching the key

@@ -7,6 +7,7 @@
 // stream's stateMutex (its queue bookkeeping; held only for a few OpenAL calls, so the
 // per-tick queries never wait for decoding).
 #include "game/sound/sound_layer.h"
+#include "platform/sys.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -648,6 +650,41 @@ int SoundGetMaxSamples() { return kSoundMaxSamples; }
 
 // ---- samples and channels ----------------------------------------------------------------
 
+namespace {
+constexpr sf_count_t kSampleChunkFrames = 65536;
+
+// Decodes the whole file in chunks into a malloc'd buffer (caller frees); returns the frames
+// decoded. A failed allocation sets *outOfMemory and gives 0 frames instead of throwing.
+sf_count_t DecodeWhole(SNDFILE* sf, const SF_INFO& info, std::int16_t** out, bool* outOfMemory) {
+  const std::size_t channels = std::size_t(info.channels);
+  std::int16_t* data = nullptr;
+  sf_count_t capacity = 0, got = 0;
+  while (got < info.frames) {
+    sf_count_t want = info.frames - got;
+    if (want > kSampleChunkFrames) want = kSampleChunkFrames;
+    if (got + want > capacity) {
+      sf_count_t grown = capacity * 2 > got + want ? capacity * 2 : got + want;
+      if (grown > info.frames) grown = info.frames;
+      void* bigger = std::realloc(data, std::size_t(grown) * channels * sizeof(std::int16_t));
+      if (!bigger) {
+        std::free(data);
+        *out = nullptr;
+        *outOfMemory = true;
+        return 0;
+      }
+      data = static_cast<std::int16_t*>(bigger);
+      capacity = grown;
+    }
+    sf_count_t n = sf_readf_short(sf, data + std::size_t(got) * channels, want);
+    if (n <= 0) break;
+    got += n;
+    if (n < want) break;
+  }
+  *out = data;
+  return got;
+}
+}  // namespace
+
 SoundSampleHandle SoundSampleLoad(const char* file, SoundPlayMode mode) {
   if (!gLayer.open || !file) return 0;
   int index = -1;
@@ -666,15 +703,25 @@ SoundSampleHandle SoundSampleLoad(const char* file, SoundPlayMode mode) {
     sf_close(sf);
     return 0;
   }
-  std::vector<std::int16_t> data(std::size_t(info.frames) * std::size_t(info.channels));
-  sf_count_t got = sf_readf_short(sf, data.data(), info.frames);
+  // The header's length is only a claim: memory grows with what really decodes.
+  bool outOfMemory = false;
+  std::int16_t* data = nullptr;
+  sf_count_t got = DecodeWhole(sf, info, &data, &outOfMemory);
   sf_close(sf);
-  if (got <= 0) return 0;
+  if (outOfMemory) {
+    std::string text = std::string("Brak pamięci na dźwięk ") + file;
+    SysShowMessage(text.c_str(), "Błąd");
+  }
+  if (got <= 0) {
+    std::free(data);
+    return 0;
+  }
   SampleRecord& s = gLayer.samples[index];
   alGetError();
   alGenBuffers(1, &s.buffer);
-  alBufferData(s.buffer, FormatFor(info.channels), data.data(),
+  alBufferData(s.buffer, FormatFor(info.channels), data,
                ALsizei(got * info.channels * ALsizei(sizeof(std::int16_t))), info.samplerate);
+  std::free(data);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &s.buffer);
     s.buffer = 0;

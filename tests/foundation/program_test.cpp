@@ -1,12 +1,65 @@
 // The real game program: starts headless, opens its window, ends cleanly on close.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
 
+#include "platform/sys.h"
 #include "tests/foundation/process_util.h"
 
 namespace {
 bool HaveXvfb() { return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0; }
+
+// A private X server on a display number derived from the pid and `offset`.
+pid_t StartXvfb(int offset, std::string* disp) {
+  *disp = ":" + std::to_string(100 + (getpid() + offset) % 400);
+  pid_t xvfb = fork();
+  if (xvfb == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl("/usr/bin/Xvfb", "Xvfb", disp->c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+          "tcp", nullptr);
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  return xvfb;
+}
+
+// The X windows of the display, one per line.
+std::string XWindows(const std::string& disp) {
+  std::string cmd = "DISPLAY=" + disp + " xwininfo -root -tree 2>/dev/null";
+  std::string info;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) info += buf;
+    pclose(p);
+  }
+  return info;
+}
+
+// Processes whose parent is this test, other than `except`; zombies among them are reaped.
+std::vector<pid_t> OwnChildren(pid_t except) {
+  std::vector<pid_t> out;
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  if (DIR* d = opendir("/proc")) {
+    while (dirent* e = readdir(d)) {
+      pid_t pid = std::atoi(e->d_name);
+      if (pid <= 0 || pid == except) continue;
+      std::string status = ReadAll(std::string("/proc/") + e->d_name + "/status");
+      size_t at = status.find("PPid:\t");
+      if (at != std::string::npos && std::atoi(status.c_str() + at + 6) == getpid())
+        out.push_back(pid);
+    }
+    closedir(d);
+  }
+  return out;
+}
 }  // namespace
 
 TEST(Program, OffscreenRunEndsWithZeroOnClose) {
@@ -50,37 +103,138 @@ TEST(Program, XWindowHasTheConfiguredSize) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb not installed";
   std::string dir = MakeTempDir();
   std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=1\n";
-  // A private X server on a display number derived from the pid.
-  int display = 100 + getpid() % 400;
-  std::string disp = ":" + std::to_string(display);
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl("/usr/bin/Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-          "tcp", nullptr);
-    _exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::string disp;
+  pid_t xvfb = StartXvfb(0, &disp);
   ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
                                     "DISPLAY=" + disp, "TREVIK_HEADLESS=1",
                                     "LIBGL_ALWAYS_SOFTWARE=1"});
   std::string info;
   for (int i = 0; i < 50 && info.find("800x600") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::string cmd = "DISPLAY=" + disp + " xwininfo -root -tree 2>/dev/null | grep '\"Trevik\"'";
     info.clear();
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[512];
-      while (fgets(buf, sizeof buf, p)) info += buf;
-      pclose(p);
-    }
+    std::string all = XWindows(disp);
+    size_t at = all.find("\"Trevik\"");
+    if (at != std::string::npos) info = all.substr(at, all.find('\n', at) - at);
   }
   EXPECT_NE(info.find("800x600+0+0"), std::string::npos) << info << ReadAll(g.errPath);
   kill(g.pid, SIGTERM);
   EXPECT_EQ(WaitGame(g, 30), 0) << ReadAll(g.errPath);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
+  // Start-up, the menu and a directly started run, each hit at a random moment by SIGHUP,
+  // SIGTERM or SIGINT: always exit code 0 within 2 s, and the lock is free again.
+  std::string dir = MakeTempDir();
+  std::srand(unsigned(getpid()));
+  const int kSignals[3] = {SIGHUP, SIGTERM, SIGINT};
+  const int kTries = 24, kAtOnce = 3;
+  for (int round = 0; round < kTries / kAtOnce; ++round) {
+    ChildGame games[kAtOnce];
+    std::string dirs[kAtOnce];
+    int signals[kAtOnce];
+    int delays[kAtOnce];
+    for (int i = 0; i < kAtOnce; ++i) {
+      dirs[i] = dir + "/" + std::to_string(round * kAtOnce + i);
+      ASSERT_EQ(mkdir(dirs[i].c_str(), 0700), 0);
+      ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dirs[i] + "/Dane").c_str()), 0);
+      signals[i] = kSignals[(round * kAtOnce + i) % 3];
+      delays[i] = 100 + std::rand() % 1400;
+      std::vector<std::string> args;
+      if (i == 2) args.push_back("V");
+      games[i] = StartGame(dirs[i], args, {"TREVIK_LOCK_DIR=" + dirs[i],
+                                           "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1",
+                                           "SDL_AUDIODRIVER=dummy"});
+    }
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kAtOnce; ++i) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(delays[i]));
+      kill(games[i].pid, signals[i]);
+    }
+    for (int i = 0; i < kAtOnce; ++i) {
+      SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
+                   std::to_string(delays[i]) + " ms");
+      // Measured from the signal; start-up already under way finishes first.
+      double left = 2.0 - std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
+                                                        std::chrono::milliseconds(delays[i])).count();
+      EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), 0) << ReadAll(games[i].errPath);
+      setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
+      EXPECT_EQ(SysAcquireInstanceLock("Trevik.exe"), SysLockTaken);
+      SysReleaseInstanceLock();
+    }
+  }
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb not installed";
+  std::string dir = MakeTempDir();
+  ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dir + "/Dane").c_str()), 0);
+  std::string disp;
+  pid_t xvfb = StartXvfb(7, &disp);
+  // Orphans of the game come to this process, so none can slip away unseen; whatever is
+  // left when the test ends, however it ends, goes with the X server.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct Cleanup {
+    pid_t xvfb;
+    ~Cleanup() {
+      for (pid_t p : OwnChildren(xvfb)) kill(p, SIGKILL);
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+      while (waitpid(-1, nullptr, WNOHANG) > 0) {
+      }
+      prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+  } cleanup{xvfb};
+  const std::vector<std::string> env = {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
+                                        "DISPLAY=" + disp, "LIBGL_ALWAYS_SOFTWARE=1"};
+  // SDL shows its boxes through zenity; a stand-in on PATH shows a plain X window the same
+  // way (a child process of the game), so the test needs no desktop.
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0700), 0);
+  std::ofstream(dir + "/bin/zenity")
+      << "#!/bin/sh\n[ \"$1\" = --version ] && { echo 3.44.0; exit 0; }\n"
+         "title=box\nwhile [ $# -gt 0 ]; do [ \"$1\" = --title ] && title=\"$2\"; shift; done\n"
+         "exec xmessage -title \"$title\" box\n";
+  ASSERT_EQ(chmod((dir + "/bin/zenity").c_str(), 0700), 0);
+  const char* path = std::getenv("PATH");
+  const std::string pathEnv = "PATH=" + dir + "/bin:" + (path ? path : "/usr/bin:/bin");
+  for (int sig : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    // No sound device: a box at start-up, while the game holds its lock.
+    std::vector<std::string> boxEnv = env;
+    boxEnv.push_back("TREVIK_HEADLESS=0");
+    boxEnv.push_back("ALSOFT_DRIVERS=none");
+    boxEnv.push_back(pathEnv);
+    ChildGame g = StartGame(dir, {}, boxEnv);
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      shown = XWindows(disp).find("\"xmessage\"") != std::string::npos;
+    }
+    ASSERT_TRUE(shown) << XWindows(disp) << ReadAll(g.errPath);
+    kill(g.pid, sig);
+    int code = WaitGame(g, 2.0);
+    if (sig == SIGKILL) EXPECT_EQ(code, 128 + SIGKILL);
+    else EXPECT_EQ(code, 0) << ReadAll(g.errPath);
+    std::vector<pid_t> left = OwnChildren(xvfb);
+    for (int i = 0; i < 20 && !left.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      left = OwnChildren(xvfb);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes left";
+    for (pid_t p : left) kill(p, SIGKILL);
+    EXPECT_EQ(XWindows(disp).find("\"xmessage\""), std::string::npos) << XWindows(disp);
+    // The next start is not locked out.
+    std::vector<std::string> quietEnv = env;
+    quietEnv.push_back("TREVIK_HEADLESS=1");
+    ChildGame again = StartGame(dir, {}, quietEnv);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    kill(again.pid, SIGTERM);
+    EXPECT_EQ(WaitGame(again, 30), 0);
+    EXPECT_EQ(ReadAll(again.errPath).find("już uruchomiony"), std::string::npos)
+        << ReadAll(again.errPath);
+  }
   std::system(("rm -rf " + dir).c_str());
 }

@@ -99,6 +99,40 @@ TEST_F(BusTest, EnginePitchBands) {
   }
 }
 
+TEST_F(BusTest, AbsurdParametersSaturateTheEngineFrequency) {
+  // Parameter files with absurd values push velocity times a band factor past int.
+  struct Case {
+    const char* name;
+    float maxVelocity, acceleration, velocity;
+    int gear;
+    int expected;
+  };
+  const Case cases[] = {
+      {"top band, huge limit", 3e38f, 0.001f, 1e30f, 0, 2147483647},
+      {"reverse, huge acceleration", 0.35f, 3e38f, 0.0f, 2, 2147483647},
+      {"reverse, infinite acceleration", 0.35f, INFINITY, 0.0f, 2, 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetBus();
+    EngineRunning();
+    BusParameters.maxVelocity = c.maxVelocity;
+    BusParameters.acceleration = c.acceleration;
+    BusState.velocity = c.velocity;
+    BusState.gear = c.gear;
+    if (c.gear == 0) {
+      EXPECT_EQ(EnginePitchBand(c.velocity, -7), c.expected);
+    } else {
+      Hold({VK_UP});
+      ThrottleStep();
+      EXPECT_EQ(BusState.engineFrequency, c.expected);
+    }
+  }
+  EXPECT_EQ(SaturatedInt(-1e300), -2147483647 - 1);
+  EXPECT_EQ(SaturatedInt(NAN), 0);
+  EXPECT_EQ(SaturatedInt(-2.9), -2);
+}
+
 TEST_F(BusTest, ForwardThrottleFromRest) {
   EngineRunning();
   BusState.gear = 0;

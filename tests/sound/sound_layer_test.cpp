@@ -2,10 +2,20 @@
 // long, at what rate, and how streams keep time.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_layer.h"
+#include "platform/sys.h"
 #include "tests/sound/sound_test_util.h"
 
 namespace {
@@ -157,6 +167,104 @@ TEST_F(SoundLayerTest, MissingOrUnreadableFilesGiveEmptyHandles) {
   }
   EXPECT_EQ(SoundSampleLoad(nullptr, SoundPlayOnce), 0u);
 }
+
+namespace {
+// Writes `frames` of a quiet stereo tone (or silence) as FLAC at 44100 Hz; when `claimedFrames`
+// is set, the stream header then claims that many frames instead.
+void WriteFlac(const std::string& path, long frames, long claimedFrames = 0, bool silent = false) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+  std::vector<short> block(2 * 4410);
+  if (!silent)
+    for (size_t i = 0; i < block.size(); ++i) block[i] = short(1000 * std::sin(i * 0.05));
+  for (long done = 0; done < frames; done += 4410)
+    sf_writef_short(sf, block.data(), std::min<long>(4410, frames - done));
+  sf_close(sf);
+  if (claimedFrames == 0) return;
+  // STREAMINFO follows "fLaC" and its 4-byte block header; the total is the low 36 bits of
+  // the big-endian 64-bit word at its byte 10.
+  FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  unsigned char word[8];
+  ASSERT_EQ(std::fseek(f, 8 + 10, SEEK_SET), 0);
+  ASSERT_EQ(std::fread(word, 1, 8, f), 8u);
+  std::uint64_t v = 0;
+  for (unsigned char b : word) v = v << 8 | b;
+  v = (v & ~((std::uint64_t(1) << 36) - 1)) | std::uint64_t(claimedFrames);
+  for (int i = 7; i >= 0; --i, v >>= 8) word[i] = (unsigned char)(v & 0xFF);
+  ASSERT_EQ(std::fseek(f, 8 + 10, SEEK_SET), 0);
+  ASSERT_EQ(std::fwrite(word, 1, 8, f), 8u);
+  std::fclose(f);
+}
+
+long PeakResidentKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+std::string gShown;
+void KeepMessage(const char* caption, const char* text) { gShown = std::string(caption) + ": " + text; }
+}  // namespace
+
+TEST_F(SoundLayerTest, LyingLengthInTheHeaderCostsOnlyWhatTheFileHolds) {
+  // A small FLAC whose header claims 599 s of stereo sound: 106 MB if the claim were trusted.
+  const std::string path = File("lying.sfx");
+  WriteFlac(path, 2000, 44100L * 599);
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+  ASSERT_NE(sf, nullptr);
+  sf_close(sf);
+  ASSERT_EQ(info.frames, 44100L * 599) << "the header's claim did not take";
+  const long before = PeakResidentKb();
+  SoundSampleHandle h = SoundSampleLoad(path.c_str(), SoundPlayOnce);
+  const long grownKb = PeakResidentKb() - before;
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(SoundSampleFrames(h), 2000);
+  EXPECT_LT(grownKb, 16 * 1024);
+  SoundPlaySound(1, h);
+  EXPECT_GT(Rms(Ticks(1)), 0.005f);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(SoundLayerTest, SampleBeyondTheMemoryLimitIsAMessageAndAnEmptySlot) {
+  // A true 9-minute FLAC of silence needs 95 MB; the process may grow by only 4 MB.
+  const long frames = 44100L * 540;
+  const std::string path = File("long.sfx");
+  WriteFlac(path, frames, 0, true);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SysSetMessageHook(KeepMessage);
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (4u << 20);
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    SoundSampleHandle h = SoundSampleLoad(path.c_str(), SoundPlayOnce);
+    if (h != 0) {
+      std::fprintf(stderr, "frames %d\n", SoundSampleFrames(h));
+      _exit(1);
+    }
+    _exit(gShown.find("Błąd: Brak pamięci na dźwięk ") == 0 ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded anyway, 2: no message, 3: no limit";
+  // Without the limit the same file loads whole.
+  SoundSampleHandle h = SoundSampleLoad(path.c_str(), SoundPlayOnce);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(SoundSampleFrames(h), frames);
+}
+#endif
 
 TEST_F(SoundLayerTest, ClosedOrFailedLibraryIsHarmless) {
   SoundSampleHandle s = SoundSampleLoad(File("tone440.wav").c_str(), SoundPlayLooped);
