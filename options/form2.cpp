@@ -1,76 +1,144 @@
 #include "options/form2.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
-#include <QTreeView>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "options/form1.h"
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kIndentStep = 9;    // pixels per level
+constexpr int kIndentLimit = 54;  // a deep path never pushes names further than this
+
+// Draws each entry as wide as the list, indented by its level; a long name is shortened at
+// its end, so its start always shows.
+class FolderEntryDelegate : public QStyledItemDelegate {
+ public:
+  explicit FolderEntryDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(list_->viewport()->width());
+    return size;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem indented(option);
+    indented.rect = option.rect.intersected(list_->viewport()->rect());
+    indented.rect.setLeft(indented.rect.left() + Indent(index));
+    indented.textElideMode = Qt::ElideRight;
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+
+  int Indent(const QModelIndex& index) const {
+    const int deepest = list_->property("deepestLevel").toInt();
+    const int step = deepest * kIndentStep > kIndentLimit ? kIndentLimit / deepest : kIndentStep;
+    return index.data(kLevelRole).toInt() * step;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+// The path split into the folders that lead to it: "/" first, then one entry per level.
+QStringList PathSteps(const QString& folder) {
+  QStringList steps{QDir::rootPath()};
+  QString at = QDir::rootPath();
+  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    at = QDir(at).filePath(part);
+    steps << at;
+  }
+  return steps;
+}
+
+}  // namespace
 
 TForm2::TForm2(TForm1* owner, const QString& startFolder)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::WindowStaysOnTopHint),
-      owner_(owner),
-      startFolder_(QDir(startFolder).absolutePath()) {
+      owner_(owner) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Folder dla radia"));
   setFont(FormFont(11));
   setFixedSize(185, 180);
 
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  folders_->setRootPath(QDir::rootPath());
-
-  DirectoryListBox1 = new QTreeView(this);
+  DirectoryListBox1 = new QListWidget(this);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
   DirectoryListBox1->setGeometry(0, 0, 185, 153);
-  DirectoryListBox1->setModel(folders_);
-  DirectoryListBox1->setHeaderHidden(true);
-  for (int column = 1; column < folders_->columnCount(); ++column)
-    DirectoryListBox1->hideColumn(column);
-  DirectoryListBox1->setIndentation(10);
-  DirectoryListBox1->setSortingEnabled(true);
-  DirectoryListBox1->sortByColumn(0, Qt::AscendingOrder);
-  DirectoryListBox1->header()->setStretchLastSection(false);
-  DirectoryListBox1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  DirectoryListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DirectoryListBox1->setResizeMode(QListView::Adjust);
+  DirectoryListBox1->setUniformItemSizes(true);
+  DirectoryListBox1->setTextElideMode(Qt::ElideRight);
+  DirectoryListBox1->setIconSize(QSize(14, 14));
+  DirectoryListBox1->setItemDelegate(new FolderEntryDelegate(DirectoryListBox1));
+  connect(DirectoryListBox1, &QListWidget::itemActivated, this, &TForm2::Open);
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(0, 155, 185, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-  if (!SetCurrentFolder(startFolder_)) SetCurrentFolder(QDir::rootPath());
+  if (!SetCurrentFolder(startFolder)) SetCurrentFolder(QDir::rootPath());
   hide();
 }
 
-QString TForm2::CurrentFolder() const {
-  const QModelIndex at = DirectoryListBox1->currentIndex();
-  if (!at.isValid()) return startFolder_;
-  return folders_->filePath(at);
-}
+QString TForm2::CurrentFolder() const { return current_; }
 
 bool TForm2::SetCurrentFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir()) return false;
-  const QModelIndex at = folders_->index(info.absoluteFilePath());
-  if (!at.isValid()) return false;
-  for (QModelIndex up = at.parent(); up.isValid(); up = up.parent())
-    DirectoryListBox1->expand(up);
-  DirectoryListBox1->expand(at);  // its subfolders are listed below it
-  DirectoryListBox1->setCurrentIndex(at);
-  DirectoryListBox1->scrollTo(at, QAbstractItemView::PositionAtCenter);
+  current_ = QDir::cleanPath(info.absoluteFilePath());
+
+  QListWidget* list = DirectoryListBox1;
+  list->clear();
+  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  const QStringList steps = PathSteps(current_);
+  int level = 0;
+  QListWidgetItem* here = nullptr;
+  for (const QString& step : steps) {
+    const QString name = level == 0 ? step : QFileInfo(step).fileName();
+    here = new QListWidgetItem(open, name, list);
+    here->setData(kPathRole, step);
+    here->setData(kLevelRole, level++);
+    here->setToolTip(step);
+  }
+  const QStringList subfolders = QDir(current_).entryList(
+      QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+  for (const QString& name : subfolders) {
+    auto* item = new QListWidgetItem(closed, name, list);
+    item->setData(kPathRole, QDir(current_).filePath(name));
+    item->setData(kLevelRole, level);
+    item->setToolTip(item->data(kPathRole).toString());
+  }
+  list->setProperty("deepestLevel", subfolders.isEmpty() ? level - 1 : level);
+  list->setCurrentItem(here);
+  list->scrollToItem(here, QAbstractItemView::PositionAtCenter);
   return true;
+}
+
+void TForm2::Open(QListWidgetItem* item) {
+  if (item) SetCurrentFolder(item->data(kPathRole).toString());
 }
 
 void TForm2::ShowOver(QWidget* w) {
   show();  // the frame's size is known once the window is shown
   const QRect over = w->frameGeometry();
   move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(), QAbstractItemView::PositionAtCenter);
+  DirectoryListBox1->doItemsLayout();
+  DirectoryListBox1->scrollToItem(DirectoryListBox1->currentItem(), QAbstractItemView::PositionAtCenter);
   raise();
   activateWindow();
 }

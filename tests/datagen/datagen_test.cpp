@@ -337,7 +337,9 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
       for (int v = 0; v < 16; ++v)
         for (int u = 0; u < 16; ++u) {
           const int k = level(x0 + u, y0 + v);
-          if (u == 15 || v == 15) EXPECT_EQ(k, 0) << "cell " << cell << " reaches its neighbour";
+          if (u == 15 || v == 15) {
+            EXPECT_EQ(k, 0) << "cell " << cell << " reaches its neighbour";
+          }
           if (k > 0 && k <= 16) ++outline;
           if (k < 128) continue;
           ++lit;
@@ -354,7 +356,9 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const std::uint8_t* p = texel(x, y);
-      if (level(x, y) > 0) EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y;
+      if (level(x, y) > 0) {
+        EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y;
+      }
     }
   // rows 6-7 and 14-15 hold nothing
   for (int y : {6, 7, 14, 15})

@@ -1,10 +1,10 @@
-// The radio folder dialog: where it starts, what "OK" writes into the folder box, and that
-// it keeps its place between showings.
+// The radio folder dialog: where it starts, what "OK" writes into the folder box, that it
+// keeps its place between showings, and that its list reads at its small fixed size.
 
-#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QTreeView>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "game/sound/sound_layer.h"
@@ -13,6 +13,13 @@
 
 namespace {
 QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// A double click as the window system delivers it: a click, then the second press.
+void DoubleClick(QListWidget* list, QListWidgetItem* item) {
+  const QPoint at = list->visualItemRect(item).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
 }  // namespace
 
 class FolderDialogTest : public QObject {
@@ -56,19 +63,20 @@ class FolderDialogTest : public QObject {
     QCOMPARE(form.Edit1->text(), startPath + "/");
     QVERIFY(!dialog->isVisible());
 
-    // Walking into a subfolder with the keyboard, as the player would.
+    // Walking into a subfolder with the keyboard, then the next by double click.
     form.Button4->click();
-    QTreeView* tree = dialog->DirectoryListBox1;
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    const QModelIndex startIndex = model->index(startPath);
-    QTRY_COMPARE(model->rowCount(startIndex), 2);
-    QTRY_COMPARE(model->fileName(model->index(0, 0, startIndex)), QStringLiteral("alfa"));
-    tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_Down);  // first subfolder, "alfa"
+    QListWidget* list = dialog->DirectoryListBox1;
+    QCOMPARE(list->currentItem()->text(), QFileInfo(startPath).fileName());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);  // first subfolder, "alfa"
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("alfa"));
+    QCOMPARE(dialog->CurrentFolder(), startPath);  // chosen, not yet opened
+    QTest::keyClick(list, Qt::Key_Return);  // open it
     QCOMPARE(dialog->CurrentFolder(), startPath + "/alfa");
-    QTest::keyClick(tree, Qt::Key_Right);  // open it
-    QTRY_COMPARE(model->rowCount(model->index(startPath + "/alfa")), 1);
-    QTest::keyClick(tree, Qt::Key_Down);
+    QListWidgetItem* music = list->item(list->count() - 1);
+    QCOMPARE(music->text(), QString::fromUtf8("Muzyka ząb"));
+    DoubleClick(list, music);
+    QCOMPARE(dialog->CurrentFolder(), startPath + QString::fromUtf8("/alfa/Muzyka ząb"));
     dialog->Button1->click();
     const QString chosen = startPath + QString::fromUtf8("/alfa/Muzyka ząb/");
     QCOMPARE(form.Edit1->text(), chosen);
@@ -88,6 +96,52 @@ class FolderDialogTest : public QObject {
     dialog->Button1->click();
     form.Button1->click();
     QVERIFY(program.Read("Opcje.ini").contains(("FolderMp3=" + chosen + "\n").toUtf8()));
+  }
+
+  // The folders on the path down from the root, then the subfolders, each indented one level
+  // deeper; on a deep path every entry still lies inside the list's width (nothing scrolled
+  // sideways) and the current folder is in view without scrolling.
+  void listShowsThePathThenTheSubfoldersInView() {
+    ProgramFolder program;
+    ProgramFolder start;
+    QString deep = start.Path();
+    for (int level = 1; level <= 14; ++level) deep += QStringLiteral("/poziom%1").arg(level);
+    QVERIFY(QDir().mkpath(deep + "/Radio"));
+    QVERIFY(QDir().mkpath(deep + "/muzyka"));
+    QVERIFY(QDir().mkpath(deep + "/.ukryty"));
+    deep = Canonical(deep);
+    TForm1 form(program.Path());
+    form.show();
+    TForm2* dialog = form.Form2;
+    QVERIFY(dialog->SetCurrentFolder(deep));
+    form.Button4->click();
+    QListWidget* list = dialog->DirectoryListBox1;
+
+    QStringList expected{QStringLiteral("/")};
+    expected << deep.split('/', Qt::SkipEmptyParts) << QStringLiteral("muzyka")
+             << QStringLiteral("Radio");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    QCOMPARE(shown, expected);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("poziom14"));
+
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    const QRect view = list->viewport()->rect();
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect r = list->visualItemRect(list->item(i));
+      QVERIFY2(r.left() >= 0 && r.right() <= view.right(), qPrintable(list->item(i)->text()));
+    }
+    QVERIFY(view.contains(list->visualItemRect(list->currentItem())));
+    // the deepest name is drawn whole: its indent, icon and text fit the entry
+    const QListWidgetItem* last = list->item(list->count() - 1);
+    const int textWidth = list->fontMetrics().horizontalAdvance(last->text());
+    QVERIFY(54 + list->iconSize().width() + 12 + textWidth <= view.width());
+
+    // a double click on a folder of the path goes back up to it
+    QListWidgetItem* up = list->item(3);
+    DoubleClick(list, up);
+    QCOMPARE(dialog->CurrentFolder(), QStringLiteral("/") + expected.mid(1, 3).join('/'));
+    QCOMPARE(list->currentItem()->text(), expected[3]);
   }
 
   void rootFolderEndsInTwoSeparators() {

@@ -181,6 +181,8 @@ TEST(HudContrast, TopRowReadsAtTheReferenceShots) {
     std::printf("tick %5d: around the glyphs min %.2f median %.2f; behind them min %.2f median %.2f\n",
                 tick, f.aroundMin, f.aroundMedian, f.behindMin, f.behindMedian);
     EXPECT_GE(f.aroundMin, 4.5) << "tick " << tick;
-    if (tick == 9000) EXPECT_GE(f.behindMedian, 4.5);
+    if (tick == 9000) {
+      EXPECT_GE(f.behindMedian, 4.5);
+    }
   }
 }

@@ -257,6 +257,23 @@ Canvas Glow(Col col, double core) {
   return c;
 }
 
+// The high beams' light on the road, laid over it additively: s across the beam, t from the
+// near end (0) to the far end (1). Warm asphalt light, brightest a third of the way out and
+// fading to a faint edge, which is also what it shows drawn solid without blending.
+Canvas BeamPool() {
+  Canvas c(64, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const double s = (x + 0.5) / 64 * 2 - 1, t = 1 - (y + 0.5) / 128;
+      const double along = t < 0.3 ? std::sin(t / 0.3 * M_PI / 2) : 1 - std::pow((t - 0.3) / 0.7, 1.5);
+      const double across = std::cos(std::min(1.0, std::fabs(s)) * M_PI / 2);
+      const double v = 0.16 + 0.5 * along * across * across;
+      const double grain = 0.92 + 0.16 * Hash2(x, y, 650);
+      c.At(x, y) = Rgb(220, 212, 180) * (v * grain);
+    }
+  return c;
+}
+
 }  // namespace
 
 BusTextures MakeBusTextures(TexList& L, const BusStyle& s) {
@@ -296,6 +313,7 @@ BusTextures MakeBusTextures(TexList& L, const BusStyle& s) {
   t.glowRed = L.Add("stop", Glow(Rgb(255, 30, 20), 0.5));
   t.glowWhite = L.Add("cofanie", Glow(Rgb(240, 240, 255), 0.5));
   t.glowHead = L.Add("reflektor", Glow(Rgb(255, 250, 220), 0.55));
+  t.beamPool = L.Add("swiatla_droga", BeamPool());
   return t;
 }
 

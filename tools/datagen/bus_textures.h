@@ -26,6 +26,7 @@ struct BusTextures {
   int floor, wallIn, ceiling, seat, seatBack, pole, dash, dashTop, dial, wheel, needle;
   int doorLamp[3], partition, header, grey;
   int glowAmber, glowRed, glowWhite, glowHead;
+  int beamPool;  // the high beams' light on the road ahead
 };
 
 BusTextures MakeBusTextures(TexList& list, const BusStyle& s);

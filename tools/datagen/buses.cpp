@@ -301,6 +301,22 @@ struct Bus {
       lamp(beams, {sd * 1.08, 0.76, s.front}, 0.3, 0.13, {0, 0, -1}, t.glowHead);
     }
     lamp(brake, {0, s.roof - 0.05, rz}, 0.18, 0.03, {0, 0, 1}, t.glowRed);
+    BeamPool();
+  }
+
+  // The high beams' light on the road ahead: a widening strip a little above the road (the
+  // body's sway never sinks it), starting beyond the dashboard's edge as seen from the cab,
+  // where the beams are drawn over everything.
+  void BeamPool() {
+    const double y = 0.2, z0 = s.front - 7, z1 = s.front - 43;
+    const int rows = 6;
+    for (int k = 0; k < rows; ++k) {
+      const double a = double(k) / rows, b = double(k + 1) / rows;
+      const double za = z0 + (z1 - z0) * a, zb = z0 + (z1 - z0) * b;
+      const double wa = 1.3 + 2.2 * a, wb = 1.3 + 2.2 * b;
+      beams.Quad({-wa, y, za}, {wa, y, za}, {wb, y, zb}, {-wb, y, zb}, {0, a}, {1, a}, {1, b},
+                 {0, b}, t.beamPool, {0, 1, 0});
+    }
   }
 
   void DoorLamps() {

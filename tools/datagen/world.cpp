@@ -293,6 +293,41 @@ struct World {
     }
   }
 
+  // Street lamps on the right-hand pavement, their arms reaching over the lane; not where a
+  // stop bay, the junction, the depot or the fuel station takes the kerb. The lit lens faces
+  // down; at night it stays the brightest thing of the street.
+  void StreetLamps() {
+    const TownLayout& L = Town();
+    const double top = 7.0, reach = 2.2, spacing = 36;
+    for (double s = 20; s < L.length - 10; s += spacing) {
+      if (InGap(gaps, s, true)) continue;
+      bool atStop = false;
+      for (const StopSite& st : L.stops)
+        if (std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper + 4) atStop = true;
+      if (atStop) continue;
+      const RoadPoint p = RoadAt(s);
+      const P2 foot = RightOf(p, L.halfWidth + 0.7);
+      const P2 over = RightOf(p, L.halfWidth + 0.7 - reach);
+      const double r = 0.11;
+      // the post, open at both ends (its top is under the arm)
+      const int post[6] = {t.metal, t.metal, -1, -1, t.metal, t.metal};
+      route.Box({foot.x - r, kKerbY, foot.z - r}, {foot.x + r, top, foot.z + r}, post, 1.0);
+      // the arm and head: a slab from the post out over the lane, the lens underneath
+      const double hw = 0.3;
+      const P2 along{p.fx * hw, p.fz * hw};
+      const P2 a0{foot.x - along.x, foot.z - along.z}, a1{foot.x + along.x, foot.z + along.z};
+      const P2 b0{over.x - along.x, over.z - along.z}, b1{over.x + along.x, over.z + along.z};
+      route.Quad(At(a0, top + 0.25), At(a1, top + 0.25), At(b1, top + 0.25), At(b0, top + 0.25),
+                 {0, 0}, {1, 0}, {1, 1}, {0, 1}, t.metal, {0, 1, 0});
+      route.Quad(At(a0, top - 0.05), At(a1, top - 0.05), At(b1, top - 0.05), At(b0, top - 0.05), {0, 0},
+                 {0, 1}, {1, 1}, {1, 0}, t.streetLamp, {0, -1, 0});
+      Wall(route, a0, b0, a1, top - 0.05, top + 0.25, t.metal, 1, 1);
+      Wall(route, b1, a1, a0, top - 0.05, top + 0.25, t.metal, 1, 1);
+      route.QuadST(At(b0, top - 0.05), At(b1, top - 0.05), At(b1, top + 0.25), At(b0, top + 0.25), 0, 0, 1,
+                   1, t.lampLens, {over.x - foot.x, 0, over.z - foot.z});
+    }
+  }
+
   // Parks and scattered trees inside the loop and outside it.
   void Parks() {
     Rng r(55);
@@ -614,6 +649,8 @@ bool GenerateWorld(const std::string& root) {
   part("ground");
   w.Streetscape();
   part("streets");
+  w.StreetLamps();
+  part("lamps");
   w.Parks();
   part("parks");
 

@@ -115,13 +115,18 @@ Canvas Facade(int style, double shade) {
       double x0 = bay * 85.3 + 20, x1 = x0 + 45;
       double y0 = floor * 128 + 30, y1 = y0 + 64;
       FillRect(c, x0 - 4, y0 - 4, x1 + 4, y1 + 4, Rgb(236, 234, 228));  // frame
+      // a lit room behind some windows: warm light under a drawn curtain, by day as by
+      // night, when everything else darkens to a glass that is nearly black
+      const bool lit = (floor * 3 + bay + style) % 3 == 1;
       for (int y = int(y0); y < int(y1); ++y)
         for (int x = int(x0); x < int(x1); ++x) {
           double t = (y - y0) / (y1 - y0);
           Col glass = Mix(Rgb(150, 180, 200), Rgb(50, 70, 90), t * 0.8 + 0.1);
-          if ((x - x0) + (y - y0) * 0.6 > 18 && (x - x0) + (y - y0) * 0.6 < 26) glass = glass * 1.3;
+          if (lit) glass = Mix(Rgb(255, 236, 170), Rgb(250, 196, 110), t);
+          if ((x - x0) + (y - y0) * 0.6 > 18 && (x - x0) + (y - y0) * 0.6 < 26) glass = glass * (lit ? 1.08 : 1.3);
           c.Set(x, y, glass);
         }
+      if (lit) FillRect(c, x0, y0, x1, y0 + 10, Rgb(190, 120, 70));  // the curtain's pelmet
       Line(c, (x0 + x1) / 2, y0, (x0 + x1) / 2, y1, 3, Rgb(236, 234, 228));
       FillRect(c, x0 - 6, y1 + 4, x1 + 6, y1 + 9, Rgb(170, 168, 160));  // sill
       FillRect(c, x0, y1 + 9, x1, y1 + 13, Rgb(0, 0, 0), 0.15);        // its shadow
@@ -143,7 +148,8 @@ Canvas Shopfront(int style, double shade) {
     for (int y = 80; y < 236; ++y)
       for (int x = int(x0); x < int(x0 + 94); ++x) {
         double t = (y - 80) / 156.0;
-        c.Set(x, y, Mix(Rgb(120, 150, 170), Rgb(40, 52, 64), t));
+        // a lit shop inside: bright near the ceiling, the goods darker below
+        c.Set(x, y, Mix(Rgb(250, 242, 214), Rgb(176, 150, 112), t));
       }
     FillRect(c, x0 - 4, 76, x0 + 98, 80, Rgb(60, 60, 64));
     FillRect(c, x0 + 10, 200, x0 + 80, 236, Rgb(180, 150, 110), 0.5);  // goods
@@ -450,9 +456,26 @@ Canvas Hedge() {
   return c;
 }
 
+// The underside of a lamp's head, s along the arm from the post: dark housing, and at its
+// outer end the lens as bright as a picture can be, so at night it still stands out.
 Canvas StreetLampHead() {
-  Canvas c(64, 32, Rgb(90, 94, 98));
-  FillRect(c, 8, 20, 56, 30, Rgb(236, 232, 200));
+  Canvas c(64, 32, Rgb(70, 74, 80));
+  for (int y = 4; y < 28; ++y)
+    for (int x = 34; x < 62; ++x) {
+      const double d = std::hypot((x + 0.5 - 48) / 14, (y + 0.5 - 16) / 12);
+      if (d < 1) c.Set(x, y, Mix(Rgb(255, 252, 236), Rgb(255, 226, 150), d * d));
+    }
+  return c;
+}
+
+// The outer end of a lamp's head, facing along the street: the lens seen from the side.
+Canvas LampLens() {
+  Canvas c(64, 32, Rgb(70, 74, 80));
+  for (int y = 3; y < 29; ++y)
+    for (int x = 3; x < 61; ++x) {
+      const double d = std::hypot((x + 0.5 - 32) / 29, (y + 0.5 - 16) / 13);
+      if (d < 1) c.Set(x, y, Mix(Rgb(255, 252, 236), Rgb(255, 220, 140), d * d));
+    }
   return c;
 }
 
@@ -514,6 +537,7 @@ RouteTextures MakeRouteTextures(TexList& L) {
   }
   t.hedge = L.Add("zywoplot", Hedge());
   t.streetLamp = L.Add("latarnia", StreetLampHead());
+  t.lampLens = L.Add("latarnia_klosz", LampLens());
   t.vault = L.Add("sklepienie", SkyVault(clouds, 512));
   return t;
 }

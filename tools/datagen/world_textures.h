@@ -23,7 +23,7 @@ struct RouteTextures {
   int shelterGlass, shelterFrame, shelterRoof, poster, stopSign, stopName[10], timetableBoard;
   int metal, signalHead, lampRed, lampYellow, lampGreen;
   int canopy, canopyEdge, pump, fuelSign, shopFront, depotFacade[3], depotGate, depotSign;
-  int sky, clouds, wallPlain[3], hedge, streetLamp;
+  int sky, clouds, wallPlain[3], hedge, streetLamp, lampLens;
   int vault;  // the sky seen on the vault, clouds painted in, mapped from above
 };
 
