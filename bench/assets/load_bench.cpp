@@ -14,10 +14,10 @@
 #include "bench/common/counting_allocator.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
 #include "game/shell/flow.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 

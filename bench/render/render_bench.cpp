@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "bench/common/counting_allocator.h"
-#include "game/render/camera.h"
+#include "game/sim/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/graphics.h"
 #include "tests/sim_mission/reference_run.h"

@@ -8,11 +8,10 @@
 #include <new>
 
 #include "bench/common/counting_allocator.h"
-#include "tests/common/sim_records_reset.h"
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
 #include "game/shell/flow.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
@@ -21,6 +20,7 @@
 #include "game/sim/traffic.h"
 #include "platform/sys.h"
 #include "platform/vkeys.h"
+#include "tests/common/sim_records_reset.h"
 
 
 namespace {
@@ -31,6 +31,7 @@ void StartDrive() {
   ResetSimulationRecords();
   SysSetTickSource(&BenchClock);
   SysOverrideJoystick(false, 0, 0);
+  TickInput.clockMs = BenchClock();
   BusParameters.maxVelocity = 0.35f;
   BusParameters.acceleration = 0.001f;
   BusParameters.braking = 0.002f;
@@ -53,11 +54,11 @@ void StartDrive() {
 // A 200-tick cycle: throttle with steering, coast, brake.
 void ScriptKeys(int tick) {
   const int t = tick % 200;
-  KeyState[VK_UP] = t < 80;
-  KeyState[VK_LEFT] = t >= 40 && t < 70;
-  KeyState[VK_DOWN] = t >= 140;
-  for (int k = VK_F1; k <= VK_F6; ++k) KeyState[k] = 0;
-  KeyState[VK_F1 + (t / 40) % 6] = 1;
+  TickInput.keys[VK_UP] = t < 80;
+  TickInput.keys[VK_LEFT] = t >= 40 && t < 70;
+  TickInput.keys[VK_DOWN] = t >= 140;
+  for (int k = VK_F1; k <= VK_F6; ++k) TickInput.keys[k] = 0;
+  TickInput.keys[VK_F1 + (t / 40) % 6] = 1;
 }
 
 void BM_SimulationStep(benchmark::State& state) {

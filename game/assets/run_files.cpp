@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/shell/flow.h"
+#include "common/game_state.h"
 #include "platform/sys.h"
 
 BusParametersRecord BusParameters;

@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "game/shell/flow.h"
-#include "game/shell/settings.h"
+#include "common/game_settings.h"
+#include "common/game_state.h"
 #include "platform/sys.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool LoadTextureList(const char* listFileName, TextureSetId set) {
         "Nie mogę załadować pliku 'Tekstury.tex'.\nUruchamienie programu zostanie teraz "
         "zakończone.",
         "Błąd");
-    Shutdown();
+    QuitRequested = 1;
     return false;
   }
   TextureListContents list;

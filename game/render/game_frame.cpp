@@ -1,25 +1,20 @@
-// The game frame: one simulation step, then the main view and up to two mirror views, the
-// bus's lamps and the HUD in the main view, then the swap.
+// The game frame's drawing: the main view and up to two mirror views, the bus's lamps and the
+// HUD in the main view. It only reads the state the step left.
 #include "game/render/game_frame.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <malloc.h>
 
+#include "common/game_settings.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
 #include "game/render/hud.h"
-#include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/traffic.h"
-#include "platform/sys.h"
-
-float WheelSpinAngle = 0.0f;
-
-void ResetRender() { WheelSpinAngle = 0.0f; }
 
 namespace {
 
@@ -151,13 +146,13 @@ void DrawOtherCar() {
   glPopMatrix();
 }
 
-void DrawWheels() {
+void DrawWheels(int pass) {
+  const float* angle = WheelViewAngles[pass];
   // Rear axle: y 0.45, z 0.7 of the wheel model.
   glPushMatrix();
   glTranslatef(0.0f, 0.0f, BusParameters.rearWheelsZ);
   glTranslatef(0.0f, 0.45f, 0.7f);
-  WheelSpinAngle = WheelSpinAngle - 100 * BusState.speed;
-  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glRotatef(angle[RearWheels], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, -0.7f);
   CallList(DisplayListId::RearWheels);
   glPopMatrix();
@@ -170,8 +165,7 @@ void DrawWheels() {
   glRotatef(steer, 0.0f, 1.0f, 0.0f);
   glTranslatef(-1.3f, -0.45f, 4.55f);
   glTranslatef(0.0f, 0.45f, -4.55f);
-  WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
-  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glRotatef(angle[FrontRightWheel], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, 4.55f);
   CallList(DisplayListId::FrontRightWheel);
   glPopMatrix();
@@ -182,8 +176,7 @@ void DrawWheels() {
   glRotatef(steer, 0.0f, 1.0f, 0.0f);
   glTranslatef(1.3f, -0.45f, 4.55f);
   glTranslatef(0.0f, 0.45f, -4.55f);
-  WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
-  glRotatef(WheelSpinAngle, 1.0f, 0.0f, 0.0f);
+  glRotatef(angle[FrontLeftWheel], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, 4.55f);
   CallList(DisplayListId::FrontLeftWheel);
   glPopMatrix();
@@ -267,7 +260,7 @@ void DrawScene(int pass) {
   DrawBusBodyDepth(pass);
   DrawRouteAndSignals();
   DrawOtherCar();
-  DrawWheels();
+  DrawWheels(pass);
   DrawInterior();
   DrawDoorLeaves();
   DrawExterior();
@@ -349,8 +342,9 @@ void DrawGameView(int pass) {
 }
 
 void DrawGameViews() {
-  // The count is read again before each view: it is the simulation's to change.
-  for (int pass = 0; pass < RenderPassCount; ++pass) DrawGameView(pass);
+  // As many views as the step turned the wheels for.
+  const int views = RenderPassCount < 3 ? RenderPassCount : 3;
+  for (int pass = 0; pass < views; ++pass) DrawGameView(pass);
 }
 
 void KeepFrameMemory() {
@@ -360,13 +354,4 @@ void KeepFrameMemory() {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 16 << 20);
-}
-
-void RenderGameFrame() {
-  static const bool memoryKept = (KeepFrameMemory(), true);
-  (void)memoryKept;
-  SimulationStep();
-  DrawGameViews();
-  glFlush();
-  SysSwapBuffers();
 }

@@ -1,22 +1,15 @@
 #pragma once
-// The game frame: one simulation step, then one to three views of the scene, the bus's
-// lamps and the HUD in the main view, then the swap.
+// The game frame's drawing: one to three views of the scene, the bus's lamps and the HUD in
+// the main view. Reads the state the step left and changes none of it.
 
-// Roll angle shared by all wheels, in degrees; never wrapped, never reset by a run.
-extern float WheelSpinAngle;
-
-// Screen flow, once per tick while a run is in progress: step, draw, flush, swap.
-void RenderGameFrame();
-
-// Draws the views of the current state without stepping the simulation or swapping
-// (RenderGameFrame's drawing part; tests and the benchmark call it directly).
+// Draws the views of the current state, without the swap (the shell's frame swaps; tests
+// and the benchmark call it directly). The wheels show the angles WheelTurnStep set per view.
 void DrawGameViews();
 // One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
 void DrawGameView(int pass);
+// One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
+void DrawGameView(int pass);
 
-// WheelSpinAngle back to its program-start value (tests, trevik-sim).
-void ResetRender();
-
-// Start-up (RenderGameFrame's first call does it): lets the heap keep the memory the software
+// Start-up (the shell's first game frame does it): lets the heap keep the memory the software
 // rasteriser frees each frame, so it is not faulted in again every frame.
 void KeepFrameMemory();

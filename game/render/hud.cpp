@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/sim/bus.h"
@@ -95,8 +97,7 @@ void DrawDebugBlock() {
 void DrawStatistics() {
   glDisable(GL_LIGHTING);
   PrintText(265, 272, 1, "statystyka:");
-  // The verdict printed below is the one this evaluation chose.
-  PrintText(195, 255, 0, "zDOBYTE PUNKTY KARNE:%3.0f", EvaluatePenalties());
+  PrintText(195, 255, 0, "zDOBYTE PUNKTY KARNE:%3.0f", std::floor(PenaltyPoints));
   PrintText(275, 221, 1, "uwagi:");
   PrintText(140, 204, 0, "%s", OrEmpty(PenaltyRemark));
   glEnable(GL_LIGHTING);
@@ -105,7 +106,7 @@ void DrawStatistics() {
 void DrawPenaltyLine() {
   glDisable(GL_LIGHTING);
   glColor3f(0.0f, 1.0f, 0.0f);
-  PrintText(1, 1, 0, "kara:%3.0f", EvaluatePenalties());
+  PrintText(1, 1, 0, "kara:%3.0f", std::floor(PenaltyPoints));
   glColor3f(1.0f, 1.0f, 1.0f);
   glEnable(GL_LIGHTING);
 }

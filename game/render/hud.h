@@ -6,5 +6,5 @@ void DrawCabInstruments();
 // Game frame, after DrawCabInstruments: stop-guide dial and arrow, timetable card.
 void DrawOverlay();
 // Game frame, after DrawOverlay: top row, debug block, statistics, penalty line, pause,
-// key help. Applies the penalty rules through EvaluatePenalties.
+// key help. Shows the points and the remark the step's penalty rules left.
 void DrawHudTexts();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <algorithm>
 
-#include "game/shell/settings.h"
+#include "common/game_settings.h"
 
 bool ReadFramePixels(int width, int height, std::vector<std::uint8_t>* rgb) {
   if (width <= 0 || height <= 0 || !rgb) return false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/shell/flow.h"
-#include "game/shell/menu.h"
+#include "game/shell/frame.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 
@@ -34,8 +34,13 @@ int TrevikMain(int argc, char** argv) {
     std::fprintf(stderr, "Trevik: %s\n", SysLastError());
     return 1;
   }
+  // A load that failed inside the creation asked to end: the orderly exit, before any tick.
+  if (QuitRequested) {
+    QuitRequested = 0;
+    Shutdown();
+  }
   SysShowWindow();
-  // 8. The main loop: messages first, then at most one due tick per pass; until the next
+  // 8. The main loop: messages first, then at most one due frame per pass; until the next
   // tick is due it sleeps, woken by any message, and naps the last millisecond finely.
   SysMessage msg;
   for (;;) {
@@ -44,7 +49,7 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    if (FrameTickerPass(MenuTick)) continue;
+    if (FrameTickerPass([] { RunFrame(); })) continue;
     const std::uint32_t idleMs = FrameTickerIdleMs();
     if (idleMs == 0) {
       SysSleepMicroseconds(200);

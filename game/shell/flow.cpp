@@ -13,8 +13,6 @@
 #include "platform/sys.h"
 
 std::uint8_t KeyState[256];
-GameFlowRecord GameFlow;
-BusModel BusChoice = Volvo7000;
 std::string WorkingDirectory;
 FrameTickerRecord FrameTicker;
 

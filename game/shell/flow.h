@@ -1,22 +1,14 @@
 #pragma once
-// The game's spine: key levels, flow flags, the chosen bus, the tick schedule, window
-// handling and the orderly exit.
+// The shell's spine: key levels, the tick schedule, window handling and the orderly exit.
 
 #include <cstdint>
 #include <string>
 
-// Key levels by Windows virtual-key code: 1 while held. Written by MainWindowProc.
+#include "common/game_state.h"
+
+// Key levels by Windows virtual-key code: 1 while held. Written by MainWindowProc, copied
+// into the tick's input record before each step.
 extern std::uint8_t KeyState[256];
-
-struct GameFlowRecord {
-  std::uint8_t directStart = 0;  // started with S or V: Esc in the game ends the program
-  std::uint8_t inGame = 0;       // ticks run the game frame (1) or the title menu (0)
-  std::uint8_t showMenu = 0;     // return-to-menu request raised by the simulation
-};
-extern GameFlowRecord GameFlow;
-
-enum BusModel : std::uint8_t { Urbino12 = 0, Volvo7000 = 1 };
-extern BusModel BusChoice;
 
 // The current directory at start; the settings file is looked up in it.
 extern std::string WorkingDirectory;

@@ -4,9 +4,9 @@
 
 #include <GL/gl.h>
 
-#include "game/assets/load_sequence.h"
 #include "game/assets/textures.h"
 #include "game/shell/flow.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_bank.h"
@@ -55,9 +55,9 @@ void StartGraphics() {
     for (int i = 0; i < MenuPictureCount; ++i) LoadTexture(MenuPictureFiles[i], i, TextureSetId::Menu);
     CompileMenuLists();
   }
-  // A missing texture list has already run the orderly exit: the context is gone and the
-  // display must not be switched behind it.
-  if (!SysHasGLContext()) return;
+  // A missing texture list has asked to end the program: the display must not be switched
+  // for a program on its way out.
+  if (QuitRequested || !SysHasGLContext()) return;
   SysShowCursor(false);
   SetFixedGLState();
   SetupLighting();

@@ -7,10 +7,10 @@
 
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/textures.h"
-#include "game/render/game_frame.h"
 #include "game/shell/flow.h"
+#include "game/shell/load_sequence.h"
+#include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 #include "platform/sys.h"
 #include "platform/vkeys.h"
@@ -180,11 +180,11 @@ void DrawButtonsAndPanels() {
 void ResetMenu() { MenuState = MenuStateRecord(); }
 
 void ReadMenuInput() {
-  if (KeyState[VK_DOWN] && !MenuState.downLatch) {
+  if (TickInput.keys[VK_DOWN] && !MenuState.downLatch) {
     MenuState.downLatch = 1;
     MenuState.selection += 1;
   }
-  if (KeyState[VK_UP]) {
+  if (TickInput.keys[VK_UP]) {
     if (!MenuState.upLatch) {
       MenuState.selection -= 1;
       MenuState.upLatch = 1;
@@ -192,12 +192,12 @@ void ReadMenuInput() {
   } else {
     MenuState.upLatch = 0;
   }
-  if (!KeyState[VK_DOWN]) MenuState.downLatch = 0;
+  if (!TickInput.keys[VK_DOWN]) MenuState.downLatch = 0;
 
   if (MenuState.selection < MenuState.firstItem) MenuState.selection = MenuState.firstItem;
   if (MenuState.selection >= MenuState.itemCount) MenuState.selection = MenuState.itemCount - 1;
 
-  if (KeyState[VK_RETURN]) {
+  if (TickInput.keys[VK_RETURN]) {
     // While busy the latch stays clear, so a held Enter chooses again once the action is over.
     // The way back from a game is busy from its first tick on (step 8 only marks it later in
     // the tick): a choice there would fight the buttons' slide-in for ever.
@@ -298,7 +298,6 @@ void FadeStep(MenuFadeMode mode) {
       }
     }
   }
-  DrawFadePicture();
 }
 
 void CompileMenuLists() {
@@ -326,9 +325,10 @@ void DrawMenuFrame() {
   if (!CanDraw()) return;
   BeginMenuFrame();
   glDisable(GL_LIGHTING);
-  if (MenuState.introRunning) {
+  if (MenuState.introShown) {
     DrawFadePicture();
   } else {
+    // The background keeps the colour the last fade left; the fade then draws over it.
     DrawPicture(DisplayListId::MenuBackground, PictureBackground);
     if (Chosen(Exit)) DrawFadePicture();
     DrawButtonsAndPanels();
@@ -337,34 +337,24 @@ void DrawMenuFrame() {
   glFlush();
 }
 
-void MenuTick() {
-  // 1. A run in progress: the tick is the game frame.
-  if (GameFlow.inGame) {
-    RenderGameFrame();
-    return;
-  }
+bool MenuStep() {
   // No context: the program is on its way out and there is nothing to draw on.
-  if (!SysHasGLContext()) return;
+  if (!SysHasGLContext()) return false;
 
   // 2.
-  BeginMenuFrame();
   ReadMenuInput();
-  glDisable(GL_LIGHTING);
+  MenuState.introShown = MenuState.introRunning;
 
   if (MenuState.introRunning) {
     // 3. The intro owns the screen.
     FadeStep(FadeIntro);
   } else {
-    // 4.
-    DrawPicture(DisplayListId::MenuBackground, PictureBackground);
-
     // 5. Exit: everything darkens while the buttons leave.
     if (Chosen(Exit)) {
       MenuState.busy = 1;
       FadeStep(FadeExit);
       SlideStep(ButtonsOut);
     }
-
     // 6. The buttons still have to come in after the intro. An action chosen during the
     // intro takes their place: it moves the buttons itself, and stepping both ways in one
     // tick would end its own slide at once and drop the player's choice. The buttons are put
@@ -420,14 +410,6 @@ void MenuTick() {
       MenuState.itemCount = 4;
       MenuState.firstItem = 0;
     }
-
-    // 12, 13.
-    DrawButtonsAndPanels();
   }
-
-  // 14.
-  if (!CanDraw()) return;
-  glEnable(GL_LIGHTING);
-  glFlush();
-  SysSwapBuffers();
+  return true;
 }

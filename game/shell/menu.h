@@ -1,6 +1,6 @@
 #pragma once
-// The screen flow: the title menu (intro fade, sliding buttons, info panels, game start,
-// return from a game, exit fade) and, while a run is on, the hand-over to the game frame.
+// The title menu: intro fade, sliding buttons, info panels, game start, return from a game,
+// exit fade. The shell's frame runs its step, then draws it.
 
 #include <cstdint>
 
@@ -36,26 +36,28 @@ struct MenuStateRecord {
   std::uint8_t fadeRising = 1;  // 1 while the fade brightens, 0 while it darkens
   int fadePicture = 0;          // 0 logo (menu picture 0), 1 background (menu picture 1)
   std::uint8_t introRunning = 1;       // the intro fade owns the screen
+  std::uint8_t introShown = 1;         // the intro owned the screen when this tick began
   std::uint8_t gameStartArmed = 1;     // a game may be started from the menu
   std::uint8_t gameStartRequested = 0; // the new-game panel has arrived: start the game
   std::uint8_t menuMusicStopped = 1;   // music was stopped for a game; restart on return
 };
 extern MenuStateRecord MenuState;
 
-// Called once per due tick by the main loop: the game frame while GameFlow.inGame is 1,
-// otherwise one frame of the title menu, ending with the buffer swap.
-void MenuTick();
-// Called by MenuTick each menu tick: Up/Down/Enter from KeyState into the selection, the
+// The menu's step, once per tick while no run is on (the shell's frame): input from
+// TickInput, slides, fades, the game start and the exit. False once the exit sequence has
+// released the context: nothing more to draw.
+bool MenuStep();
+// Called by MenuStep each menu tick: Up/Down/Enter from TickInput into the selection, the
 // latches and the chosen actions.
 void ReadMenuInput();
-// Called by MenuTick: advances one slide by one step while it runs and is armed.
+// Called by MenuStep: advances one slide by one step while it runs and is armed.
 void SlideStep(MenuSlide slide);
-// Called by MenuTick: one step of the intro or exit fade, then draws the fade picture.
+// Called by MenuStep: one step of the intro or exit fade (DrawMenuFrame draws the picture).
 void FadeStep(MenuFadeMode mode);
 // Called once by StartGraphics after the menu pictures are loaded: display lists 22-27.
 void CompileMenuLists();
-// Draws the menu as the last tick left it, without stepping it and without the swap
-// (screenshots: tests and the headless runner read the back buffer afterwards).
+// Draws the menu as the last step left it, without the swap (the shell's frame swaps;
+// screenshots: tests and the headless runner read the back buffer afterwards).
 void DrawMenuFrame();
 // Puts MenuState back to its program-start values (tests, the headless runner).
 void ResetMenu();

@@ -5,8 +5,6 @@
 #include "common/settings_file.h"
 #include "game/shell/flow.h"
 
-GameSettingsRecord GameSettings;
-
 namespace {
 // Keeps the first `limit` characters of UTF-8 text; a Polish letter is one character, not two.
 void CutToCharacters(std::string* text, size_t limit) {
@@ -20,8 +18,6 @@ void CutToCharacters(std::string* text, size_t limit) {
   }
 }
 }  // namespace
-
-void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }
 
 void ReadSettings() {
   // The working directory has no length limit here: the path is built as a string.

@@ -6,18 +6,20 @@
 #include <cmath>
 
 #include "game/assets/run_files.h"
-#include "game/shell/flow.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
+#include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 #include "platform/vkeys.h"
 
 BusStateRecord BusState;
+float WheelSpinAngle = 0.0f;
+float WheelViewAngles[3][3];
 std::uint32_t RandomState = 1;
 
 namespace {
 
-bool KeyDown(int virtualKey) { return KeyState[virtualKey] != 0; }
+bool KeyDown(int virtualKey) { return TickInput.keys[virtualKey] != 0; }
 
 // The move sub-step: along the heading as just updated.
 void Move() {
@@ -289,6 +291,24 @@ void GearKeysStep() {
 }
 
 void SpeedStep() { BusState.speed = std::fabs(BusState.velocity); }
+
+void WheelTurnStep(int views) {
+  if (views > 3) views = 3;
+  for (int view = 0; view < views; ++view) {
+    WheelSpinAngle = WheelSpinAngle - 100 * BusState.speed;
+    WheelViewAngles[view][RearWheels] = WheelSpinAngle;
+    WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
+    WheelViewAngles[view][FrontRightWheel] = WheelSpinAngle;
+    WheelSpinAngle = WheelSpinAngle - 40 * BusState.speed;
+    WheelViewAngles[view][FrontLeftWheel] = WheelSpinAngle;
+  }
+}
+
+void ResetWheels() {
+  WheelSpinAngle = 0.0f;
+  for (auto& view : WheelViewAngles)
+    for (float& angle : view) angle = 0.0f;
+}
 
 void ResetBus() {
   BusState = BusStateRecord();

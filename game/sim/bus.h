@@ -65,5 +65,16 @@ void GearKeysStep();
 // Phase 30: speed := |velocity|.
 void SpeedStep();
 
+// Roll angle shared by all wheels, in degrees; never wrapped, never reset by a run.
+extern float WheelSpinAngle;
+// The roll angle each view draws, by view (main, left mirror, right mirror) and wheel.
+enum WheelIndex : int { RearWheels = 0, FrontRightWheel = 1, FrontLeftWheel = 2 };
+extern float WheelViewAngles[3][3];
+// After SimulationStep in a drawn tick: the wheels turn on once for each of the `views` views
+// the frame is about to draw (rear, then front right, then front left), as the player sees.
+void WheelTurnStep(int views);
+
 // Puts BusState and the generator back to their program-start values (tests, trevik-sim).
 void ResetBus();
+// WheelSpinAngle back to its program-start value (tests, trevik-sim).
+void ResetWheels();

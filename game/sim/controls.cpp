@@ -2,16 +2,16 @@
 // since several phases read what an earlier one wrote in the same tick.
 #include "game/sim/controls.h"
 
-#include "game/render/camera.h"
-#include "game/shell/flow.h"
-#include "game/shell/settings.h"
+#include "common/game_settings.h"
+#include "common/game_state.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
+#include "game/sim/tick_input.h"
 #include "game/sim/traffic.h"
-#include "platform/sys.h"
 #include "platform/vkeys.h"
 
 HudFlagsRecord HudFlags;
@@ -21,17 +21,16 @@ KeyLatchesRecord KeyLatches;
 
 namespace {
 
-bool KeyDown(int virtualKey) { return KeyState[virtualKey] != 0; }
+bool KeyDown(int virtualKey) { return TickInput.keys[virtualKey] != 0; }
 
-// A failed poll (no joystick) keeps the last position, all zero if none ever came; in
-// joystick control it reads as the centre, so a missing or pulled stick never drives the bus.
+// The stick as the shell read it for this tick; a failed read (no joystick) keeps the last
+// position, all zero if none ever came, except in joystick control, where no controller reads
+// as the centre, so a missing or pulled stick never drives the bus.
 void PollJoystick() {
-  std::uint32_t x = JoystickPosition.x;
-  std::uint32_t y = JoystickPosition.y;
-  JoystickPosition.connected = SysJoystickPosition(&x, &y) ? 1 : 0;
+  JoystickPosition.connected = TickInput.joystickConnected;
   if (JoystickPosition.connected) {
-    JoystickPosition.x = x;
-    JoystickPosition.y = y;
+    JoystickPosition.x = TickInput.joystickX;
+    JoystickPosition.y = TickInput.joystickY;
   } else if (GameSettings.joystick == 1) {
     JoystickPosition.x = 32768;
     JoystickPosition.y = 32768;
@@ -54,7 +53,7 @@ void CameraKeys() {
 }  // namespace
 
 bool KeyPressed(int virtualKey, std::uint8_t& latch) {
-  if (KeyState[virtualKey & 0xFF] == 0) {
+  if (TickInput.keys[virtualKey & 0xFF] == 0) {
     latch = 0;
     return false;
   }
@@ -77,7 +76,10 @@ void LeaveRunForMenu() {
   RunFinished = 0;
 }
 
-void SimulationStep() {
+namespace {
+
+// The step's fixed order of phases; false when the pause or the statistics stop it early.
+bool RunPhases() {
   PollJoystick();
   if (KeyPressed('J', KeyLatches.j)) {
     HudFlags.keyHelp = 0;
@@ -92,13 +94,12 @@ void SimulationStep() {
   // The rest of the step still runs after Escape, so a halt in progress ends this tick.
   if (KeyDown(VK_ESCAPE)) {
     if (GameFlow.directStart == 1) {
-      Shutdown();
+      QuitRequested = 1;
     } else {
       LeaveRunForMenu();
     }
   }
-  if (GamePaused == 1 || RunFinished == 1) return;
-  MarkSimulationStepRan();
+  if (GamePaused == 1 || RunFinished == 1) return false;
 
   OtherCarStep();
   // Until a controller is connected the arrow keys steer, as in keyboard control.
@@ -138,6 +139,14 @@ void SimulationStep() {
   TrafficLightsStep();
   if (KeyPressed('L', KeyLatches.l)) CycleMirrors();
   RadioStep();
+  return true;
+}
+
+}  // namespace
+
+void SimulationStep() {
+  // Only a tick whose phases really ran is charged: not a paused one, not the statistics.
+  PenaltyStep(RunPhases());
 }
 
 void ResetControls() {

@@ -14,8 +14,9 @@ extern HudFlagsRecord HudFlags;
 // 1 while the simulation stands still (key P).
 extern std::uint8_t GamePaused;
 
-// Joystick 0 as last polled: axes 0..65535, centre 32768. When a poll fails the position is
-// kept, except in joystick control, where no controller reads as the centre.
+// Joystick 0 as the tick read it from TickInput: axes 0..65535, centre 32768. When no
+// joystick is read the position is kept, except in joystick control, where no controller
+// reads as the centre.
 struct JoystickPositionRecord {
   std::uint32_t x = 0;
   std::uint32_t y = 0;
@@ -48,8 +49,8 @@ extern KeyLatchesRecord KeyLatches;
 // down after a tick it was up; sets the latch while down, clears it while up.
 bool KeyPressed(int virtualKey, std::uint8_t& latch);
 
-// The driving simulation's one entry: RenderGameFrame calls it once per game tick,
-// before drawing.
+// The driving simulation's one entry: the shell's frame calls it once per game tick, after
+// filling TickInput and before drawing. Ends with the penalty rules.
 void SimulationStep();
 
 // Escape in a run started from the menu: stop the bus and the radio, close the doors,

@@ -1,12 +1,11 @@
 #include "game/sim/doors_lamps.h"
 
-#include "game/shell/flow.h"
 #include "game/sim/bus.h"
 #include "game/sim/controls.h"
 #include "game/sim/mission.h"
+#include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_layer.h"
-#include "platform/sys.h"
 #include "platform/vkeys.h"
 
 DoorStateRecord DoorState;
@@ -16,10 +15,6 @@ namespace {
 
 const char* const DoorOpenText = "otwarte";
 const char* const DoorClosedText = "zamkniete";
-
-
-// Whole wall-clock seconds since start-up.
-int WallClockSecond() { return static_cast<int>(SysTickCount() * 0.001); }
 
 // The leaves run one step past their bound, so an open door rests at 90.75 / 0.3025.
 void MoveLeaves(std::uint8_t open, float& swing, float& slide) {
@@ -86,10 +81,10 @@ void DoorKeysStep() {
   // Doors work only while the bus stands.
   if (BusState.velocity >= -0.0005 && BusState.velocity <= 0.0005) {
     for (DoorRef& d : doors) {
-      if (KeyState[d.openKey] && d.open == 0) OpenDoor(d);
+      if (TickInput.keys[d.openKey] && d.open == 0) OpenDoor(d);
     }
     for (DoorRef& d : doors) {
-      if (KeyState[d.closeKey] && d.open == 1) CloseDoor(d);
+      if (TickInput.keys[d.closeKey] && d.open == 1) CloseDoor(d);
     }
   }
   // The throttle may only rev the engine until the halt ends.
@@ -97,19 +92,19 @@ void DoorKeysStep() {
 }
 
 void HornAndSignalStep() {
-  if (KeyState['K'] && Lamps.hornArmed == 1) {
+  if (TickInput.keys['K'] && Lamps.hornArmed == 1) {
     Lamps.hornArmed = 0;
     PlaySoundCue(0, Horn);
   }
-  if (!KeyState['K'] && Lamps.hornArmed == 0) {
+  if (!TickInput.keys['K'] && Lamps.hornArmed == 0) {
     Lamps.hornArmed = 1;
     SoundStopSound(ChannelHorn);
   }
-  if (KeyState[VK_SCROLL] && Lamps.signalArmed == 1) {
+  if (TickInput.keys[VK_SCROLL] && Lamps.signalArmed == 1) {
     Lamps.signalArmed = 0;
     PlaySoundCue(0, Signal);
   }
-  if (!KeyState[VK_SCROLL] && Lamps.signalArmed == 0) {
+  if (!TickInput.keys[VK_SCROLL] && Lamps.signalArmed == 0) {
     Lamps.signalArmed = 1;
     SoundStopSound(ChannelSignal);
   }

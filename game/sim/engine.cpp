@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/assets/run_files.h"
-#include "game/shell/flow.h"
 #include "game/sim/bus.h"
+#include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 
 namespace {
@@ -50,18 +50,22 @@ void FuelConsumptionStep() {
 
 void EngineKeyStep() {
   BusStateRecord& b = BusState;
-  const bool keyS = KeyState[kKeyS] != 0;
+  const bool keyS = TickInput.keys[kKeyS] != 0;
   if (b.engineOff == 1) {
     if (keyS && b.ignitionKeyReady == 1) {
       b.startTicks += 1;
+      // A starter started this tick sounds whenever its sample was loaded; otherwise the
+      // shell's observation at the start of the tick counts.
+      bool starterPlaying = TickInput.starterPlaying != 0;
       if (b.startSoundArmed == 1) {
         PlaySoundCue(b.engineFrequency, Starter);
+        starterPlaying = SoundBank[Starter] != 0;
         b.starting = 1;
         b.startSoundArmed = 0;
       }
       // The starter is replayed until 33 held ticks are over; it must fall silent to catch.
-      if (!SoundIsPlaying(ChannelStarter) && b.startTicks < 33) b.startSoundArmed = 1;
-      if (!SoundIsPlaying(ChannelStarter) && b.startTicks > 33) {
+      if (!starterPlaying && b.startTicks < 33) b.startSoundArmed = 1;
+      if (!starterPlaying && b.startTicks > 33) {
         b.startTicks = 0;
         b.starting = 0;
         b.engineFrequency = 4000;

@@ -5,7 +5,7 @@
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/doors_lamps.h"
-#include "platform/sys.h"
+#include "game/sim/tick_input.h"
 
 MissionClockRecord MissionClock;
 int TickCounter = 0;
@@ -17,7 +17,6 @@ PassengersRecord Passengers;
 std::uint8_t RunFinished = 0;
 float PenaltyPoints = 0.0f;
 const char* PenaltyRemark = nullptr;
-std::uint8_t StepRanThisFrame = 0;
 
 namespace {
 
@@ -25,9 +24,6 @@ const char* const RemarkFlawless = "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!";
 const char* const RemarkAlmost = "pRAWIE BEZBLEDNIE, WIECEJ TRENINGU!!!";
 const char* const RemarkJob = "   nIE WIEM CZY UTRZYMASZ TA PRACE";
 const char* const RemarkLicence = "      kTO CI DAL PRAWO JAZDY!!!";
-
-// Whole wall-clock seconds since start-up.
-int WallClockSecond() { return static_cast<int>(SysTickCount() * 0.001); }
 
 bool AnyDoorOpen() { return DoorState.open1 || DoorState.open2 || DoorState.open3; }
 
@@ -45,8 +41,6 @@ void MoveSharesIn(float& a, float& b) {
 }
 
 }  // namespace
-
-void MarkSimulationStepRan() { StepRanThisFrame = 1; }
 
 void MissionClockStep() {
   TickCounter += 1;
@@ -197,10 +191,8 @@ void BoardingRockStep() {
   }
 }
 
-double EvaluatePenalties() {
-  // Only a frame whose step really ran can be charged: not a paused one, not the statistics.
-  if (StepRanThisFrame == 1) {
-    StepRanThisFrame = 0;
+void PenaltyStep(bool phasesRan) {
+  if (phasesRan) {
     if (BusState.speed * 222.0 > 65) PenaltyPoints += 0.02;
     if (StopGuide.atStop == 0 && AnyDoorOpen()) PenaltyPoints += 0.02;
     if (StopService.exchanging == 1 && !AnyDoorOpen()) PenaltyPoints += 10;
@@ -216,7 +208,6 @@ double EvaluatePenalties() {
   } else if (p >= 11) {
     PenaltyRemark = RemarkLicence;
   }
-  return std::floor(p);
 }
 
 void LeaveRunMissionReset() {
@@ -240,5 +231,4 @@ void ResetMission() {
   RunFinished = 0;
   PenaltyPoints = 0.0f;
   PenaltyRemark = nullptr;
-  StepRanThisFrame = 0;
 }

@@ -60,13 +60,6 @@ extern float PenaltyPoints;
 // One of the four verdict texts; null until the first evaluation.
 extern const char* PenaltyRemark;
 
-// 1 in a frame whose SimulationStep got past the pause/finished test; the penalty rules
-// accrue only in such frames, so a pause or the statistics screen charges nothing.
-extern std::uint8_t StepRanThisFrame;
-// Called by SimulationStep right after its pause/finished test (phase 7), only when the
-// step goes on. Consumed by the first EvaluatePenalties call after it.
-void MarkSimulationStepRan();
-
 // Phase 10 of SimulationStep: counts the tick; once a wall-clock second has passed, takes
 // the frame count and advances the clock by one second (AdvanceMissionClock).
 void MissionClockStep();
@@ -83,9 +76,9 @@ void EndOfRunTest();
 void DepartureStep();
 // Phase 27 of SimulationStep: the body rocks while passengers board.
 void BoardingRockStep();
-// Called by the HUD, once per frame (twice on the statistics screen): applies the penalty
-// rules (only if the step ran this frame), chooses PenaltyRemark, returns floor(points).
-double EvaluatePenalties();
+// The end of SimulationStep, every game tick: applies the penalty rules when the phases ran
+// (`phasesRan`), then chooses PenaltyRemark. The HUD shows floor(PenaltyPoints).
+void PenaltyStep(bool phasesRan);
 // Escape from a run (SimulationStep phase 6): passengers, next stop, clock seconds, doors
 // and their texts, RunFinished.
 void LeaveRunMissionReset();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sys.h"
+#include "game/sim/tick_input.h"
 
 OtherCarRecord OtherCar;
 CarSteeringStateRecord CarSteeringState;
@@ -11,9 +11,6 @@ TrafficLightsRecord TrafficLights;
 namespace {
 
 constexpr double DegreesToRadians = 0.017453292;
-
-// Whole wall-clock seconds since start-up.
-int WallClockSecond() { return static_cast<int>(SysTickCount() * 0.001); }
 
 // All zone bounds are strict.
 bool Inside(double value, double low, double high) { return value > low && value < high; }

@@ -1,6 +1,6 @@
 #include "game/sound/sound_bank.h"
 
-#include "game/shell/settings.h"
+#include "common/game_settings.h"
 #include "platform/sys.h"
 
 SoundSampleHandle SoundBank[kSoundBankSlots] = {};

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "asset_fixture.h"
+#include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/textures.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 
 namespace {
@@ -198,18 +199,18 @@ TEST_F(GlAssetTest, ReloadReplacesTheSlotsTextureAndAFailedBitmapKeepsIt) {
   }
 }
 
-TEST_F(GlAssetTest, MissingListShowsItsMessageAndShutsDown) {
+TEST_F(GlAssetTest, MissingListShowsItsMessageAndAsksToQuit) {
+  QuitRequested = 0;
   EXPECT_FALSE(LoadTextureList(Path("Dane/Wskazniki/Tekstury.tex").c_str(), TextureSetId::Guide));
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].caption, "Błąd");
   EXPECT_EQ(Messages()[0].text,
             "Nie mogę załadować pliku 'Tekstury.tex'.\nUruchamienie programu zostanie teraz "
             "zakończone.");
-  EXPECT_FALSE(SysHasGLContext());
-  SysMessage m;
-  bool quit = false;
-  while (SysPollMessage(&m)) quit = quit || m.kind == SYS_MSG_QUIT;
-  EXPECT_TRUE(quit);
+  // The loader only asks: the context stays until the main loop runs the orderly exit.
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_TRUE(SysHasGLContext());
+  QuitRequested = 0;
 }
 
 // Triangle i of a test mesh covers the block around x = 20 i + 6, y = 14.

@@ -2,16 +2,17 @@
 #include <GL/gl.h>
 
 #include "asset_fixture.h"
+#include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/render/camera.h"
 #include "game/shell/flow.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
 
@@ -143,6 +144,7 @@ TEST_F(LoadSequenceTest, MissingGuideListEndsTheProgramAfterTheFirstThreeLists) 
   WriteTree();
   std::filesystem::remove("Dane/Wskazniki/Tekstury.tex");
   ReadSettingsWith(1);
+  QuitRequested = 0;
   LoadGameAssets();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text,
@@ -152,8 +154,9 @@ TEST_F(LoadSequenceTest, MissingGuideListEndsTheProgramAfterTheFirstThreeLists) 
   EXPECT_NE(TextureName(TextureSetId::Bus, 1), 0u);
   EXPECT_NE(TextureName(TextureSetId::TrafficCar, 1), 0u);
   EXPECT_EQ(TextureName(TextureSetId::Guide, 0), 0u);
-  EXPECT_EQ(Plansza.triangleCount, 0) << "nothing is loaded after the shutdown";
-  EXPECT_FALSE(SysHasGLContext());
+  EXPECT_EQ(Plansza.triangleCount, 0) << "nothing is loaded after the failed list";
+  EXPECT_EQ(QuitRequested, 1);
+  QuitRequested = 0;
 }
 
 TEST_F(LoadSequenceTest, MissingFilesOtherThanListsReportAndLoadingGoesOn) {

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "asset_fixture.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/shell/flow.h"
+#include "game/shell/load_sequence.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 // Every record the simulation reads or writes back to its program-start value, keys up,
 // and a run in progress: the common start of the simulation tests and benchmarks.
 
-#include <cstring>
-
+#include "common/game_state.h"
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
-#include "game/shell/flow.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
+#include "game/sim/tick_input.h"
 #include "game/sim/traffic.h"
 
 inline void ResetSimulationRecords() {
@@ -25,7 +24,8 @@ inline void ResetSimulationRecords() {
   ResetMission();
   ResetRadio();
   ResetRunFiles();
-  std::memset(KeyState, 0, sizeof KeyState);
+  ResetTickInput();
+  ResetWheels();
   GameFlow = GameFlowRecord{};
   GameFlow.inGame = 1;
 }

@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "game/assets/font.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/textures.h"
-#include "game/render/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
 #include "game/shell/graphics.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
@@ -68,7 +69,7 @@ class MenuFixture : public ::testing::Test {
     ResetTraffic();
     ResetMission();
     ResetRadio();
-    ResetRender();
+    ResetWheels();
     ResetSoundBank();
     ResetMenu();
     GameFlow = GameFlowRecord();
@@ -97,7 +98,7 @@ class MenuFixture : public ::testing::Test {
   // One due tick of the main loop; the sound mixer moves on by the same 20 ms.
   static void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
-      MenuTick();
+      RunFrame();
       SoundAdvance(20);
     }
   }

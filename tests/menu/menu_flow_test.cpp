@@ -1,4 +1,4 @@
-// The menu's screens and their tick counts, driven through MenuTick with real key levels.
+// The menu's screens and their tick counts, driven through the frame with real key levels.
 #include "tests/menu/menu_fixture.h"
 
 #include <cmath>

@@ -10,6 +10,7 @@
 
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
@@ -24,7 +25,7 @@ bool ok = true;
 
 void Tick(int n = 1) {
   for (int i = 0; i < n; ++i) {
-    MenuTick();
+    RunFrame();
     SoundAdvance(20);
   }
 }
@@ -105,9 +106,9 @@ int main(int argc, char** argv) {
   Tick(60);
   Shot("new_game_arriving.png");
   TickUntil([] { return GameFlow.inGame == 1; });
-  for (int i = 0; i < 10; ++i) MenuTick();
+  for (int i = 0; i < 10; ++i) RunFrame();
   KeyState[VK_ESCAPE] = 1;
-  MenuTick();
+  RunFrame();
   KeyState[VK_ESCAPE] = 0;
   Tick(50);
   Shot("returning.png");

@@ -59,7 +59,7 @@ TEST_F(FrameTest, MirrorViewsAndWhatTheyLeaveOut) {
   }
 }
 
-TEST_F(FrameTest, WheelsTurnByTheSpeedInEveryPass) {
+TEST_F(FrameTest, WheelsTurnByTheSpeedInEveryPassAndTheDrawingOnlyReads) {
   struct Case {
     int passes;
     float speed;
@@ -67,12 +67,21 @@ TEST_F(FrameTest, WheelsTurnByTheSpeedInEveryPass) {
   };
   for (const Case& c : {Case{1, 0.1f, -18.0f}, Case{2, 0.1f, -36.0f}, Case{3, 0.1f, -54.0f},
                         Case{3, 0.0f, 0.0f}}) {
-    ResetRender();
+    ResetWheels();
     RenderPassCount = c.passes;
     BusState.speed = c.speed;
-    DrawGameViews();
+    WheelTurnStep(RenderPassCount);
     EXPECT_NEAR(WheelSpinAngle, c.expected, 1e-4) << c.passes << " passes";
+    // Each view shows the wheels one turn further: the main view's rear wheels first.
+    EXPECT_NEAR(WheelViewAngles[0][RearWheels], -100 * c.speed, 1e-4);
+    EXPECT_EQ(WheelViewAngles[c.passes - 1][FrontLeftWheel], WheelSpinAngle);
+    const float before = WheelSpinAngle;
+    const float points = PenaltyPoints;
     DrawGameViews();
+    DrawGameViews();
+    EXPECT_EQ(WheelSpinAngle, before) << "drawing turned the wheels";
+    EXPECT_EQ(PenaltyPoints, points);
+    WheelTurnStep(RenderPassCount);
     EXPECT_NEAR(WheelSpinAngle, 2 * c.expected, 2e-4) << "never wrapped or reset";
   }
 }

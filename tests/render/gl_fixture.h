@@ -16,14 +16,14 @@
 
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
-#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/render/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/graphics.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
@@ -60,7 +60,7 @@ class GlFixture : public ::testing::Test {
     ResetDoorsAndLamps();
     ResetTraffic();
     ResetMission();
-    ResetRender();
+    ResetWheels();
     GameSettings.screenWidth = kWidth;
     GameSettings.screenHeight = kHeight;
     GameSettings.daylight = 1;

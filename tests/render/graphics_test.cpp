@@ -245,11 +245,13 @@ TEST_F(GraphicsTest, StartGraphicsStopsWhenTheRunLoadEndedTheGame) {
   DisplayEnumerations = 0;
   DisplayModeServices.enumerate = CountingEnumerate;
   GameFlow.inGame = 1;
+  QuitRequested = 0;
   StartGraphics();
-  EXPECT_FALSE(SysHasGLContext()) << "a missing texture list runs the orderly exit";
-  EXPECT_EQ(DisplayEnumerations, 0) << "no display switch after the exit";
+  EXPECT_EQ(QuitRequested, 1) << "a missing texture list asks for the orderly exit";
+  EXPECT_EQ(DisplayEnumerations, 0) << "no display switch for a program on its way out";
   EXPECT_EQ(TextureSets[TextureSetId::Menu].names[0], 0u) << "no menu pictures in a direct run";
   GameFlow.inGame = 0;
+  QuitRequested = 0;
 }
 
 // The rest of the fixed state every frame relies on, queried back from GL for both alpha

@@ -176,14 +176,18 @@ TEST_F(HudTest, PauseText) {
   }
 }
 
-TEST_F(HudTest, StatisticsShowThePointsAndTheRemarkTheEvaluationChose) {
+TEST_F(HudTest, StatisticsShowThePointsAndTheRemarkTheStepChose) {
   DrawHud();
   EXPECT_FALSE(AnythingIn(140, 200, 400, 90)) << "no statistics during the run";
   RunFinished = 1;
   PenaltyPoints = 12.7f;
-  DrawHud();
+  PenaltyStep(false);
   ASSERT_NE(PenaltyRemark, nullptr);
   const std::string remark = PenaltyRemark;
+  EXPECT_EQ(remark, "      kTO CI DAL PRAWO JAZDY!!!");
+  DrawHud();
+  EXPECT_EQ(PenaltyPoints, 12.7f) << "the HUD only shows the points";
+  EXPECT_EQ(PenaltyRemark, remark);
   ExpectTexts({{265, 272, 1, "statystyka:", kWhite},
                {195, 255, 0, "zDOBYTE PUNKTY KARNE: 12", kWhite},
                {275, 221, 1, "uwagi:", kWhite},

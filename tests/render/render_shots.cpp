@@ -7,18 +7,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/render/camera.h"
 #include "game/render/game_frame.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
 #include "game/shell/graphics.h"
 #include "game/shell/settings.h"
+#include "game/sim/camera.h"
 #include "platform/sys.h"
 
 namespace {
 bool Shot(const std::string& dir, const char* name) {
   // Two ticks settle the frame (the colour buffer is never cleared during a run).
-  for (int i = 0; i < 2; ++i) RenderGameFrame();
+  for (int i = 0; i < 2; ++i) RunFrame();
   DrawGameViews();
   const std::string path = dir + "/" + name;
   const bool ok = WriteScreenshotPng(path.c_str(), 320, 240);

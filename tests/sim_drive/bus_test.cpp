@@ -33,8 +33,8 @@ TEST_F(BusTest, KeyboardSteeringWithinLastLimit) {
     BusState.steeringLimit = c.limit;
     BusState.steering = c.steering;
     BusState.steeringKeyHeld = 0;
-    KeyState[VK_LEFT] = c.left;
-    KeyState[VK_RIGHT] = c.right;
+    TickInput.keys[VK_LEFT] = c.left;
+    TickInput.keys[VK_RIGHT] = c.right;
     KeyboardSteeringStep();
     EXPECT_FLOAT_EQ(BusState.steering, c.expected);
     EXPECT_EQ(BusState.steeringKeyHeld, 1);
@@ -251,8 +251,8 @@ TEST_F(BusTest, GearKeys) {
     BusState.gearText = "luz";
     Lamps.reverse = 1;
     BusState.velocity = c.velocity;
-    std::memset(KeyState, 0, sizeof KeyState);
-    KeyState[c.key] = 1;
+    ResetTickInput();
+    TickInput.keys[c.key] = 1;
     GearKeysStep();
     EXPECT_EQ(BusState.gear, c.expectedGear);
     EXPECT_STREQ(BusState.gearText, c.expectedText);
@@ -384,8 +384,8 @@ TEST_F(BusTest, KeyReleaseAndCoastingPitch) {
                         {false, true, 5000, 5000, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
-    KeyState[VK_UP] = c.up;
-    KeyState[VK_DOWN] = c.down;
+    TickInput.keys[VK_UP] = c.up;
+    TickInput.keys[VK_DOWN] = c.down;
     BusState.engineFrequency = c.from;
     BusState.pedalDown = 1;
     KeyReleaseStep();

@@ -1,5 +1,7 @@
 // The step's key map: press latches, help and debug switches, pause, Escape, joystick.
 #include "drive_fixture.h"
+#include "game/shell/flow.h"
+#include "game/shell/frame.h"
 
 namespace {
 
@@ -28,25 +30,25 @@ TEST_F(ControlsTest, HelpAndDebugSwitchesExcludeEachOther) {
 
 TEST_F(ControlsTest, LatchesActOncePerPressAndRadioLatchesStartSet) {
   std::uint8_t latch = 0;
-  KeyState['J'] = 1;
+  TickInput.keys['J'] = 1;
   EXPECT_TRUE(KeyPressed('J', latch));
   EXPECT_FALSE(KeyPressed('J', latch));
-  KeyState['J'] = 0;
+  TickInput.keys['J'] = 0;
   EXPECT_FALSE(KeyPressed('J', latch));
   EXPECT_EQ(latch, 0);
-  KeyState['J'] = 1;
+  TickInput.keys['J'] = 1;
   EXPECT_TRUE(KeyPressed('J', latch));
 
   // A radio key held since program start acts only after a release.
   ResetControls();
   for (std::uint8_t* radioLatch : {&KeyLatches.radio1, &KeyLatches.radio2, &KeyLatches.radio4}) {
-    KeyState['1'] = 1;
+    TickInput.keys['1'] = 1;
     EXPECT_FALSE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 0;
+    TickInput.keys['1'] = 0;
     EXPECT_FALSE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 1;
+    TickInput.keys['1'] = 1;
     EXPECT_TRUE(KeyPressed('1', *radioLatch));
-    KeyState['1'] = 0;
+    TickInput.keys['1'] = 0;
   }
   EXPECT_EQ(KeyLatches.j, 0);
   EXPECT_EQ(KeyLatches.l, 0);
@@ -154,19 +156,27 @@ TEST_F(ControlsTest, RunFinishedStopsTheStepAfterTheSwitches) {
   EXPECT_EQ(BusState.engineFrequency, 4000);
 }
 
-TEST_F(ControlsTest, EscapeInDirectStartShutsDownAndTheStepRunsOn) {
+TEST_F(ControlsTest, EscapeInDirectStartAsksToQuitAndTheStepRunsOn) {
   GameFlow.directStart = 1;
   EngineRunning();
   BusState.gear = 1;
   Hold({VK_ESCAPE, VK_UP});
   SimulationStep();
+  EXPECT_EQ(QuitRequested, 1);
   SysMessage m;
-  ASSERT_TRUE(SysPollMessage(&m));
-  EXPECT_EQ(m.kind, SYS_MSG_QUIT);
+  EXPECT_FALSE(SysPollMessage(&m)) << "the step itself ends nothing";
   EXPECT_EQ(GameFlow.inGame, 1);
   EXPECT_EQ(GameFlow.showMenu, 0);
   EXPECT_EQ(BusState.engineOff, 0);
   EXPECT_EQ(BusState.engineFrequency, 4300);  // neutral revs: the rest of the step ran
+  // The frame runs the orderly exit at the end of the tick that asked.
+  QuitRequested = 0;
+  KeyState[VK_ESCAPE] = 1;
+  RunFrame(SkipGameDrawing);
+  KeyState[VK_ESCAPE] = 0;
+  EXPECT_EQ(QuitRequested, 0);
+  ASSERT_TRUE(SysPollMessage(&m));
+  EXPECT_EQ(m.kind, SYS_MSG_QUIT);
 }
 
 // No controller, or one pulled out, reads as the centre in joystick control: the bus neither
@@ -193,6 +203,7 @@ TEST_F(ControlsTest, JoystickAxesThenUnplugged) {
   GameSettings.joystick = 1;
   BusState.gear = 2;  // the stick does nothing in reverse, so only the mapping shows
   SysOverrideJoystick(true, 65535, 32768);
+  FillTickInput();  // the shell's reading of the stick
   Hold({VK_LEFT});  // arrows do not steer while a controller is there
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 65535u);
@@ -201,6 +212,8 @@ TEST_F(ControlsTest, JoystickAxesThenUnplugged) {
   EXPECT_EQ(BusState.steering, float(float(32767 * 0.000012) - 0.005));
   // Pulled out: the centre, and the held arrow takes over the steering.
   SysOverrideJoystick(false, 0, 0);
+  FillTickInput();
+  Hold({VK_LEFT});
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 32768u);
   EXPECT_EQ(JoystickPosition.y, 32768u);
@@ -209,8 +222,10 @@ TEST_F(ControlsTest, JoystickAxesThenUnplugged) {
 
 TEST_F(ControlsTest, KeyboardControlKeepsTheLastPolledPosition) {
   SysOverrideJoystick(true, 100, 200);
+  FillTickInput();
   SimulationStep();
   SysOverrideJoystick(false, 0, 0);
+  FillTickInput();
   SimulationStep();
   EXPECT_EQ(JoystickPosition.x, 100u);  // unused in keyboard control, and left as it was
   EXPECT_EQ(JoystickPosition.y, 200u);
@@ -218,7 +233,8 @@ TEST_F(ControlsTest, KeyboardControlKeepsTheLastPolledPosition) {
 
 TEST_F(ControlsTest, JoystickModeKeepsThrottleAndBrakeKeys) {
   GameSettings.joystick = 1;
-  SysOverrideJoystick(true, 32768, 32768);
+  TickInput.joystickX = 32768;
+  TickInput.joystickY = 32768;
   EngineRunning();
   BusState.gear = 0;
   Hold({VK_UP});

@@ -9,19 +9,19 @@
 #include <initializer_list>
 
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
-#include "game/shell/flow.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
+#include "game/sim/tick_input.h"
 #include "game/sim/traffic.h"
 #include "platform/sys.h"
-#include "tests/common/sim_records_reset.h"
 #include "platform/vkeys.h"
+#include "tests/common/sim_records_reset.h"
 
 inline std::uint32_t DriveTestClock() { return 100000; }
 
@@ -32,6 +32,7 @@ class DriveFixture : public ::testing::Test {
     GameSettings.joystick = 0;
     SysSetTickSource(&DriveTestClock);
     SysOverrideJoystick(false, 0, 0);
+    TickInput.clockMs = DriveTestClock();
     BusParameters.maxVelocity = 0.35f;
     BusParameters.acceleration = 0.001f;
     BusParameters.braking = 0.002f;
@@ -48,23 +49,23 @@ class DriveFixture : public ::testing::Test {
   void TearDown() override {
     SysSetTickSource(nullptr);
     SysClearJoystickOverride();
-    std::memset(KeyState, 0, sizeof KeyState);
+    ResetTickInput();
   }
 
   static void Hold(std::initializer_list<int> keys) {
-    for (int k : keys) KeyState[k] = 1;
+    for (int k : keys) TickInput.keys[k] = 1;
   }
   static void Release(std::initializer_list<int> keys) {
-    for (int k : keys) KeyState[k] = 0;
+    for (int k : keys) TickInput.keys[k] = 0;
   }
   static void Steps(int n) {
     for (int i = 0; i < n; ++i) SimulationStep();
   }
   // One press: a tick with the key down, then a tick with it up.
   static void Press(int key) {
-    KeyState[key] = 1;
+    TickInput.keys[key] = 1;
     SimulationStep();
-    KeyState[key] = 0;
+    TickInput.keys[key] = 0;
     SimulationStep();
   }
   // The engine running at idle, as after a completed start.

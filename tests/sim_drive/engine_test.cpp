@@ -7,11 +7,11 @@ using EngineTest = DriveFixture;
 
 // Holds S for `ticks` engine-key phases.
 void HoldS(int ticks) {
-  KeyState['S'] = 1;
+  TickInput.keys['S'] = 1;
   for (int i = 0; i < ticks; ++i) EngineKeyStep();
 }
 void ReleaseS() {
-  KeyState['S'] = 0;
+  TickInput.keys['S'] = 0;
   EngineKeyStep();
 }
 
@@ -152,7 +152,7 @@ TEST_F(EngineTest, RunningDryStopsTheEngineAndRefuellingStillWorks) {
   BusState.fuel = 0.0003f;
   SimulationStep();
   EXPECT_EQ(BusState.fuel, 0.0f);
-  EXPECT_EQ(KeyState['S'], 0);  // the key table is the player's
+  EXPECT_EQ(TickInput.keys['S'], 0);  // the key table is the player's
   EXPECT_EQ(BusState.engineOff, 1);
   EXPECT_EQ(BusState.throttleLocked, 1);
   EXPECT_EQ(BusState.ignitionKeyReady, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drive_fixture.h"
+#include "game/shell/frame.h"
 #include "game/sound/sound_bank.h"
 
 namespace {
@@ -71,7 +72,7 @@ class DriveSoundTest : public DriveFixture {
 };
 
 TEST_F(DriveSoundTest, StartCuesAndStopCues) {
-  KeyState['S'] = 1;
+  TickInput.keys['S'] = 1;
   EngineKeyStep();
   EXPECT_EQ(Drain(), (std::vector<Call>{Play(ChannelStarter)}));
   // The silent starter is replayed on the next tick while 33 ticks are not over.
@@ -84,12 +85,12 @@ TEST_F(DriveSoundTest, StartCuesAndStopCues) {
   const std::vector<Call> caught(calls.end() - 3, calls.end());
   EXPECT_EQ(caught, (std::vector<Call>{Play(ChannelEngine), Rate(ChannelEngine, 4000),
                                        Rate(ChannelEngineLoad, 4000)}));
-  KeyState['S'] = 0;
+  TickInput.keys['S'] = 0;
   EngineKeyStep();
   EXPECT_TRUE(Drain().empty());
   ASSERT_EQ(BusState.engineOff, 0);
   // Stop: running loop silenced, stop sound.
-  KeyState['S'] = 1;
+  TickInput.keys['S'] = 1;
   EngineKeyStep();
   EXPECT_EQ(Drain(), (std::vector<Call>{Stop(ChannelEngine), Play(EngineStop)}));
 }
@@ -138,9 +139,10 @@ TEST_F(DriveSoundTest, EngineCatchesOnlyOnceTheStarterFallsSilent) {
   ASSERT_FALSE(tone.empty());
   SoundBank[Starter] = SoundSampleLoad(tone.c_str(), SoundPlayOnce);
   ASSERT_NE(SoundBank[Starter], 0u);
-  KeyState['S'] = 1;
+  TickInput.keys['S'] = 1;
   int caughtAt = 0;
   for (int tick = 1; tick <= 120 && caughtAt == 0; ++tick) {
+    FillSoundObservations();
     EngineKeyStep();
     SoundAdvance(20);
     if (BusState.ignitionKeyReady == 0) caughtAt = tick;

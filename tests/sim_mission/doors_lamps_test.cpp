@@ -26,7 +26,7 @@ TEST_F(DoorsLamps, DoorKeysActOnlyWhileStanding) {
     ResetMission();
     BusState.velocity = c.velocity;
     BusState.gear = 0;
-    KeyState[VK_END] = 1;
+    TickInput.keys[VK_END] = 1;
     DoorKeysStep();
     EXPECT_EQ(DoorState.open2, c.acts ? 1 : 0);
     EXPECT_STREQ(DoorState.text2, c.acts ? "otwarte" : "zamkniete");
@@ -37,7 +37,7 @@ TEST_F(DoorsLamps, DoorKeysActOnlyWhileStanding) {
 
 TEST_F(DoorsLamps, HeldDoorKeyActsOnceTheBusStops) {
   BusState.velocity = 0.002f;
-  KeyState[VK_NEXT] = 1;
+  TickInput.keys[VK_NEXT] = 1;
   DoorKeysStep();
   EXPECT_EQ(DoorState.open3, 0);
   BusState.velocity = 0.0f;
@@ -53,8 +53,8 @@ TEST_F(DoorsLamps, OpenAndCloseInOneTickStillStartsTheHalt) {
   StopService.rocking = 0;
   StopService.rockCycles = 5;
   BusState.gear = 0;
-  KeyState[VK_DELETE] = 1;
-  KeyState[VK_INSERT] = 1;
+  TickInput.keys[VK_DELETE] = 1;
+  TickInput.keys[VK_INSERT] = 1;
   DoorKeysStep();
   EXPECT_EQ(DoorState.open1, 0);
   EXPECT_STREQ(DoorState.text1, "zamkniete");
@@ -110,9 +110,9 @@ TEST_F(DoorsLamps, DoorsOpenAwayFromAStopHoldNeutralAndCost) {
   StandAtStop(0, 6.0f);  // 6 units beside the stop
   BusState.gearAfterStop = 0;
   BusState.gear = 0;
-  KeyState[VK_DELETE] = 1;
+  TickInput.keys[VK_DELETE] = 1;
   HaltTick();
-  KeyState[VK_DELETE] = 0;
+  TickInput.keys[VK_DELETE] = 0;
   ASSERT_EQ(DoorState.open1, 1);
   const float before = PenaltyPoints;
   for (int i = 0; i < 100; ++i) {
@@ -121,7 +121,7 @@ TEST_F(DoorsLamps, DoorsOpenAwayFromAStopHoldNeutralAndCost) {
     EXPECT_EQ(BusState.gear, 1);
   }
   EXPECT_NEAR(PenaltyPoints - before, 100 * 0.02, 1e-3);
-  KeyState[VK_INSERT] = 1;
+  TickInput.keys[VK_INSERT] = 1;
   HaltTick();  // closes the door
   HaltTick();  // the departure sees all doors closed
   EXPECT_NEAR(PenaltyPoints - before, 100 * 0.02, 1e-3);
@@ -137,9 +137,9 @@ void LampsAt(std::uint32_t ms) {
 }
 
 TEST_F(DoorsLamps, IndicatorBlinksByWallClockSeconds) {
-  KeyState[VK_OEM_PERIOD] = 1;
+  TickInput.keys[VK_OEM_PERIOD] = 1;
   LampsAt(5300);
-  KeyState[VK_OEM_PERIOD] = 0;
+  TickInput.keys[VK_OEM_PERIOD] = 0;
   EXPECT_EQ(Lamps.rightIndicatorOn, 1);
   EXPECT_EQ(Lamps.rightIndicatorLit, 0);
   // The first change comes at once, then one per wall-clock second.
@@ -156,9 +156,9 @@ TEST_F(DoorsLamps, IndicatorBlinksByWallClockSeconds) {
   LampsAt(7000);
   EXPECT_EQ(Lamps.rightIndicatorLit, 1);
   // Switched off by its key: dark on the next tick.
-  KeyState[VK_OEM_PERIOD] = 1;
+  TickInput.keys[VK_OEM_PERIOD] = 1;
   LampsAt(7020);
-  KeyState[VK_OEM_PERIOD] = 0;
+  TickInput.keys[VK_OEM_PERIOD] = 0;
   EXPECT_EQ(Lamps.rightIndicatorOn, 0);
   LampsAt(7040);
   EXPECT_EQ(Lamps.rightIndicatorLit, 0);
@@ -167,7 +167,7 @@ TEST_F(DoorsLamps, IndicatorBlinksByWallClockSeconds) {
 TEST_F(DoorsLamps, OneIndicatorLocksTheOtherOut) {
   // Left blinking, Full stop pressed: the right one is undone within the same tick.
   Lamps.leftIndicatorOn = 1;
-  KeyState[VK_OEM_PERIOD] = 1;
+  TickInput.keys[VK_OEM_PERIOD] = 1;
   LampsAt(1000);
   EXPECT_EQ(Lamps.leftIndicatorOn, 1);
   EXPECT_EQ(Lamps.rightIndicatorOn, 0);
@@ -175,9 +175,9 @@ TEST_F(DoorsLamps, OneIndicatorLocksTheOtherOut) {
   // Right blinking, Comma pressed: the left one is undone on the next tick.
   ResetDoorsAndLamps();
   ResetControls();
-  KeyState[VK_OEM_PERIOD] = 0;
+  TickInput.keys[VK_OEM_PERIOD] = 0;
   Lamps.rightIndicatorOn = 1;
-  KeyState[VK_OEM_COMMA] = 1;
+  TickInput.keys[VK_OEM_COMMA] = 1;
   LampsAt(2000);
   LampsAt(2020);
   EXPECT_EQ(Lamps.rightIndicatorOn, 1);
@@ -216,12 +216,12 @@ TEST_F(DoorsLamps, IndicatorCancelsOnlyOnTheOtherSideOfCentre) {
 
 TEST_F(DoorsLamps, CabLightAndHighBeamsTogglePerPress) {
   for (int press = 1; press <= 3; ++press) {
-    KeyState['X'] = 1;
-    KeyState['C'] = 1;
+    TickInput.keys['X'] = 1;
+    TickInput.keys['C'] = 1;
     LampsAt(1000);
     LampsAt(1020);  // held: no further toggle
-    KeyState['X'] = 0;
-    KeyState['C'] = 0;
+    TickInput.keys['X'] = 0;
+    TickInput.keys['C'] = 0;
     LampsAt(1040);
     EXPECT_EQ(Lamps.cabin, press % 2);
     EXPECT_EQ(Lamps.highBeam, press % 2);
@@ -250,16 +250,16 @@ TEST_F(DoorsLampsSound, EveryDoorSoundsOnItsOwnChannel) {
   for (int d = 0; d < 3; ++d) {
     SCOPED_TRACE(d + 1);
     sound.Drain();
-    KeyState[openKeys[d]] = 1;
+    TickInput.keys[openKeys[d]] = 1;
     DoorKeysStep();
     DoorKeysStep();  // held: no second sound
-    KeyState[openKeys[d]] = 0;
+    TickInput.keys[openKeys[d]] = 0;
     EXPECT_EQ(sound.Plays(), std::vector<int>{openChannels[d]});
     sound.Drain();
-    KeyState[closeKeys[d]] = 1;
+    TickInput.keys[closeKeys[d]] = 1;
     DoorKeysStep();
     DoorKeysStep();
-    KeyState[closeKeys[d]] = 0;
+    TickInput.keys[closeKeys[d]] = 0;
     EXPECT_EQ(sound.Plays(), std::vector<int>{closeChannels[d]});
   }
 }
@@ -273,13 +273,13 @@ TEST_F(DoorsLampsSound, HornAndSignalSoundExactlyWhileHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.channel);
     sound.Drain();
-    KeyState[c.key] = 1;
+    TickInput.keys[c.key] = 1;
     for (int i = 0; i < 10; ++i) HornAndSignalStep();
     EXPECT_EQ(sound.Plays(), std::vector<int>{c.channel});
     EXPECT_TRUE(sound.Stops().empty());
     EXPECT_TRUE(SoundIsPlaying(c.channel));
     sound.Drain();
-    KeyState[c.key] = 0;
+    TickInput.keys[c.key] = 0;
     for (int i = 0; i < 10; ++i) HornAndSignalStep();
     EXPECT_TRUE(sound.Plays().empty());
     EXPECT_EQ(sound.Stops(), std::vector<int>{c.channel});

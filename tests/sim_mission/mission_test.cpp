@@ -9,16 +9,13 @@ namespace {
 
 class Mission : public SimFixture {
  protected:
-  // One game frame as far as the simulation goes: the step, then the HUD's evaluation.
-  static void Frame() {
-    SimulationStep();
-    EvaluatePenalties();
-  }
+  // One game tick as far as the simulation goes: the step, its penalty rules included.
+  static void Frame() { SimulationStep(); }
   // Opens (or closes) doors with their keys in one halt tick, then lets the keys go.
   void PressDoorKeys(std::initializer_list<int> keys) {
-    for (int k : keys) KeyState[k] = 1;
+    for (int k : keys) TickInput.keys[k] = 1;
     HaltTick();
-    for (int k : keys) KeyState[k] = 0;
+    for (int k : keys) TickInput.keys[k] = 0;
   }
 };
 
@@ -255,7 +252,7 @@ TEST_F(Mission, SwitchingTheEngineOffAtTheFinalPositionEndsTheRun) {
   BusState.starting = 0;
   Frame();
   EXPECT_EQ(RunFinished, 0);
-  KeyState['S'] = 1;
+  TickInput.keys['S'] = 1;
   Frame();  // the engine stops after the end-of-run test of this tick
   Frame();
   EXPECT_EQ(RunFinished, 1);
@@ -263,8 +260,6 @@ TEST_F(Mission, SwitchingTheEngineOffAtTheFinalPositionEndsTheRun) {
   BusState.speed = 1.0f;
   for (int i = 0; i < 10; ++i) {
     SimulationStep();
-    EvaluatePenalties();
-    EvaluatePenalties();
   }
   EXPECT_EQ(PenaltyPoints, 0.0f);
 }
@@ -277,11 +272,11 @@ TEST_F(Mission, EscapeEndsTheHaltAndKeepsThePoints) {
   Passengers.toAlight = 2;
   MissionClock = {12, 30, 45};
   PenaltyPoints = 4;
-  KeyState[VK_DELETE] = 1;
+  TickInput.keys[VK_DELETE] = 1;
   SimulationStep();  // the door opens
-  KeyState[VK_DELETE] = 0;
+  TickInput.keys[VK_DELETE] = 0;
   ASSERT_EQ(DoorState.open1, 1);
-  KeyState[VK_ESCAPE] = 1;
+  TickInput.keys[VK_ESCAPE] = 1;
   SimulationStep();
   EXPECT_EQ(GameFlow.inGame, 0);
   EXPECT_EQ(DoorState.open1, 0);
@@ -300,7 +295,7 @@ TEST_F(Mission, BoardingRockRunsItsCyclesWithinItsSwing) {
   StandAtStop(0);
   StopGuideStep();
   StopService.rockCyclesTarget = 1;
-  KeyState[VK_DELETE] = 1;
+  TickInput.keys[VK_DELETE] = 1;
   DoorKeysStep();
   int ticks = 0;
   float low = 0, high = 0;
@@ -322,11 +317,11 @@ TEST_F(Mission, BoardingRockRunsItsCyclesWithinItsSwing) {
   StopGuideStep();
   StopService.rockCyclesTarget = 10;
   DoorState.open1 = 0;
-  KeyState[VK_DELETE] = 1;
+  TickInput.keys[VK_DELETE] = 1;
   DoorKeysStep();
-  KeyState[VK_DELETE] = 0;
+  TickInput.keys[VK_DELETE] = 0;
   for (int i = 0; i < 50; ++i) BoardingRockStep();
-  KeyState[VK_INSERT] = 1;
+  TickInput.keys[VK_INSERT] = 1;
   DoorKeysStep();
   ticks = 0;
   while (StopService.rocking && ticks < 2000) {
@@ -360,7 +355,8 @@ TEST_F(Mission, VerdictBandsAndTheirLag) {
   for (const Case& c : sequence) {
     SCOPED_TRACE(c.points);
     PenaltyPoints = c.points;
-    EXPECT_EQ(EvaluatePenalties(), c.shown);
+    PenaltyStep(false);
+    EXPECT_EQ(std::floor(PenaltyPoints), c.shown);
     ASSERT_NE(PenaltyRemark, nullptr);
     EXPECT_STREQ(PenaltyRemark, c.remark);
   }
@@ -370,21 +366,19 @@ TEST_F(Mission, SpeedingCostsAPointASecond) {
   SetStops(3);
   StandAtStop(0);
   StopGuideStep();
-  EvaluatePenalties();
+  PenaltyStep(false);
   BusState.speed = 66.0f / 222;
   for (int frame = 0; frame < 49; ++frame) {
-    MarkSimulationStepRan();
-    EXPECT_EQ(EvaluatePenalties(), 0);
+    PenaltyStep(true);
+    EXPECT_EQ(std::floor(PenaltyPoints), 0);
   }
   EXPECT_STREQ(PenaltyRemark, "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
-  MarkSimulationStepRan();
-  EvaluatePenalties();
+  PenaltyStep(true);
   EXPECT_NEAR(PenaltyPoints, 1.0, 1e-4);
   // 65 km/h is not too fast.
   BusState.speed = 65.0f / 222 - 1e-6f;
   const float before = PenaltyPoints;
-  MarkSimulationStepRan();
-  EvaluatePenalties();
+  PenaltyStep(true);
   EXPECT_EQ(PenaltyPoints, before);
 }
 
@@ -406,8 +400,7 @@ TEST_F(Mission, SpeedingMeansAboveSixtyFiveKmhExactly) {
     SCOPED_TRACE(c.speed);
     PenaltyPoints = 0;
     BusState.speed = c.speed;
-    MarkSimulationStepRan();
-    EvaluatePenalties();
+    PenaltyStep(true);
     EXPECT_EQ(PenaltyPoints, c.charged ? 0.02f : 0.0f);
   }
 }
@@ -418,23 +411,20 @@ TEST_F(Mission, PenaltiesAccrueOnlyInFramesWhoseStepRan) {
   StopGuideStep();
   BusState.speed = 0.5f;          // 111 km/h
   DoorState.open2 = 1;            // away from the stop
-  // A frame without a step (paused, statistics): nothing accrues, the remark is chosen.
-  for (int i = 0; i < 20; ++i) EvaluatePenalties();
+  // A tick whose phases did not run (paused, statistics): nothing accrues, the remark is
+  // chosen.
+  for (int i = 0; i < 20; ++i) PenaltyStep(false);
   EXPECT_EQ(PenaltyPoints, 0.0f);
   EXPECT_NE(PenaltyRemark, nullptr);
-  // A frame with a step: the rules apply once, however often the HUD asks.
-  MarkSimulationStepRan();
-  EvaluatePenalties();
-  EvaluatePenalties();
+  // A tick whose phases ran: both rules apply once.
+  PenaltyStep(true);
   EXPECT_NEAR(PenaltyPoints, 0.04, 1e-6);
-  // Closing on passengers: 10, once per frame of the step.
+  // Closing on passengers: 10, once per tick.
   PenaltyPoints = 0;
   DoorState.open2 = 0;
   BusState.speed = 0;
   StopService.exchanging = 1;
-  MarkSimulationStepRan();
-  EvaluatePenalties();
-  EvaluatePenalties();
+  PenaltyStep(true);
   EXPECT_EQ(PenaltyPoints, 10.0f);
 
   // Through the real step: paused above the speed limit charges nothing.
@@ -443,14 +433,10 @@ TEST_F(Mission, PenaltiesAccrueOnlyInFramesWhoseStepRan) {
   BusState.velocity = 0.5f;
   BusState.speed = 0.5f;
   GamePaused = 1;
-  for (int i = 0; i < 50; ++i) {
-    SimulationStep();
-    EvaluatePenalties();
-  }
+  for (int i = 0; i < 50; ++i) SimulationStep();
   EXPECT_EQ(PenaltyPoints, 0.0f);
   GamePaused = 0;
   SimulationStep();
-  EvaluatePenalties();
   EXPECT_NEAR(PenaltyPoints, 0.02, 1e-6);
 }
 

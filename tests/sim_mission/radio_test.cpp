@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/shell/frame.h"
 #include "sim_fixture.h"
 #include "sound_fixture.h"
 
@@ -35,15 +36,19 @@ class RadioTest : public SimFixture {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   // The radio latches start set: one tick with every key up lets them act.
-  void ClearLatches() { RadioStep(); }
+  void ClearLatches() {
+    FillSoundObservations();
+    RadioStep();
+  }
   // One tick with the key down, one with it up; the sound layer advances 20 ms per tick.
   void Press(int key) {
-    KeyState[key] = 1;
+    TickInput.keys[key] = 1;
     Tick();
-    KeyState[key] = 0;
+    TickInput.keys[key] = 0;
     Tick();
   }
   void Tick() {
+    FillSoundObservations();
     RadioStep();
     SoundAdvance(20);
   }
@@ -113,9 +118,9 @@ TEST_F(RadioTest, KeyThreeSilencesAndKeyTwoRestartsEvenTheFirstStation) {
   const int position = SoundStreamGetTime(RadioStreams[2]);
   EXPECT_GT(position, 300);
   // Key 3 held: silence, on every tick; the track keeps its place.
-  KeyState['3'] = 1;
+  TickInput.keys['3'] = 1;
   for (int i = 0; i < 5; ++i) Tick();
-  KeyState['3'] = 0;
+  TickInput.keys['3'] = 0;
   EXPECT_FALSE(SoundIsPlaying(RadioChannel));
   EXPECT_NEAR(SoundStreamGetTime(RadioStreams[2]), position, 50);
   Tick();

@@ -70,7 +70,7 @@ TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
   EXPECT_EQ(Lamps.highBeam, 0);
   EXPECT_EQ(Passengers.onBoard, 0.0f);  // everybody got off at the terminus
   for (int k = 0; k <= n - 2; ++k) EXPECT_GT(moved[k], 0.5f) << "no exchange at stop " << k;
-  EXPECT_DOUBLE_EQ(EvaluatePenalties(), 0.0);
+  EXPECT_EQ(PenaltyPoints, 0.0f);
   EXPECT_STREQ(PenaltyRemark, "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
   ReleaseSound();
   SysSetTickSource(nullptr);

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
-#include "game/assets/load_sequence.h"
 #include "game/assets/run_files.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
+#include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
 #include "game/sim/controls.h"
@@ -40,10 +41,10 @@ inline void StartReferenceRun() {
   StopGuide.nextStop = 0;
 }
 
-// One tick as trevik-sim runs it: the clock, the step, the HUD's evaluation, 20 ms of sound.
+// One tick as trevik-sim --no-draw runs it: the clock, the game's own frame without its
+// drawing (keys come from KeyState), 20 ms of sound.
 inline void ReferenceTick(long tick) {
   ReferenceClock() = 1000000 + 20 * std::uint32_t(tick);
-  SimulationStep();
-  EvaluatePenalties();
+  RunFrame(SkipGameDrawing);
   SoundAdvance(20);
 }

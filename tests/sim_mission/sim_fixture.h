@@ -8,36 +8,29 @@
 #include <cstring>
 
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
-#include "game/shell/flow.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
+#include "game/sim/tick_input.h"
 #include "game/sim/traffic.h"
 #include "platform/sys.h"
-#include "tests/common/sim_records_reset.h"
 #include "platform/vkeys.h"
+#include "tests/common/sim_records_reset.h"
 
-inline std::uint32_t& FakeMilliseconds() {
-  static std::uint32_t ms = 0;
-  return ms;
-}
-inline std::uint32_t FakeTickCount() { return FakeMilliseconds(); }
+// The tick's clock reading, which the test moves by hand.
+inline std::uint32_t& FakeMilliseconds() { return TickInput.clockMs; }
 
 class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSimulationRecords();
     FakeMilliseconds() = 100000;
-    SysSetTickSource(&FakeTickCount);
   }
-  void TearDown() override {
-    SysSetTickSource(nullptr);
-    std::memset(KeyState, 0, sizeof KeyState);
-  }
+  void TearDown() override { ResetTickInput(); }
 
   // A straight route of stops 10 units apart along world z = -10, -20, ...
   static void SetStops(int count) {
@@ -53,16 +46,6 @@ class SimFixture : public ::testing::Test {
     BusState.posZ = -StopList.z[i];
     BusState.velocity = 0.0f;
   }
-  // The halt's phases, in the order of the simulation step, plus the HUD's evaluation.
-  static void HaltTick() {
-    MarkSimulationStepRan();
-    DoorLeavesStep();
-    StopGuideStep();
-    PassengerExchangeStep();
-    EndOfRunTest();
-    DepartureStep();
-    DoorKeysStep();
-    BoardingRockStep();
-    EvaluatePenalties();
-  }
+  // A tick of a halt: the game's own step, so the phases run in its order.
+  static void HaltTick() { SimulationStep(); }
 };

@@ -21,6 +21,7 @@
 
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
@@ -219,6 +220,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trevik-sim: %s\n", SysLastError());
     return 1;
   }
+  if (QuitRequested) {
+    QuitRequested = 0;
+    Shutdown();
+  }
   SoundCallEntry discard[kSoundCallLogCapacity];
   while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {
   }
@@ -255,12 +260,7 @@ int main(int argc, char** argv) {
     gClock = clockBase + std::uint32_t(20 * (tick - clockBaseTick));
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
-    if (o.noDraw && GameFlow.inGame && !gShotsThisTick) {
-      SimulationStep();
-      EvaluatePenalties();
-    } else {
-      MenuTick();
-    }
+    RunFrame(o.noDraw && !gShotsThisTick ? SkipGameDrawing : DrawEveryTick);
     if (gShotsThisTick) {
       std::fprintf(stderr, "trevik-sim: nothing was drawn at tick %ld for --shot\n", tick);
       gShotsThisTick = nullptr;

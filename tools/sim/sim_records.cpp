@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "game/assets/run_files.h"
-#include "game/render/camera.h"
-#include "game/render/game_frame.h"
 #include "game/shell/flow.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"

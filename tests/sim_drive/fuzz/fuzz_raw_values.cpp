@@ -6,7 +6,6 @@
 #include "platform/vkeys.h"
 #include "tests/common/sim_records_reset.h"
 
-extern std::uint32_t FuzzMilliseconds;
 
 namespace {
 // Keys the driving phases read; one bit each in a tick's pattern byte pair.
@@ -24,7 +23,7 @@ void Take(const std::uint8_t*& data, std::size_t& size, T* out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ResetSimulationRecords();
-  FuzzMilliseconds = 100000;
+  TickInput.clockMs = 100000;
   Take(data, size, &BusParameters);
   Take(data, size, &MissionParameters);
   std::uint8_t stops = 0;
@@ -44,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int ticks = 1 + data[2] % 64;
     data += 3;
     size -= 3;
-    for (int k = 0; k < 16; ++k) KeyState[kKeys[k]] = (keys >> k) & 1;
+    for (int k = 0; k < 16; ++k) TickInput.keys[kKeys[k]] = (keys >> k) & 1;
     for (int t = 0; t < ticks; ++t) {
-      FuzzMilliseconds += 20;
+      TickInput.clockMs += 20;
       SimulationStep();
     }
   }

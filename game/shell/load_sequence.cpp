@@ -1,4 +1,4 @@
-#include "game/assets/load_sequence.h"
+#include "game/shell/load_sequence.h"
 
 #include <string>
 
@@ -7,10 +7,10 @@
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/render/camera.h"
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/camera.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
 
@@ -24,7 +24,7 @@ void LoadGameAssets() {
   Camera.targetX = 0.0f;
   StopGuide.nextStop = 0;
 
-  // A missing list has already ended the program through Shutdown; nothing more to load.
+  // A missing list has already asked the program to end; nothing more to load.
   if (!LoadTextureList(GameSettings.routeTextureList, TextureSetId::Route)) return;
   if (!LoadTextureList(GameSettings.busTextureList, TextureSetId::Bus)) return;
   if (!LoadTextureList(GameSettings.carTextureList, TextureSetId::TrafficCar)) return;

@@ -1,5 +1,5 @@
 // Main camera presets, nudges and the mirror switch.
-#include "game/render/camera.h"
+#include "game/sim/camera.h"
 
 CameraRecord Camera;
 std::int32_t RenderPassCount = 1;

@@ -1,0 +1,5 @@
+#include "common/game_settings.h"
+
+GameSettingsRecord GameSettings;
+
+void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }

@@ -1,0 +1,29 @@
+#pragma once
+// GameSettings: Opcje.ini as the game reads it, once, before its window exists (the shell
+// reads it; every layer of the game reads the record).
+
+#include <string>
+
+struct GameSettingsRecord {
+  int resolution = 0;
+  int screenWidth = 640;
+  int screenHeight = 480;
+  int colorBits = 16;
+  int textureQuality = 0;
+  const char* routeTextureList = nullptr;  // nullptr: no list chosen
+  const char* busTextureList = nullptr;
+  const char* carTextureList = nullptr;
+  unsigned textureMinFilter = 0;  // 0: no filter chosen, GL's default stays
+  int soundDriver = 0;
+  unsigned char daylight = 0;
+  int alphaBlend = 0;
+  int joystick = 0;
+  std::string folderMp3;
+  // Extras of our own in [Dodatki]; the defaults keep the game as designed.
+  int screenMode = 0;     // Ekran: 0 display-mode change, 1 scaled full screen, 2 centred window
+  int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
+};
+extern GameSettingsRecord GameSettings;
+
+// Back to the values before reading (tests).
+void ResetGameSettings();

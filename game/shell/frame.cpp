@@ -1,0 +1,78 @@
+// The frame: input record, step, drawing, swap, in that order and nowhere else.
+#include "game/shell/frame.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "common/game_state.h"
+#include "game/render/game_frame.h"
+#include "game/shell/flow.h"
+#include "game/shell/menu.h"
+#include "game/sim/bus.h"
+#include "game/sim/camera.h"
+#include "game/sim/controls.h"
+#include "game/sim/radio.h"
+#include "game/sound/sound_bank.h"
+#include "game/sound/sound_layer.h"
+#include "platform/sys.h"
+
+namespace {
+TickInputHook gTickInputHook = nullptr;
+}  // namespace
+
+void SetTickInputHook(TickInputHook hook) { gTickInputHook = hook; }
+
+void FillTickInput() {
+  const bool inGame = GameFlow.inGame != 0;
+  std::memcpy(TickInput.keys, KeyState, sizeof TickInput.keys);
+  // Only a run reads the stick; a failed read (none connected) keeps the last position.
+  if (inGame) {
+    std::uint32_t x = TickInput.joystickX;
+    std::uint32_t y = TickInput.joystickY;
+    TickInput.joystickConnected = SysJoystickPosition(&x, &y) ? 1 : 0;
+    if (TickInput.joystickConnected) {
+      TickInput.joystickX = x;
+      TickInput.joystickY = y;
+    }
+  }
+  TickInput.clockMs = SysTickCount();
+  if (inGame) FillSoundObservations();
+}
+
+void FillSoundObservations() {
+  TickInput.starterPlaying = SoundIsPlaying(ChannelStarter) ? 1 : 0;
+  const SoundStreamHandle radio = CurrentRadioStream();
+  TickInput.radioTrackEnded = SoundStreamGetTime(radio) >= SoundStreamGetLengthMs(radio) ? 1 : 0;
+}
+
+void GameStep(bool viewsDrawn) {
+  SimulationStep();
+  WheelTurnStep(viewsDrawn ? RenderPassCount : 0);
+}
+
+void RunFrame(FrameDrawing drawing) {
+  // The tick is the game's or the menu's as it begins: a run started or left by this step
+  // still shows the screen it was started or left from.
+  const bool inGame = GameFlow.inGame != 0;
+  FillTickInput();
+  if (gTickInputHook) gTickInputHook(TickInput);
+  if (inGame) {
+    const bool draw = drawing == DrawEveryTick;
+    GameStep(draw);
+    if (draw) {
+      static const bool memoryKept = (KeepFrameMemory(), true);
+      (void)memoryKept;
+      DrawGameViews();
+      glFlush();
+      SysSwapBuffers();
+    }
+  } else if (MenuStep()) {
+    DrawMenuFrame();
+    if (SysHasGLContext()) SysSwapBuffers();
+  }
+  if (QuitRequested) {
+    QuitRequested = 0;
+    Shutdown();
+  }
+}
