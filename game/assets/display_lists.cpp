@@ -17,6 +17,12 @@ struct CutOutFlags {
   }
 } gHasCutOuts;
 
+struct ListBoxRecord {
+  std::uint8_t known;
+  float lo[3], hi[3];
+};
+ListBoxRecord gBoxes[64];
+
 // Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
 // solidOnly, those whose texture has cut-out texels are left out.
 void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
@@ -47,6 +53,33 @@ void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
   glEndList();
 }
 
+// As CompileTriangles, but one primitive per texture: the triangles of each texture in file
+// order, the textures in the order they first appear.
+void CompileGroupedTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
+                             TextureSetId set) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  glNewList(list, GL_COMPILE);
+  for (int i = first; i < last; ++i) {
+    const GLuint name = TextureName(set, mesh.textureIndex[i]);
+    bool seen = false;
+    for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
+    if (seen) continue;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glBegin(GL_TRIANGLES);
+    for (int j = i; j < last; ++j) {
+      if (TextureName(set, mesh.textureIndex[j]) != name) continue;
+      const float* v = &mesh.vertices[9 * j];
+      const float* t = &mesh.texCoords[6 * j];
+      for (int k = 0; k < 3; ++k) {
+        glTexCoord2f(t[2 * k], t[2 * k + 1]);
+        glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+      }
+    }
+    glEnd();
+  }
+  glEndList();
+}
+
 int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   for (int i = first; i < last; ++i)
@@ -56,14 +89,44 @@ int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
 
 void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
                      TextureSetId set) {
-  CompileTriangles(ListNumber(id), mesh, first, last, set, false);
+  // The wheels and the other car switch texture almost every triangle, and their triangles
+  // of different textures never meet at equal depth: one primitive per texture draws the same.
+  const bool grouped = id == DisplayListId::RearWheels || id == DisplayListId::FrontRightWheel ||
+                       id == DisplayListId::FrontLeftWheel || id == DisplayListId::TrafficCar;
+  if (grouped)
+    CompileGroupedTriangles(ListNumber(id), mesh, first, last, set);
+  else
+    CompileTriangles(ListNumber(id), mesh, first, last, set, false);
   const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
   gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
+  ListBoxRecord& box = gBoxes[ListNumber(id)];
+  box.known = 0;
+  for (int a = 0; a < 3; ++a) {
+    box.lo[a] = 1e30f;
+    box.hi[a] = -1e30f;
+  }
+  for (int i = first; i < end; ++i) {
+    box.known = 1;
+    for (int k = 0; k < 9; ++k) {
+      const float x = mesh.vertices[9 * i + k];
+      if (x < box.lo[k % 3]) box.lo[k % 3] = x;
+      if (x > box.hi[k % 3]) box.hi[k % 3] = x;
+    }
+  }
 }
 
 constexpr int ToEnd = MeshCapacity;
 
 }  // namespace
+
+bool ListBox(DisplayListId id, float lo[3], float hi[3]) {
+  if (ListNumber(id) >= 64 || !gBoxes[ListNumber(id)].known) return false;
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = gBoxes[ListNumber(id)].lo[a];
+    hi[a] = gBoxes[ListNumber(id)].hi[a];
+  }
+  return true;
+}
 
 bool ListHasCutOuts(DisplayListId id) {
   return ListNumber(id) < 64 && gHasCutOuts.list[ListNumber(id)] != 0;

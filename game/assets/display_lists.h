@@ -57,6 +57,10 @@ constexpr unsigned BusExteriorSolid = 103;
 // Whether a compiled list of ids 1-40 draws any texture with cut-out texels.
 bool ListHasCutOuts(DisplayListId id);
 
+// The box around what a list of ids 1-40 draws, in its model's coordinates; false when not
+// known (not compiled here, or empty).
+bool ListBox(DisplayListId id, float lo[3], float hi[3]);
+
 // Load sequence, after the meshes and the Route, Bus, TrafficCar, Guide and Timetable sets:
 // compiles lists 1-7, 9-21 and 28-40 from the meshes, replacing earlier contents.
 void CompileSceneLists();

@@ -65,9 +65,28 @@ void PrintText(int x, int y, int set, const char* format, ...) {
   glPushMatrix();
   glLoadIdentity();
   glTranslated(x, y, 0.0);
-  glListBase(FontListBase + 128 * set - 32);
   glBindTexture(GL_TEXTURE_2D, TextureName(TextureSetId::Font, 0));
-  if (n > 0 && FontListBase != 0) glCallLists(n, GL_UNSIGNED_BYTE, codes);
+  // The quads of the glyph lists, 11 units apart, in one primitive: one call per text
+  // instead of one per letter.
+  if (n > 0 && FontListBase != 0) {
+    glBegin(GL_QUADS);
+    for (int k = 0; k < n; ++k) {
+      const int i = 128 * set + codes[k] - 32;
+      const int x = 11 * k;
+      const float s0 = static_cast<float>(i % 16) / 16.0f;
+      const float tTop = 1.0f - static_cast<float>(i / 16) / 16.0f;
+      const float tBottom = tTop - 1.0f / 16.0f;
+      glTexCoord2f(s0, tBottom);
+      glVertex2i(x, 0);
+      glTexCoord2f(s0 + 1.0f / 16.0f, tBottom);
+      glVertex2i(x + 16, 0);
+      glTexCoord2f(s0 + 1.0f / 16.0f, tTop);
+      glVertex2i(x + 16, 16);
+      glTexCoord2f(s0, tTop);
+      glVertex2i(x, 16);
+    }
+    glEnd();
+  }
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

@@ -35,6 +35,40 @@ void CallSolidList(DisplayListId id) {
   if (blend) glEnable(GL_BLEND);
 }
 
+// Whether all a list draws lies outside the view of the current matrices: wholly beyond one
+// plane of the view's frustum.
+bool OutsideView(DisplayListId id) {
+  float lo[3], hi[3];
+  if (!ListBox(id, lo, hi)) return false;
+  float modelview[16], projection[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  for (int plane = 0; plane < 6; ++plane) {
+    // Row 3 plus or minus row 0, 1 or 2 of projection times modelview (column-major).
+    const int row = plane / 2;
+    const float sign = (plane % 2) ? -1.0f : 1.0f;
+    float p[4];
+    for (int c = 0; c < 4; ++c) {
+      float w = 0, r = 0;
+      for (int k = 0; k < 4; ++k) {
+        w += projection[4 * k + 3] * modelview[4 * c + k];
+        r += projection[4 * k + row] * modelview[4 * c + k];
+      }
+      p[c] = w + sign * r;
+    }
+    // The corner farthest inside this plane.
+    float d = p[3];
+    for (int a = 0; a < 3; ++a) d += p[a] * (p[a] >= 0 ? hi[a] : lo[a]);
+    if (d < 0) return true;
+  }
+  return false;
+}
+
+// Lists of the bus and the other car: nothing to do for one wholly out of view.
+void CallVisibleList(DisplayListId id) {
+  if (!OutsideView(id)) CallSolidList(id);
+}
+
 // Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
 void EnterBodyFrame() {
   glTranslatef(0.0f, 0.0f, -2.0f);
@@ -142,7 +176,7 @@ void DrawOtherCar() {
   glTranslatef(OtherCar.x, 0.0f, OtherCar.z);
   glRotatef(OtherCar.heading, 0.0f, 1.0f, 0.0f);
   glTranslatef(0.0f, 0.0f, 14.0f);
-  CallSolidList(DisplayListId::TrafficCar);
+  CallVisibleList(DisplayListId::TrafficCar);
   glPopMatrix();
 }
 
@@ -154,7 +188,7 @@ void DrawWheels(int pass) {
   glTranslatef(0.0f, 0.45f, 0.7f);
   glRotatef(angle[RearWheels], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, -0.7f);
-  CallList(DisplayListId::RearWheels);
+  CallVisibleList(DisplayListId::RearWheels);
   glPopMatrix();
 
   // Front wheels steer about x = +-1.3, z = -4.55 and roll about the axle y 0.45, z -4.55.
@@ -167,7 +201,7 @@ void DrawWheels(int pass) {
   glTranslatef(0.0f, 0.45f, -4.55f);
   glRotatef(angle[FrontRightWheel], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, 4.55f);
-  CallList(DisplayListId::FrontRightWheel);
+  CallVisibleList(DisplayListId::FrontRightWheel);
   glPopMatrix();
 
   glPushMatrix();
@@ -178,7 +212,7 @@ void DrawWheels(int pass) {
   glTranslatef(0.0f, 0.45f, -4.55f);
   glRotatef(angle[FrontLeftWheel], 1.0f, 0.0f, 0.0f);
   glTranslatef(0.0f, -0.45f, 4.55f);
-  CallList(DisplayListId::FrontLeftWheel);
+  CallVisibleList(DisplayListId::FrontLeftWheel);
   glPopMatrix();
 }
 
@@ -189,7 +223,7 @@ void DrawInterior() {
   glEnable(GL_ALPHA_TEST);
   // The cab light shows the interior at full colour, whatever the time of day.
   if (Lamps.cabin == 1) glDisable(GL_LIGHTING);
-  CallList(DisplayListId::BusInterior);
+  CallVisibleList(DisplayListId::BusInterior);
   if (Lamps.cabin == 1) glEnable(GL_LIGHTING);
   if (DoorState.open1 == 1) CallList(DisplayListId::DoorLamp1);
   if (DoorState.open2 == 1) CallList(DisplayListId::DoorLamp2);
@@ -209,7 +243,7 @@ void DrawDoorLeaf(DisplayListId list, float leafZ, float slide, float swing) {
   glTranslatef(1.5f, 0.0f, -0.31f);
   glRotatef(swing, 0.0f, 1.0f, 0.0f);
   glTranslatef(-1.5f, 0.0f, 0.31f);
-  CallSolidList(list);
+  CallVisibleList(list);
   glPopMatrix();
 }
 
@@ -230,7 +264,7 @@ void DrawExterior() {
   if (GameSettings.alphaBlend != 0) glDisable(GL_ALPHA_TEST);
   glPushMatrix();
   EnterBodyFrame();
-  CallSolidList(DisplayListId::BusExterior);
+  CallVisibleList(DisplayListId::BusExterior);
   glPopMatrix();
 }
 
@@ -250,8 +284,8 @@ void DrawBusBodyDepth(int pass) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glPushMatrix();
   EnterBodyFrame();
-  glCallList(BusInteriorSolid);
-  if (!blending) glCallList(BusExteriorSolid);
+  if (!OutsideView(DisplayListId::BusInterior)) glCallList(BusInteriorSolid);
+  if (!blending && !OutsideView(DisplayListId::BusExterior)) glCallList(BusExteriorSolid);
   glPopMatrix();
   glPopAttrib();
 }

@@ -7,8 +7,6 @@
 void DrawGameViews();
 // One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
 void DrawGameView(int pass);
-// One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
-void DrawGameView(int pass);
 
 // Start-up (the shell's first game frame does it): lets the heap keep the memory the software
 // rasteriser frees each frame, so it is not faulted in again every frame.

@@ -312,7 +312,8 @@ TEST_F(DataSet, BlackOnlyWhereSomethingIsCutOut) {
 
 // Every glyph of both character sets is drawn in its colour inside a near-black outline:
 // its lit texels never touch the transparent black, and the outline itself is never pure
-// black (it would be cut away). The heading set draws lower-case codes as capitals.
+// black (it would be cut away). The cells' border texels stay black, so a glyph's filtered
+// edge never shows a neighbour. The heading set draws lower-case codes as capitals.
 TEST_F(DataSet, EveryGlyphHasItsOutline) {
   RgbImage img;
   ASSERT_TRUE(Picture("Dane/czcionka.gfx", &img));
@@ -337,7 +338,7 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
       for (int v = 0; v < 16; ++v)
         for (int u = 0; u < 16; ++u) {
           const int k = level(x0 + u, y0 + v);
-          if (u == 15 || v == 15) {
+          if (u == 0 || v == 0 || u == 15 || v == 15) {
             EXPECT_EQ(k, 0) << "cell " << cell << " reaches its neighbour";
           }
           if (k > 0 && k <= 16) ++outline;

@@ -31,6 +31,15 @@ std::vector<SimEvent> ReferenceEvents() {
   return events;
 }
 
+// The script's key changes of one tick, from events[*next] on.
+void PressKeysOf(const std::vector<SimEvent>& events, long tick, size_t* next) {
+  for (; *next < events.size() && events[*next].tick == tick; ++*next) {
+    const SimEvent& e = events[*next];
+    if (e.kind == SimKeyDown) KeyState[e.key] = 1;
+    if (e.kind == SimKeyUp) KeyState[e.key] = 0;
+  }
+}
+
 TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
   std::vector<SimEvent> events = ReferenceEvents();
   ASSERT_FALSE(events.empty());
@@ -46,11 +55,7 @@ TEST(ReferenceDrive, FinishesTheTimetableWithoutPenalty) {
   const long lastTick = events.back().tick + 60;
   long finishedAt = -1;
   for (long tick = 0; tick <= lastTick; ++tick) {
-    for (; next < events.size() && events[next].tick == tick; ++next) {
-      const SimEvent& e = events[next];
-      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
-      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
-    }
+    PressKeysOf(events, tick, &next);
     ReferenceTick(tick);
     const int k = StopGuide.nextStop;
     if (k < n) moved[k] = std::max(moved[k], Passengers.alighted + Passengers.boarded);
@@ -84,11 +89,7 @@ TEST(ReferenceDrive, TheSameDriveTooFastEarnsSpeedingPoints) {
   float fastest = 0.0f;
   const long lastTick = std::min<long>(events.back().tick, 6000);
   for (long tick = 0; tick <= lastTick; ++tick) {
-    for (; next < events.size() && events[next].tick == tick; ++next) {
-      const SimEvent& e = events[next];
-      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
-      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
-    }
+    PressKeysOf(events, tick, &next);
     ReferenceTick(tick);
     fastest = std::max(fastest, BusState.speed);
   }
@@ -114,11 +115,7 @@ TEST(ReferenceDrive, StartFuelCarriesASlowFirstLoopButNotTwo) {
   double distance = 0, burnt = 0, refuelled = 0;
   const long lastTick = events.back().tick + 60;
   for (long tick = 0; tick <= lastTick; ++tick) {
-    for (; next < events.size() && events[next].tick == tick; ++next) {
-      const SimEvent& e = events[next];
-      if (e.kind == SimKeyDown) KeyState[e.key] = 1;
-      if (e.kind == SimKeyUp) KeyState[e.key] = 0;
-    }
+    PressKeysOf(events, tick, &next);
     const float x = BusState.posX, z = BusState.posZ, fuel = BusState.fuel;
     ReferenceTick(tick);
     distance += std::hypot(double(BusState.posX - x), double(BusState.posZ - z));

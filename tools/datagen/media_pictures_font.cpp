@@ -47,7 +47,7 @@ void PaintSet(Canvas& c, const SetStyle& s) {
     float squeeze = w > room ? room / w : 1.0f;
     w *= squeeze;
     float cellX = float(col * kCell * kScale), cellY = float(row * kCell * kScale);
-    float x = cellX + (float(kGlyphWidth * kScale) - w) * 0.5f;
+    float x = cellX + (1.0f + float(kGlyphWidth) * 0.5f) * kScale - w * 0.5f;
     float y = cellY + s.baseline * kScale;
     c.Text(s.face, s.size * kScale, x, y, text, Hex(0xFFFFFF), 1.0f, squeeze);
   }
@@ -73,25 +73,26 @@ std::vector<float> Coverage(const Canvas& c) {
 
 // Turns the coverage of one set's rows into outlined glyphs: a pixel belongs to the glyph
 // when it is touched or lies next to a well-covered pixel; its colour runs from the outline
-// grey at the edge to the set's fill colour where the glyph is solid. The last column and
-// row of every cell stay black, so mipmaps and filtering never pull in a neighbour.
+// grey at the edge to the set's fill colour where the glyph is solid. The first and last
+// column and row of every cell stay black: a glyph's quad, filtered at its edges, then
+// never pulls in a neighbour's outline.
 void Ink(const std::vector<float>& cov, const SetStyle& s, RgbImage& out) {
   auto at = [&](int x, int y) { return cov[std::size_t(y) * kSide + x]; };
   for (int y = s.firstRow * kCell; y < (s.firstRow + 6) * kCell; ++y)
     for (int x = 0; x < kSide; ++x) {
       const int cx = x % kCell, cy = y % kCell;
-      if (cx == kCell - 1 || cy == kCell - 1) continue;
+      if (cx == 0 || cy == 0 || cx == kCell - 1 || cy == kCell - 1) continue;
       float nearest = 0;  // the best-covered pixel of the 3 x 3 block inside this cell
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = cx + dx, ny = cy + dy;
-          if (nx < 0 || ny < 0 || nx >= kCell - 1 || ny >= kCell - 1) continue;
+          if (nx < 1 || ny < 1 || nx >= kCell - 1 || ny >= kCell - 1) continue;
           nearest = std::max(nearest, at(x + dx, y + dy));
         }
       const float own = at(x, y);
       if (nearest < 0.3f && own < 0.03f) continue;
       // the cell's outermost texels can only be outline: the ring must fit inside the cell
-      const bool rim = cx == 0 || cy == 0 || cx == kCell - 2 || cy == kCell - 2;
+      const bool rim = cx == 1 || cy == 1 || cx == kCell - 2 || cy == kCell - 2;
       const float t = rim ? 0.0f : std::clamp((own - 0.42f) / 0.16f, 0.0f, 1.0f);
       const float v[3] = {s.fill.r, s.fill.g, s.fill.b};
       std::uint8_t* p = out.at(x, y);

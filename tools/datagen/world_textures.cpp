@@ -456,25 +456,16 @@ Canvas Hedge() {
   return c;
 }
 
-// The underside of a lamp's head, s along the arm from the post: dark housing, and at its
-// outer end the lens as bright as a picture can be, so at night it still stands out.
-Canvas StreetLampHead() {
+// A lamp's glass in its dark housing, an ellipse round (cx, 16) with half axes rx, ry: as
+// bright as a picture can be, so at night it still stands out. The underside of the head
+// (s along the arm from the post) has it at the outer end; the end face, seen along the
+// street, is nearly all glass.
+Canvas LampGlass(double cx, double rx, double ry) {
   Canvas c(64, 32, Rgb(70, 74, 80));
-  for (int y = 4; y < 28; ++y)
-    for (int x = 34; x < 62; ++x) {
-      const double d = std::hypot((x + 0.5 - 48) / 14, (y + 0.5 - 16) / 12);
-      if (d < 1) c.Set(x, y, Mix(Rgb(255, 252, 236), Rgb(255, 226, 150), d * d));
-    }
-  return c;
-}
-
-// The outer end of a lamp's head, facing along the street: the lens seen from the side.
-Canvas LampLens() {
-  Canvas c(64, 32, Rgb(70, 74, 80));
-  for (int y = 3; y < 29; ++y)
-    for (int x = 3; x < 61; ++x) {
-      const double d = std::hypot((x + 0.5 - 32) / 29, (y + 0.5 - 16) / 13);
-      if (d < 1) c.Set(x, y, Mix(Rgb(255, 252, 236), Rgb(255, 220, 140), d * d));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - 16) / ry);
+      if (d < 1) c.Set(x, y, Mix(Rgb(255, 252, 236), Rgb(255, 222, 145), d * d));
     }
   return c;
 }
@@ -536,8 +527,8 @@ RouteTextures MakeRouteTextures(TexList& L) {
     t.wallPlain[k] = L.Add(name, WallPlain(kShade[k]));
   }
   t.hedge = L.Add("zywoplot", Hedge());
-  t.streetLamp = L.Add("latarnia", StreetLampHead());
-  t.lampLens = L.Add("latarnia_klosz", LampLens());
+  t.streetLamp = L.Add("latarnia", LampGlass(48, 14, 12));
+  t.lampLens = L.Add("latarnia_klosz", LampGlass(32, 29, 13));
   t.vault = L.Add("sklepienie", SkyVault(clouds, 512));
   return t;
 }
