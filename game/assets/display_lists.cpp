@@ -117,7 +117,61 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
 
 constexpr int ToEnd = MeshCapacity;
 
+// Route triangles [0, solidEnd) and the rest into RouteArrays, with cells of a square grid
+// over their centres, at most 40 across.
+void FillRouteArrays(int solidEnd) {
+  RouteArraysRecord& r = RouteArrays;
+  r.count = Plansza.triangleCount;
+  r.solidEnd = solidEnd;
+  r.cellCount = 0;
+  if (r.count <= 0) return;
+  const float* v = Plansza.vertices;
+  const auto centre = [&](int i, int axis) {
+    return (v[9 * i + axis] + v[9 * i + 3 + axis] + v[9 * i + 6 + axis]) / 3;
+  };
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (int i = 0; i < r.count; ++i)
+    for (int a = 0; a < 2; ++a) {
+      const float c = centre(i, 2 * a);
+      if (c < lo[a]) lo[a] = c;
+      if (c > hi[a]) hi[a] = c;
+    }
+  float size = 64.0f;
+  for (int a = 0; a < 2; ++a)
+    if ((hi[a] - lo[a]) / size > 39.0f) size = (hi[a] - lo[a]) / 39.0f;
+  const int across = int((hi[0] - lo[0]) / size) + 1;
+  r.cellCount = across * (int((hi[1] - lo[1]) / size) + 1);
+  for (int c = 0; c < r.cellCount; ++c)
+    for (int a = 0; a < 3; ++a) {
+      r.cellLo[c][a] = 1e30f;
+      r.cellHi[c][a] = -1e30f;
+    }
+  for (int i = 0; i < r.count; ++i) {
+    int g[2];
+    for (int a = 0; a < 2; ++a) {
+      g[a] = int((centre(i, 2 * a) - lo[a]) / size);
+      if (g[a] < 0) g[a] = 0;
+    }
+    int c = g[1] * across + g[0];
+    if (c >= r.cellCount) c = r.cellCount - 1;
+    r.cell[i] = std::uint16_t(c);
+    r.texture[i] = TextureName(TextureSetId::Route, Plansza.textureIndex[i]);
+    for (int k = 0; k < 3; ++k) {
+      float* d = &r.data[15 * i + 5 * k];
+      d[0] = Plansza.texCoords[6 * i + 2 * k];
+      d[1] = Plansza.texCoords[6 * i + 2 * k + 1];
+      for (int a = 0; a < 3; ++a) {
+        d[2 + a] = v[9 * i + 3 * k + a];
+        if (d[2 + a] < r.cellLo[c][a]) r.cellLo[c][a] = d[2 + a];
+        if (d[2 + a] > r.cellHi[c][a]) r.cellHi[c][a] = d[2 + a];
+      }
+    }
+  }
+}
+
 }  // namespace
+
+RouteArraysRecord RouteArrays;
 
 bool ListBox(DisplayListId id, float lo[3], float hi[3]) {
   if (ListNumber(id) >= 64 || !gBoxes[ListNumber(id)].known) return false;
@@ -139,6 +193,7 @@ void CompileSceneLists() {
   CompileTriangles(ListNumber(D::Route), Plansza, 0, routeCut, T::Route, false);
   gHasCutOuts.list[ListNumber(D::Route)] = 0;
   CompileTriangles(RouteFromFirstCutOut, Plansza, routeCut, ToEnd, T::Route, false);
+  FillRouteArrays(routeCut);
   CompileTriangles(BusInteriorSolid, ModelWew, 6, ToEnd, T::Bus, true);
   CompileTriangles(BusExteriorSolid, ModelZew, 0, ToEnd, T::Bus, true);
   CompileMeshList(D::SteeringWheel, ModelWew, 0, 2, T::Bus);

@@ -1,6 +1,10 @@
 #pragma once
 // Fixed display-list numbers shared by all drawing code.
 
+#include <cstdint>
+
+#include "game/assets/geometry.h"
+
 enum class DisplayListId : unsigned {
   Route = 1,
   SteeringWheel = 2,
@@ -53,6 +57,24 @@ constexpr unsigned ListNumber(DisplayListId id) { return static_cast<unsigned>(i
 constexpr unsigned RouteFromFirstCutOut = 101;
 constexpr unsigned BusInteriorSolid = 102;
 constexpr unsigned BusExteriorSolid = 103;
+
+// The route as arrays too, so a view draws only the triangles of the cells of the ground plan
+// it can see, still in file order: per triangle its texture coordinates and vertices
+// (GL_T2F_V3F), its texture and its cell; a box around each cell. [0, solidEnd) is what the
+// Route list holds, [solidEnd, count) what RouteFromFirstCutOut holds. Empty (count 0) until
+// CompileSceneLists fills it.
+constexpr int RouteCellCapacity = 40 * 40;
+struct RouteArraysRecord {
+  int count = 0;
+  int solidEnd = 0;
+  int cellCount = 0;
+  float data[MeshCapacity * 15];
+  unsigned texture[MeshCapacity];
+  std::uint16_t cell[MeshCapacity];
+  float cellLo[RouteCellCapacity][3];
+  float cellHi[RouteCellCapacity][3];
+};
+extern RouteArraysRecord RouteArrays;
 
 // Whether a compiled list of ids 1-40 draws any texture with cut-out texels.
 bool ListHasCutOuts(DisplayListId id);

@@ -6,6 +6,9 @@
 #include <GL/glu.h>
 #include <malloc.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "common/game_settings.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/run_files.h"
@@ -35,33 +38,41 @@ void CallSolidList(DisplayListId id) {
   if (blend) glEnable(GL_BLEND);
 }
 
-// Whether all a list draws lies outside the view of the current matrices: wholly beyond one
-// plane of the view's frustum.
-bool OutsideView(DisplayListId id) {
-  float lo[3], hi[3];
-  if (!ListBox(id, lo, hi)) return false;
+// Projection times modelview of the current matrices (column-major).
+void ViewMatrix(float m[16]) {
   float modelview[16], projection[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += projection[4 * k + r] * modelview[4 * c + k];
+      m[4 * c + r] = sum;
+    }
+}
+
+// Whether a box lies wholly beyond one plane of the view's frustum (m from ViewMatrix).
+bool BoxOutsideView(const float m[16], const float lo[3], const float hi[3]) {
   for (int plane = 0; plane < 6; ++plane) {
-    // Row 3 plus or minus row 0, 1 or 2 of projection times modelview (column-major).
     const int row = plane / 2;
     const float sign = (plane % 2) ? -1.0f : 1.0f;
     float p[4];
-    for (int c = 0; c < 4; ++c) {
-      float w = 0, r = 0;
-      for (int k = 0; k < 4; ++k) {
-        w += projection[4 * k + 3] * modelview[4 * c + k];
-        r += projection[4 * k + row] * modelview[4 * c + k];
-      }
-      p[c] = w + sign * r;
-    }
+    for (int c = 0; c < 4; ++c) p[c] = m[4 * c + 3] + sign * m[4 * c + row];
     // The corner farthest inside this plane.
     float d = p[3];
     for (int a = 0; a < 3; ++a) d += p[a] * (p[a] >= 0 ? hi[a] : lo[a]);
     if (d < 0) return true;
   }
   return false;
+}
+
+// Whether all a list draws lies outside the view of the current matrices.
+bool OutsideView(DisplayListId id) {
+  float lo[3], hi[3];
+  if (!ListBox(id, lo, hi)) return false;
+  float m[16];
+  ViewMatrix(m);
+  return BoxOutsideView(m, lo, hi);
 }
 
 // Lists of the bus and the other car: nothing to do for one wholly out of view.
@@ -129,9 +140,43 @@ void DrawSky() {
   glPopMatrix();
 }
 
+// The route triangles [first, last) in the cells this view can see, in file order: those
+// left out would fall wholly outside the view, so the frame is the same as from the lists.
+float gViewRoute[MeshCapacity * 15];
+struct RouteRun {
+  unsigned texture;
+  int first, count;
+} gRouteRuns[MeshCapacity];
+std::uint8_t gCellSeen[RouteCellCapacity];
+
+void DrawRouteTriangles(int first, int last) {
+  const RouteArraysRecord& r = RouteArrays;
+  float m[16];
+  ViewMatrix(m);
+  for (int c = 0; c < r.cellCount; ++c) gCellSeen[c] = !BoxOutsideView(m, r.cellLo[c], r.cellHi[c]);
+  int n = 0, runs = 0;
+  for (int i = first; i < last; ++i) {
+    if (!gCellSeen[r.cell[i]]) continue;
+    std::memcpy(&gViewRoute[15 * n], &r.data[15 * i], 15 * sizeof(float));
+    if (runs == 0 || gRouteRuns[runs - 1].texture != r.texture[i])
+      gRouteRuns[runs++] = RouteRun{r.texture[i], n, 0};
+    ++gRouteRuns[runs - 1].count;
+    ++n;
+  }
+  if (n == 0) return;
+  glInterleavedArrays(GL_T2F_V3F, 0, gViewRoute);
+  for (int k = 0; k < runs; ++k) {
+    glBindTexture(GL_TEXTURE_2D, gRouteRuns[k].texture);
+    glDrawArrays(GL_TRIANGLES, 3 * gRouteRuns[k].first, 3 * gRouteRuns[k].count);
+  }
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void DrawRouteAndSignals() {
   glPushMatrix();
   EnterWorldFrame();
+  const bool arrays = RouteArrays.count > 0;
   if (ListHasCutOuts(DisplayListId::Route)) {
     glPopMatrix();
     DrawSky();
@@ -141,7 +186,16 @@ void DrawRouteAndSignals() {
   } else {
     // The sky after the route's solid part: GL_LESS leaves it only where it would have stayed
     // uncovered had it come first; the part from the first cut-out on sees it behind.
-    CallSolidList(DisplayListId::Route);
+    if (arrays) {
+      const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
+      if (test) glDisable(GL_ALPHA_TEST);
+      if (blend) glDisable(GL_BLEND);
+      DrawRouteTriangles(0, RouteArrays.solidEnd);
+      if (test) glEnable(GL_ALPHA_TEST);
+      if (blend) glEnable(GL_BLEND);
+    } else {
+      CallSolidList(DisplayListId::Route);
+    }
     glPopMatrix();
     glDepthFunc(GL_LESS);
     DrawSky();
@@ -149,7 +203,8 @@ void DrawRouteAndSignals() {
     glPushMatrix();
     EnterWorldFrame();
   }
-  glCallList(RouteFromFirstCutOut);
+  if (arrays) DrawRouteTriangles(RouteArrays.solidEnd, RouteArrays.count);
+  else glCallList(RouteFromFirstCutOut);
   // Signal lamps glow: unlit, added onto what is behind them.
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -375,3 +375,48 @@ TEST_F(FontTest, DeleteFontRemovesTheGlyphLists) {
 }
 
 }  // namespace
+
+// What the frame's cheaper order relies on: which lists hold cut-out texels, the box around
+// each list, and the route's arrays split at its first cut-out triangle, in file order.
+TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
+  std::vector<std::uint8_t> keyed(4 * 4 * 3, 200);
+  keyed[0] = keyed[1] = keyed[2] = 0;  // one black texel: the colour key
+  const std::string cut = WriteBmp24("cut.gfx", 4, 4, keyed);
+  const std::string solid = SolidBmp("solid.gfx", 200, 100, 50);
+  for (TextureSetId set : {TextureSetId::Bus, TextureSetId::Route}) {
+    LoadTexture(solid.c_str(), 0, set);
+    LoadTexture(cut.c_str(), 1, set);
+  }
+  EXPECT_FALSE(TextureKeyed(TextureSetId::Bus, 0));
+  EXPECT_TRUE(TextureKeyed(TextureSetId::Bus, 1));
+  EXPECT_FALSE(TextureKeyed(TextureSetId::Bus, 2));    // never loaded
+  EXPECT_FALSE(TextureKeyed(TextureSetId::Bus, 150));  // outside the set
+
+  FillBlocks(DrzwiA, 3, 3, 0);
+  FillBlocks(Kolatylnie, 3, 3, 0);
+  Kolatylnie.textureIndex[2] = 1;
+  FillBlocks(Plansza, 5, 5, 0);
+  Plansza.textureIndex[2] = 1;  // the first cut-out: triangles 2-4 come after the sky
+  CompileSceneLists();
+  EXPECT_FALSE(ListHasCutOuts(DisplayListId::Door1LeafA));
+  EXPECT_TRUE(ListHasCutOuts(DisplayListId::RearWheels));
+  EXPECT_FALSE(ListHasCutOuts(DisplayListId::Route));
+
+  float lo[3], hi[3];
+  ASSERT_TRUE(ListBox(DisplayListId::RearWheels, lo, hi));
+  EXPECT_EQ((std::array<float, 6>{lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]}),
+            (std::array<float, 6>{2, 10, 0, 58, 40, 0}));
+  EXPECT_FALSE(ListBox(DisplayListId::BusExterior, lo, hi));  // nothing loaded: no box
+
+  EXPECT_EQ(RouteArrays.count, 5);
+  EXPECT_EQ(RouteArrays.solidEnd, 2);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(RouteArrays.texture[i], TextureName(TextureSetId::Route, i == 2 ? 1 : 0));
+    EXPECT_EQ(RouteArrays.data[15 * i + 2], Plansza.vertices[9 * i]);  // x of the first corner
+    const int c = RouteArrays.cell[i];
+    ASSERT_LT(c, RouteArrays.cellCount);
+    EXPECT_LE(RouteArrays.cellLo[c][0], Plansza.vertices[9 * i]);
+    EXPECT_GE(RouteArrays.cellHi[c][0], Plansza.vertices[9 * i + 3]);
+  }
+}

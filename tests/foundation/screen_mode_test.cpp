@@ -30,22 +30,30 @@ std::string RunText(const std::string& cmd) {
   return out;
 }
 
-// A private X server of the given size on a display number derived from the pid.
+// A private X server of the given size on a display number it picks itself, so tests running
+// side by side never share one.
 struct PrivateX {
   pid_t pid = -1;
   std::string display;
-  PrivateX(const char* size, int offset) {
-    display = ":" + std::to_string(100 + (getpid() * 3 + offset) % 900);
+  explicit PrivateX(const char* size) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", size, "-br", "-nolisten", "tcp",
-            nullptr);
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-br",
+            "-nolisten", "tcp", nullptr);
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    close(fds[1]);
+    char buf[16] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the number, once the server is ready
+    close(fds[0]);
+    if (n > 0) display = ":" + std::to_string(std::atoi(buf));
   }
   ~PrivateX() {
     kill(pid, SIGTERM);
@@ -143,7 +151,8 @@ TEST(ScreenMode, WindowOnAnXDesktopForEachMode) {
       {1, "1024x768+0+0", true},     // covers the desktop, the picture scaled up to it
       {2, "640x480+192+144", false}, // a centred window
   };
-  PrivateX x("1024x768x24", 0);
+  PrivateX x("1024x768x24");
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     std::string dir = MakeTempDir();

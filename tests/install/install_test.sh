@@ -37,10 +37,15 @@ grep -q "^StartupWMClass=org.trevik.Trevik$" "$prefix/share/applications/org.tre
 listing() { find "$prefix" -printf '%p %s %T@ %m\n' | sort; }
 listing >"$work/before.txt"
 
-display=":$((200 + $$ % 700))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A private X server on a display number it picks itself, so parallel tests never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1.5
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=":$(head -n1 "$work/display")"
+[ "$display" != ":" ] || { echo "FAIL: no X server"; exit 1; }
 
 xdg=$work/xdg
 env -u SDL_VIDEODRIVER XDG_DATA_HOME="$xdg" DISPLAY="$display" SDL_VIDEODRIVER=x11 \
