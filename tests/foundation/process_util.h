@@ -5,11 +5,46 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Starts a private X server of the given size ("1024x768x24") on a display number it picks
+// itself, so tests running side by side never share one. Returns its pid and sets `display`
+// (empty when it did not start).
+inline pid_t StartPrivateX(const char* size, std::string* display) {
+  display->clear();
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-br",
+          "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  // The server writes the number and its newline separately: read up to the newline, or a
+  // server that is slow between the two writes finds the pipe closed and gives up.
+  std::string text;
+  char c;
+  while (true) {
+    ssize_t n = read(fds[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') break;
+    text += c;
+  }
+  close(fds[0]);
+  if (!text.empty()) *display = ":" + text;
+  return pid;
+}
 
 struct ChildGame {
   pid_t pid = -1;

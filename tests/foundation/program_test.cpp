@@ -23,21 +23,8 @@ double TimeScale() {
 
 bool HaveXvfb() { return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0; }
 
-// A private X server on a display number derived from the pid and `offset`.
-pid_t StartXvfb(int offset, std::string* disp) {
-  *disp = ":" + std::to_string(100 + (getpid() + offset) % 400);
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl("/usr/bin/Xvfb", "Xvfb", disp->c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-          "tcp", nullptr);
-    _exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  return xvfb;
-}
+// A private X server of 1024 x 768 on a display number of its own choosing.
+pid_t StartXvfb(std::string* disp) { return StartPrivateX("1024x768x24", disp); }
 
 // The X windows of the display, one per line.
 std::string XWindows(const std::string& disp) {
@@ -140,7 +127,8 @@ TEST(Program, XWindowHasTheConfiguredSize) {
   std::string dir = MakeTempDir();
   std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=1\n";
   std::string disp;
-  pid_t xvfb = StartXvfb(0, &disp);
+  pid_t xvfb = StartXvfb(&disp);
+  ASSERT_FALSE(disp.empty()) << "Xvfb did not start";
   ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
                                     "DISPLAY=" + disp, "TREVIK_HEADLESS=1",
                                     "LIBGL_ALWAYS_SOFTWARE=1"});
@@ -242,7 +230,8 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
   std::string dir = MakeTempDir();
   ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dir + "/Dane").c_str()), 0);
   std::string disp;
-  pid_t xvfb = StartXvfb(7, &disp);
+  pid_t xvfb = StartXvfb(&disp);
+  ASSERT_FALSE(disp.empty()) << "Xvfb did not start";
   // Orphans of the game come to this process, so none can slip away unseen; whatever is
   // left when the test ends, however it ends, goes with the X server.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);

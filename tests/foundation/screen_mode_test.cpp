@@ -30,32 +30,13 @@ std::string RunText(const std::string& cmd) {
   return out;
 }
 
-// A private X server of the given size on a display number it picks itself, so tests running
-// side by side never share one.
+// A private X server for the length of a test.
 struct PrivateX {
   pid_t pid = -1;
   std::string display;
-  explicit PrivateX(const char* size) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-br",
-            "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[16] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the number, once the server is ready
-    close(fds[0]);
-    if (n > 0) display = ":" + std::to_string(std::atoi(buf));
-  }
+  explicit PrivateX(const char* size) { pid = StartPrivateX(size, &display); }
   ~PrivateX() {
+    if (pid <= 0) return;
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }
