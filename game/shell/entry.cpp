@@ -1,22 +1,62 @@
 // The program's start-up steps and its main loop.
 #include <cstdio>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
+#include "game/shell/records_json.h"
+#include "game/shell/recording.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
+
+namespace {
+// Messages shown while the program ran, for the dump.
+nlohmann::json gMessages = nlohmann::json::array();
+void KeepMessage(const char* caption, const char* text) {
+  gMessages.push_back({{"caption", caption}, {"text", text}});
+}
+}  // namespace
 
 int TrevikMain(int argc, char** argv) {
   // Ctrl+C, SIGTERM and SIGHUP from the first moment on end the game the orderly way.
   SysInstallSignalHandlers();
-  // 1. The command line: the text after the program name.
-  std::string args;
+  // 1. The command line: the text after the program name, once our own options (which may
+  // stand anywhere) are taken out.
+  std::string args, record, replay, dump;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) args += ' ';
-    args += argv[i];
+    const std::string a = argv[i];
+    std::string* option = a == "--record" ? &record
+                          : a == "--replay" ? &replay
+                          : a == "--dump"   ? &dump
+                                            : nullptr;
+    if (option) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "Trevik: %s needs a file\n", a.c_str());
+        return 2;
+      }
+      *option = argv[++i];
+      continue;
+    }
+    if (!args.empty()) args += ' ';
+    args += a;
   }
   ReadCommandLine(args.c_str());
+  const bool menuStart = GameFlow.directStart == 0;
+  std::string error;
+  if (!replay.empty() && !StartReplay(replay, &error)) {
+    std::fprintf(stderr, "Trevik: %s\n", error.c_str());
+    return 2;
+  }
+  if (!record.empty() && !StartRecording(record, &error)) {
+    std::fprintf(stderr, "Trevik: %s\n", error.c_str());
+    return 2;
+  }
+  if (!record.empty() || !replay.empty())
+    SetTickInputHook([](TickInputRecord& input) { RecordAndReplayTick(FramesRun, input); });
+  if (!dump.empty()) SysSetMessageHook(KeepMessage);
   // 2. The tick schedule, read before creation so the first tick runs at once.
   StartFrameTicker();
   // 4. Working directory and settings (the bus texture list depends on BusChoice).
@@ -57,6 +97,13 @@ int TrevikMain(int argc, char** argv) {
       if (msg.kind == SYS_MSG_QUIT) break;
       SysDispatchMessage(msg);
     }
+  }
+  EndRecording(FramesRun);
+  if (!dump.empty()) {
+    nlohmann::json d = RecordsJson(true, menuStart);
+    d["ticks"] = FramesRun;
+    d["messages"] = gMessages;
+    std::ofstream(dump) << d.dump(1) << '\n';
   }
   SysDestroyWindow();
   return int(msg.wParam);

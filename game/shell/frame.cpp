@@ -17,6 +17,8 @@
 #include "game/sound/sound_layer.h"
 #include "platform/sys.h"
 
+long FramesRun = 0;
+
 namespace {
 TickInputHook gTickInputHook = nullptr;
 }  // namespace
@@ -42,6 +44,7 @@ void FillTickInput() {
 
 void FillSoundObservations() {
   TickInput.starterPlaying = SoundIsPlaying(ChannelStarter) ? 1 : 0;
+  TickInput.starterLoaded = SoundBank[Starter] != 0 ? 1 : 0;
   const SoundStreamHandle radio = CurrentRadioStream();
   TickInput.radioTrackEnded = SoundStreamGetTime(radio) >= SoundStreamGetLengthMs(radio) ? 1 : 0;
 }
@@ -71,6 +74,7 @@ void RunFrame(FrameDrawing drawing) {
     DrawMenuFrame();
     if (SysHasGLContext()) SysSwapBuffers();
   }
+  ++FramesRun;
   if (QuitRequested) {
     QuitRequested = 0;
     Shutdown();

@@ -20,6 +20,9 @@ void FillSoundObservations();
 using TickInputHook = void (*)(TickInputRecord& input);
 void SetTickInputHook(TickInputHook hook);
 
+// Frames RunFrame has completed since start: the number of the tick being run.
+extern long FramesRun;
+
 // One due tick (the main loop, trevik-sim, tests): input, step, drawing, swap; at its end the
 // orderly exit when QuitRequested was set.
 void RunFrame(FrameDrawing drawing = DrawEveryTick);

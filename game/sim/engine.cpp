@@ -54,12 +54,12 @@ void EngineKeyStep() {
   if (b.engineOff == 1) {
     if (keyS && b.ignitionKeyReady == 1) {
       b.startTicks += 1;
-      // A starter started this tick sounds whenever its sample was loaded; otherwise the
+      // A starter started this tick sounds whenever its sample is loaded; otherwise the
       // shell's observation at the start of the tick counts.
       bool starterPlaying = TickInput.starterPlaying != 0;
       if (b.startSoundArmed == 1) {
         PlaySoundCue(b.engineFrequency, Starter);
-        starterPlaying = SoundBank[Starter] != 0;
+        starterPlaying = TickInput.starterLoaded != 0;
         b.starting = 1;
         b.startSoundArmed = 0;
       }

@@ -11,6 +11,7 @@ struct TickInputRecord {
   std::uint32_t joystickY = 0;
   std::uint32_t clockMs = 0;         // the system's millisecond count at this tick
   std::uint8_t starterPlaying = 0;   // the starter's channel still sounds
+  std::uint8_t starterLoaded = 0;    // the starter's sample is loaded: started, it sounds
   std::uint8_t radioTrackEnded = 0;  // the current station's track has played to its end
 };
 extern TickInputRecord TickInput;

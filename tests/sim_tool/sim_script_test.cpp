@@ -36,9 +36,33 @@ TEST(SimScript, ParsesEventsInTickThenFileOrder) {
   EXPECT_EQ(ev[3].key, 'S');
 }
 
+// What a recording adds: the joystick gone, sound observations, the radio's track lengths and
+// the end line.
+TEST(SimScript, ParsesTheEventsOfARecording) {
+  std::vector<SimEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseSimScript("0 sound 1 1 0\n0 radio-lengths 30000 0 1250\n7 joy none\n"
+                             "9 0x53 up\n12 end\n",
+                             &ev, &err))
+      << err;
+  ASSERT_EQ(ev.size(), 5u);
+  EXPECT_EQ(ev[0].kind, SimSound);
+  EXPECT_EQ(ev[0].starterPlaying, 1);
+  EXPECT_EQ(ev[0].starterLoaded, 1);
+  EXPECT_EQ(ev[0].radioTrackEnded, 0);
+  EXPECT_EQ(ev[1].kind, SimRadioLengths);
+  EXPECT_EQ(ev[1].lengths, (std::vector<int>{30000, 0, 1250}));
+  EXPECT_EQ(ev[2].kind, SimJoystickNone);
+  EXPECT_EQ(ev[3].kind, SimKeyUp);
+  EXPECT_EQ(ev[3].key, 'S');
+  EXPECT_EQ(ev[4].kind, SimEnd);
+  EXPECT_EQ(ev[4].tick, 12);
+}
+
 TEST(SimScript, BadLinesNameTheirNumber) {
   const char* bad[] = {"1 S sideways", "x S down", "-1 S down", "1 NOPE down", "1 joy 1",
-                       "1 joy 70000 0", "1 clock", "1 S down extra"};
+                       "1 joy 70000 0", "1 clock", "1 S down extra", "1 sound 1 0",
+                       "1 sound 1 0 2", "1 end now", "1 radio-lengths 10 x", "1 joy none 1"};
   for (const char* line : bad) {
     std::vector<SimEvent> ev;
     std::string err;

@@ -3,6 +3,7 @@
 // trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
 //            [--no-draw]
+// Without --ticks a script's end line (a recording's) says how many ticks to run.
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
 #include <unistd.h>
@@ -27,6 +28,8 @@
 #include "game/shell/settings.h"
 #include "game/sim/controls.h"
 #include "game/sim/mission.h"
+#include "game/sim/radio.h"
+#include "game/sound/sound_bank.h"
 #include "game/sound/sound_layer.h"
 #include "platform/sys.h"
 #include "tools/sim/sim_records.h"
@@ -46,10 +49,24 @@ struct Options {
   std::string trace;
   std::map<long, std::vector<std::string>> shots;
   bool noDraw = false;
+  bool ticksGiven = false;
 };
 
 std::uint32_t gClock = 0;
 std::uint32_t ScriptedClock() { return gClock; }
+
+// Sound observations of a recording, replayed in place of the loopback mixer's own.
+struct ReplayedSoundRecord {
+  bool on = false;
+  std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;
+};
+ReplayedSoundRecord gReplayedSound;
+void ReplaySound(TickInputRecord& input) {
+  if (!gReplayedSound.on) return;
+  input.starterPlaying = gReplayedSound.starterPlaying;
+  input.starterLoaded = gReplayedSound.starterLoaded;
+  input.radioTrackEnded = gReplayedSound.radioTrackEnded;
+}
 
 json gMessages = json::array();
 void CaptureMessage(const char* caption, const char* text) {
@@ -157,6 +174,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-draw") o.noDraw = true;
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
+      o.ticksGiven = true;
     } else if (a == "--script") o.script = value("--script");
     else if (a == "--clock-start") {
       long v;
@@ -198,6 +216,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A recording's end line gives the ticks to run when --ticks does not.
+  if (!o.ticksGiven)
+    for (const SimEvent& e : events)
+      if (e.kind == SimEnd) {
+        o.ticks = e.tick;
+        break;
+      }
   if (!o.runDir.empty() && chdir(o.runDir.c_str()) != 0) {
     std::fprintf(stderr, "trevik-sim: cannot enter run folder %s\n", o.runDir.c_str());
     return 2;
@@ -228,6 +253,7 @@ int main(int argc, char** argv) {
   while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {
   }
   SysSetSwapHook(ShootBeforeSwap);
+  SetTickInputHook(ReplaySound);
 
   std::ofstream traceFile;
   std::ostream* trace = nullptr;
@@ -251,9 +277,16 @@ int main(int argc, char** argv) {
       if (e.kind == SimKeyDown) MainWindowProc(SYS_MSG_KEYDOWN, std::uint32_t(e.key), 0);
       else if (e.kind == SimKeyUp) MainWindowProc(SYS_MSG_KEYUP, std::uint32_t(e.key), 0);
       else if (e.kind == SimJoystick) SysOverrideJoystick(true, e.x, e.y);
+      else if (e.kind == SimJoystickNone) SysOverrideJoystick(false, 0, 0);
       else if (e.kind == SimClock) {
         clockBase = e.clockMs;
         clockBaseTick = tick;
+      } else if (e.kind == SimSound) {
+        gReplayedSound = {true, e.starterPlaying, e.starterLoaded, e.radioTrackEnded};
+      } else if (e.kind == SimRadioLengths) {
+        for (size_t i = 0; i < e.lengths.size(); ++i)
+          if (FirstRadioStation + int(i) < kRadioStreamCount)
+            RadioTrackLengthMs[FirstRadioStation + int(i)] = e.lengths[i];
       }
     }
     while (next < events.size() && events[next].tick < tick) ++next;

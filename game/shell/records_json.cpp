@@ -1,4 +1,4 @@
-#include "tools/sim/sim_records.h"
+#include "game/shell/records_json.h"
 
 #include <cmath>
 

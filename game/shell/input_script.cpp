@@ -1,4 +1,4 @@
-#include "tools/sim/sim_script.h"
+#include "game/shell/input_script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,7 +77,31 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
     if (!ParseNumber(w[0], &tick) || tick > 100000000ul) return fail("bad tick '" + w[0] + "'");
     SimEvent e;
     e.tick = long(tick);
-    if (w.size() >= 2 && w[1] == "joy") {
+    if (w.size() == 3 && w[1] == "joy" && w[2] == "none") {
+      e.kind = SimJoystickNone;
+    } else if (w.size() >= 2 && w[1] == "end") {
+      if (w.size() != 2) return fail("expected: TICK end");
+      e.kind = SimEnd;
+    } else if (w.size() >= 2 && w[1] == "sound") {
+      unsigned long f[3];
+      if (w.size() != 5) return fail("expected: TICK sound P L E with each 0 or 1");
+      for (int i = 0; i < 3; ++i)
+        if (!ParseNumber(w[2 + i], &f[i]) || f[i] > 1)
+          return fail("expected: TICK sound P L E with each 0 or 1");
+      e.kind = SimSound;
+      e.starterPlaying = std::uint8_t(f[0]);
+      e.starterLoaded = std::uint8_t(f[1]);
+      e.radioTrackEnded = std::uint8_t(f[2]);
+    } else if (w.size() >= 2 && w[1] == "radio-lengths") {
+      if (w.size() - 2 > 100) return fail("more radio stations than the radio holds");
+      for (size_t i = 2; i < w.size(); ++i) {
+        unsigned long ms;
+        if (!ParseNumber(w[i], &ms) || ms > 0x7FFFFFFFul)
+          return fail("expected: TICK radio-lengths MS...");
+        e.lengths.push_back(int(ms));
+      }
+      e.kind = SimRadioLengths;
+    } else if (w.size() >= 2 && w[1] == "joy") {
       unsigned long x, y;
       if (w.size() != 4 || !ParseNumber(w[2], &x) || !ParseNumber(w[3], &y) || x > 65535 ||
           y > 65535)

@@ -1,0 +1,45 @@
+#pragma once
+// Input scripts (trevik-sim, Trevik --record/--replay): one event per line, applied before
+// the tick it names.
+//   TICK KEY down|up        KEY: LEFT UP ... F1..F12 NUMPAD0..9 A..Z 0..9, or a number (0x26)
+//   TICK joy X Y            joystick 0 connected at this position (0..65535)
+//   TICK joy none           no joystick from this tick on
+//   TICK clock MS           the millisecond count from this tick on (+20 each tick)
+//   TICK sound P L E        sound observations from this tick on, each 0 or 1: the starter
+//                           still sounds, the starter's sample is loaded, the radio station's
+//                           track has ended (a script with one replays them instead of the
+//                           sound layer's own)
+//   TICK radio-lengths MS…  the radio stations' track lengths, first station first
+//   TICK end                the end of a recording: the last tick run is TICK - 1
+// '#' starts a comment; blank lines are ignored.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum SimEventKind : int {
+  SimKeyDown = 1,
+  SimKeyUp,
+  SimJoystick,
+  SimClock,
+  SimJoystickNone,
+  SimSound,
+  SimRadioLengths,
+  SimEnd,
+};
+
+struct SimEvent {
+  long tick = 0;
+  int kind = 0;
+  int key = 0;               // virtual-key code
+  std::uint32_t x = 0, y = 0;  // joystick
+  std::uint32_t clockMs = 0;
+  std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;  // sound
+  std::vector<int> lengths;  // radio-lengths
+};
+
+// Virtual-key code of a key name or number; -1 when unknown.
+int SimKeyCode(const std::string& name);
+
+// Parses a whole script; on the first bad line returns false with `error` naming its number.
+bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error);

@@ -1,0 +1,200 @@
+// Input scripts written while a game runs and played back in the window.
+#include "game/shell/recording.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "common/game_state.h"
+#include "game/shell/input_script.h"
+#include "game/sim/radio.h"
+#include "game/sound/sound_bank.h"
+#include "platform/vkeys.h"
+
+namespace {
+
+struct RecorderRecord {
+  std::FILE* file = nullptr;
+  std::uint8_t keys[256] = {};
+  std::uint8_t joystickConnected = 0;
+  std::uint32_t joystickX = 0, joystickY = 0;
+  bool clockWritten = false;
+  std::uint32_t clockBase = 0;  // the clock a replay computes: base + 20 per tick since
+  long clockBaseTick = 0;
+  int sound = -1;               // the three observations as bits; -1 none written yet
+  int lengthCount = -1;         // stations in the last radio-lengths line; -1 none yet
+  int lengths[kRadioStreamCount] = {};
+};
+RecorderRecord gRecorder;
+
+struct PlaybackRecord {
+  bool active = false;
+  std::vector<SimEvent> events;
+  size_t next = 0;
+  std::uint8_t keys[256] = {};
+  std::uint8_t joystickConnected = 0;
+  std::uint32_t joystickX = 0, joystickY = 0;
+  std::uint32_t clockBase = 1000000;  // trevik-sim's start value
+  long clockBaseTick = 0;
+  bool soundReplayed = false;
+  std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;
+  long endTick = -1;
+};
+PlaybackRecord gPlayback;
+
+int SecondOf(std::uint32_t ms) { return static_cast<int>(ms * 0.001); }
+
+void WriteChanges(long tick, const TickInputRecord& in) {
+  RecorderRecord& r = gRecorder;
+  for (int k = 0; k < 256; ++k) {
+    if (in.keys[k] == r.keys[k]) continue;
+    std::fprintf(r.file, "%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
+    r.keys[k] = in.keys[k];
+  }
+  if (in.joystickConnected != r.joystickConnected ||
+      (in.joystickConnected && (in.joystickX != r.joystickX || in.joystickY != r.joystickY))) {
+    if (in.joystickConnected)
+      std::fprintf(r.file, "%ld joy %u %u\n", tick, unsigned(in.joystickX), unsigned(in.joystickY));
+    else
+      std::fprintf(r.file, "%ld joy none\n", tick);
+    r.joystickConnected = in.joystickConnected;
+    r.joystickX = in.joystickX;
+    r.joystickY = in.joystickY;
+  }
+  // The ticks read whole seconds only: a clock line whenever the replay's count would
+  // fall into another second than the live one.
+  const std::uint32_t predicted = r.clockBase + std::uint32_t(20 * (tick - r.clockBaseTick));
+  if (!r.clockWritten || SecondOf(predicted) != SecondOf(in.clockMs)) {
+    std::fprintf(r.file, "%ld clock %u\n", tick, unsigned(in.clockMs));
+    r.clockWritten = true;
+    r.clockBase = in.clockMs;
+    r.clockBaseTick = tick;
+  }
+  const int sound = (in.starterPlaying ? 1 : 0) | (in.starterLoaded ? 2 : 0) |
+                    (in.radioTrackEnded ? 4 : 0);
+  if (sound != r.sound) {
+    std::fprintf(r.file, "%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1,
+                 (sound >> 2) & 1);
+    r.sound = sound;
+  }
+  int count = Radio.lastStation - FirstRadioStation + 1;
+  if (count < 0) count = 0;
+  if (count > kRadioStreamCount - FirstRadioStation) count = kRadioStreamCount - FirstRadioStation;
+  bool same = count == r.lengthCount;
+  for (int i = 0; same && i < count; ++i)
+    same = r.lengths[i] == RadioTrackLengthMs[FirstRadioStation + i];
+  if (!same) {
+    std::fprintf(r.file, "%ld radio-lengths", tick);
+    for (int i = 0; i < count; ++i) {
+      r.lengths[i] = RadioTrackLengthMs[FirstRadioStation + i];
+      std::fprintf(r.file, " %d", r.lengths[i]);
+    }
+    std::fputc('\n', r.file);
+    r.lengthCount = count;
+  }
+  // Flushed once a second, so a crash leaves all but the last second.
+  if (tick % 50 == 49) std::fflush(r.file);
+}
+
+void PlayBack(long tick, TickInputRecord& in) {
+  PlaybackRecord& p = gPlayback;
+  // Escape on the keyboard ends the playback; the game sees it as a run's Escape.
+  if (in.keys[VK_ESCAPE]) {
+    p.active = false;
+    return;
+  }
+  for (; p.next < p.events.size() && p.events[p.next].tick <= tick; ++p.next) {
+    const SimEvent& e = p.events[p.next];
+    if (e.tick < tick) continue;
+    switch (e.kind) {
+      case SimKeyDown: p.keys[e.key & 0xFF] = 1; break;
+      case SimKeyUp: p.keys[e.key & 0xFF] = 0; break;
+      case SimJoystick:
+        p.joystickConnected = 1;
+        p.joystickX = e.x;
+        p.joystickY = e.y;
+        break;
+      case SimJoystickNone: p.joystickConnected = 0; break;
+      case SimClock:
+        p.clockBase = e.clockMs;
+        p.clockBaseTick = tick;
+        break;
+      case SimSound:
+        p.soundReplayed = true;
+        p.starterPlaying = e.starterPlaying;
+        p.starterLoaded = e.starterLoaded;
+        p.radioTrackEnded = e.radioTrackEnded;
+        break;
+      case SimRadioLengths:
+        for (size_t i = 0; i < e.lengths.size(); ++i)
+          if (FirstRadioStation + int(i) < kRadioStreamCount)
+            RadioTrackLengthMs[FirstRadioStation + int(i)] = e.lengths[i];
+        break;
+      default: break;
+    }
+  }
+  std::memcpy(in.keys, p.keys, sizeof in.keys);
+  in.joystickConnected = p.joystickConnected;
+  if (p.joystickConnected) {
+    in.joystickX = p.joystickX;
+    in.joystickY = p.joystickY;
+  }
+  in.clockMs = p.clockBase + std::uint32_t(20 * (tick - p.clockBaseTick));
+  if (p.soundReplayed) {
+    in.starterPlaying = p.starterPlaying;
+    in.starterLoaded = p.starterLoaded;
+    in.radioTrackEnded = p.radioTrackEnded;
+  }
+  // The recording's last tick: the program ends after it, as the live one did.
+  if (p.endTick >= 0 && tick + 1 >= p.endTick) {
+    p.active = false;
+    QuitRequested = 1;
+  }
+}
+
+}  // namespace
+
+bool StartRecording(const std::string& path, std::string* error) {
+  gRecorder = RecorderRecord{};
+  gRecorder.file = std::fopen(path.c_str(), "w");
+  if (!gRecorder.file) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  std::fprintf(gRecorder.file,
+               "# Trevik recording: replay with trevik-sim --script FILE (add --bus S for the "
+               "Urbino, --menu for a start in the title menu) or Trevik --replay FILE\n");
+  std::fflush(gRecorder.file);
+  return true;
+}
+
+void EndRecording(long ticks) {
+  if (!gRecorder.file) return;
+  std::fprintf(gRecorder.file, "%ld end\n", ticks);
+  std::fclose(gRecorder.file);
+  gRecorder.file = nullptr;
+}
+
+bool StartReplay(const std::string& path, std::string* error) {
+  gPlayback = PlaybackRecord{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!ParseSimScript(text.str(), &gPlayback.events, error)) return false;
+  for (const SimEvent& e : gPlayback.events)
+    if (e.kind == SimEnd && gPlayback.endTick < 0) gPlayback.endTick = e.tick;
+  gPlayback.active = true;
+  return true;
+}
+
+void RecordAndReplayTick(long tick, TickInputRecord& input) {
+  if (gPlayback.active) PlayBack(tick, input);
+  if (gRecorder.file) WriteChanges(tick, input);
+}

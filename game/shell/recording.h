@@ -1,0 +1,22 @@
+#pragma once
+// Recording a real game as an input script, and playing one back in the window.
+
+#include <string>
+
+#include "game/sim/tick_input.h"
+
+// Trevik --record: opens `path` and writes, tick by tick, everything the ticks read from
+// outside (key changes, joystick, clock, sound observations, radio track lengths), flushed
+// once a second. False (with `error`) when the file cannot be written.
+bool StartRecording(const std::string& path, std::string* error);
+// At the program's end: the `end` line after `ticks` ticks, then the file is closed.
+void EndRecording(long ticks);
+
+// Trevik --replay: reads the script; false (with `error`) when it cannot be read.
+bool StartReplay(const std::string& path, std::string* error);
+
+// The shell's tick input hook while recording or replaying: a replay replaces the tick's
+// input with the script's (until Escape is pressed, which ends the playback and reaches the
+// game as a run's Escape would; at the script's end the program ends), then a recording
+// writes what changed. `tick` counts from 0.
+void RecordAndReplayTick(long tick, TickInputRecord& input);
