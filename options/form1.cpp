@@ -324,7 +324,11 @@ void TForm1::LoadHelpText(QPlainTextEdit* memo, const QString& fileName) {
 
 void TForm1::LoadSettings() {
   SettingsFile ini;
-  SettingsLoad(IniPath().toStdString(), &ini);  // a missing file reads as having no keys
+  std::string error;
+  // A missing file reads as having no keys; one that cannot be used is said so, then the same.
+  if (!SettingsLoad(IniPath().toStdString(), &ini, &error) && !error.empty())
+    ShowOptionsMessage(U("Nie można odczytać ustawień: ") + QString::fromStdString(error),
+                       U("Błąd"), MessageErrorIcon);
   std::string text[8];
   for (int i = 0; i < 8; ++i)
     if (!SettingsGetString(ini, kSection, kKeys[i], &text[i])) text[i] = kMissingKey;
@@ -348,7 +352,7 @@ void TForm1::SaveSettings() {
       RadioButton6->isChecked() ? 0 : 1, ComboBox2->currentIndex(),
       RadioButton8->isChecked() ? 0 : 1, RadioButton10->isChecked() ? 0 : 1,
       RadioButton12->isChecked() ? 0 : 1};
-  const std::string folder = Edit1->text().toStdString();
+  std::string folder = Edit1->text().toStdString();
   const std::string path = IniPath().toStdString();
 
   bool ok = true;
@@ -361,7 +365,20 @@ void TForm1::SaveSettings() {
   // A line break in the folder would end the line and slip further keys into the file.
   if (folder.find_first_of("\r\n") != std::string::npos) ok = false;
   if (ok) {
-    for (int i = 0; i < 7; ++i) SettingsSetInt(&ini, kSection, kKeys[i], value[i]);
+    // A value the player left as it was keeps its bytes: "05" stays "05", and a folder in
+    // an 8-bit code page is not turned into replacement characters.
+    for (int i = 0; i < 7; ++i) {
+      std::string stored;
+      int was = 0;
+      if (SettingsGetString(ini, kSection, kKeys[i], &stored) && ParseWholeNumber(stored, &was) &&
+          was == value[i])
+        continue;
+      SettingsSetInt(&ini, kSection, kKeys[i], value[i]);
+    }
+    std::string stored;
+    if (SettingsGetString(ini, kSection, kKeys[7], &stored) &&
+        QString::fromUtf8(stored.c_str()) == Edit1->text())
+      folder = stored;
     SettingsSetString(&ini, kSection, kKeys[7], folder);
     ok = SettingsSave(path, ini);
   }

@@ -4,6 +4,7 @@
 
 #include "common/settings_file.h"
 #include "game/shell/flow.h"
+#include "platform/sys.h"
 
 namespace {
 // Keeps the first `limit` characters of UTF-8 text; a Polish letter is one character, not two.
@@ -26,7 +27,12 @@ void ReadSettings() {
 
 void ReadSettingsFrom(const std::string& path) {
   SettingsFile file;
-  SettingsLoad(path, &file);  // a missing file reads as all defaults
+  std::string error;
+  // A missing file reads as all defaults; one that cannot be used is said so, then the same.
+  if (!SettingsLoad(path, &file, &error) && !error.empty()) {
+    std::string text = "Nie można odczytać ustawień: " + error + "; przyjęto ustawienia domyślne.";
+    SysShowMessage(text.c_str(), "Błąd");
+  }
   const char* s = "Opcje";
   GameSettingsRecord& g = GameSettings;
 

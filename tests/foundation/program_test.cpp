@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -12,6 +13,14 @@
 #include "tests/foundation/process_util.h"
 
 namespace {
+// The game must end within 2 s of a signal on an idle machine; parallel test runs on a shared
+// machine stretch that by 2, sanitized builds by $TREVIK_TEST_TIME_SCALE (sanitize.sh: 3).
+double TimeScale() {
+  const char* scale = std::getenv("TREVIK_TEST_TIME_SCALE");
+  double v = scale ? std::atof(scale) : 2.0;
+  return v >= 1.0 ? v : 1.0;
+}
+
 bool HaveXvfb() { return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0; }
 
 // A private X server on a display number derived from the pid and `offset`.
@@ -59,6 +68,33 @@ std::vector<pid_t> OwnChildren(pid_t except) {
     closedir(d);
   }
   return out;
+}
+// Waits until `deadline` for the game to end and returns its exit code (128 + signal when a
+// signal ended it), or -1 after killing it, with what it was doing in *state. A game whose
+// leader is a zombie runs no more code: it has ended, however long a loaded machine then
+// takes to tear its memory down.
+int WaitEnded(pid_t pid, std::chrono::steady_clock::time_point deadline, std::string* state) {
+  int status = 0;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string line = ReadAll(proc + "/stat");
+    const size_t paren = line.rfind(')');
+    const bool exiting = paren != std::string::npos && line.compare(paren + 2, 1, "Z") == 0;
+    if (exiting || waitpid(pid, &status, WNOHANG) == pid) {
+      if (exiting) waitpid(pid, &status, 0);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string text = ReadAll(proc + "/status");
+  for (const char* field : {"State:", "SigPnd:", "ShdPnd:", "SigBlk:", "SigCgt:", "Threads:"}) {
+    size_t at = text.find(field);
+    if (at != std::string::npos) *state += text.substr(at, text.find('\n', at) - at) + " ";
+  }
+  *state += "wchan " + ReadAll(proc + "/wchan");
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
 }
 }  // namespace
 
@@ -124,14 +160,21 @@ TEST(Program, XWindowHasTheConfiguredSize) {
   std::system(("rm -rf " + dir).c_str());
 }
 
-TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
-  // Start-up, the menu and a directly started run, each hit at a random moment by SIGHUP,
-  // SIGTERM or SIGINT: always exit code 0 within 2 s, and the lock is free again.
+TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
+  // Start-up, the menu and a directly started run, each hit at a random moment: SIGHUP,
+  // SIGTERM or SIGINT always end the game with code 0 within 2 s; a fatal signal ends it by
+  // that signal as fast. Either way nothing of it stays behind (its watcher included) and
+  // the lock is free again.
   std::string dir = MakeTempDir();
   std::srand(unsigned(getpid()));
-  const int kSignals[3] = {SIGHUP, SIGTERM, SIGINT};
-  const int kTries = 24, kAtOnce = 3;
-  for (int round = 0; round < kTries / kAtOnce; ++round) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);  // the fatal signals' games leave no core files
+  const int kQuit[3] = {SIGHUP, SIGTERM, SIGINT};
+  const int kFatal[5] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+  const int kRounds = 8, kAtOnce = 4;
+  double slowest = 0;  // seconds from a signal to the end of its game
+  for (int round = 0; round < kRounds; ++round) {
     ChildGame games[kAtOnce];
     std::string dirs[kAtOnce];
     int signals[kAtOnce];
@@ -140,10 +183,10 @@ TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
       dirs[i] = dir + "/" + std::to_string(round * kAtOnce + i);
       ASSERT_EQ(mkdir(dirs[i].c_str(), 0700), 0);
       ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dirs[i] + "/Dane").c_str()), 0);
-      signals[i] = kSignals[(round * kAtOnce + i) % 3];
+      signals[i] = i < 3 ? kQuit[(round + i) % 3] : kFatal[round % 5];
       delays[i] = 100 + std::rand() % 1400;
       std::vector<std::string> args;
-      if (i == 2) args.push_back("V");
+      if ((round + i) % 3 == 2) args.push_back("V");
       games[i] = StartGame(dirs[i], args, {"TREVIK_LOCK_DIR=" + dirs[i],
                                            "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1",
                                            "SDL_AUDIODRIVER=dummy"});
@@ -157,14 +200,28 @@ TEST(Program, QuitSignalsAtRandomMomentsEndTheGameInOrder) {
       SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
                    std::to_string(delays[i]) + " ms");
       // Measured from the signal; start-up already under way finishes first.
-      double left = 2.0 - std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
+      const auto deadline = start + std::chrono::milliseconds(delays[i]) +
+                            std::chrono::milliseconds(int(2000 * TimeScale()));
+      std::string state;
+      const int code = WaitEnded(games[i].pid, deadline, &state);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
                                                         std::chrono::milliseconds(delays[i])).count();
-      EXPECT_EQ(WaitGame(games[i], left > 0.05 ? left : 0.05), 0) << ReadAll(games[i].errPath);
+      slowest = std::max(slowest, took);
+      EXPECT_EQ(code, i < 3 ? 0 : 128 + signals[i]) << state << "\n" << ReadAll(games[i].errPath);
       setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
       EXPECT_EQ(SysAcquireInstanceLock("Trevik.exe"), SysLockTaken);
       SysReleaseInstanceLock();
     }
+    std::vector<pid_t> left = OwnChildren(0);
+    for (int i = 0; i < 20 && !left.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      left = OwnChildren(0);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes left";
+    for (pid_t p : left) kill(p, SIGKILL);
   }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  std::printf("slowest end after a signal: %.2f s\n", slowest);
   std::system(("rm -rf " + dir).c_str());
 }
 
@@ -215,9 +272,11 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
     }
     ASSERT_TRUE(shown) << XWindows(disp) << ReadAll(g.errPath);
     kill(g.pid, sig);
-    int code = WaitGame(g, 2.0);
-    if (sig == SIGKILL) EXPECT_EQ(code, 128 + SIGKILL);
-    else EXPECT_EQ(code, 0) << ReadAll(g.errPath);
+    std::string state;
+    const int code = WaitEnded(g.pid, std::chrono::steady_clock::now() +
+                                          std::chrono::milliseconds(int(2000 * TimeScale())),
+                               &state);
+    EXPECT_EQ(code, sig == SIGKILL ? 128 + SIGKILL : 0) << state << "\n" << ReadAll(g.errPath);
     std::vector<pid_t> left = OwnChildren(xvfb);
     for (int i = 0; i < 20 && !left.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

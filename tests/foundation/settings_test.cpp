@@ -1,12 +1,16 @@
 // The settings file: the game's reader and the shared writer.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "common/settings_file.h"
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"
+#include "platform/sys.h"
 
 namespace {
 std::string TempDir() {
@@ -248,4 +253,180 @@ TEST(SettingsFile, CrashMidWriteLeavesOldOrNewFile) {
     EXPECT_TRUE(v == "A" + filler || v == "B" + filler) << "torn file of " << v.size();
   }
   std::system(("rm -rf " + dir).c_str());
+}
+
+namespace {
+struct FileCase {
+  const char* name;
+  // Prepares dir/Opcje.ini (and whatever else); returns the file whose bytes are then checked.
+  std::function<std::string(const std::string& dir)> setUp;
+  bool loads, saves;            // what SettingsLoad and SettingsSave answer
+  const char* errorText;        // part of the error of a failed load or save
+  std::function<void(const std::string& dir, const std::string& file)> check;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// A pid that is certainly not running: a child that has ended and been reaped.
+pid_t DeadPid() {
+  pid_t p = fork();
+  if (p == 0) _exit(0);
+  waitpid(p, nullptr, 0);
+  return p;
+}
+}  // namespace
+
+TEST(SettingsFile, HostileFilesTable) {
+  // Every case loads dir/Opcje.ini, sets Joystick=1 and saves it back.
+  const std::string base = "; comment\r\n[Opcje]\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\r\nJoystick=0\r\n";
+  const FileCase cases[] = {
+      {"symbolic link: the target is replaced, the link stays",
+       [&](const std::string& dir) {
+         mkdir((dir + "/real").c_str(), 0700);
+         WriteFile(dir + "/real/target.ini", "[Opcje]\nJoystick=0\n");
+         symlink("real/target.ini", (dir + "/Opcje.ini").c_str());
+         return dir + "/real/target.ini";
+       },
+       true, true, "",
+       [](const std::string& dir, const std::string& file) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/Opcje.ini")));
+         EXPECT_EQ(ReadFile(file), "[Opcje]\nJoystick=1\n");
+       }},
+      {"dangling link: its target is made",
+       [&](const std::string& dir) {
+         symlink("made.ini", (dir + "/Opcje.ini").c_str());
+         return dir + "/made.ini";
+       },
+       false, true, "",
+       [](const std::string& dir, const std::string& file) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/Opcje.ini")));
+         EXPECT_EQ(ReadFile(file), "[Opcje]\nJoystick=1\n");
+       }},
+      {"mode kept",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", base);
+         chmod((dir + "/Opcje.ini").c_str(), 0640);
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [](const std::string&, const std::string& file) { EXPECT_EQ(ModeOf(file) & 07777, 0640u); }},
+      {"owner kept",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", base);
+         if (getuid() == 0) chown((dir + "/Opcje.ini").c_str(), 65534, 65534);
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [](const std::string&, const std::string& file) {
+         struct stat st {};
+         ASSERT_EQ(stat(file.c_str(), &st), 0);
+         EXPECT_EQ(st.st_uid, getuid() == 0 ? 65534u : getuid());
+       }},
+      {"FIFO: refused without blocking, left alone",
+       [&](const std::string& dir) {
+         mkfifo((dir + "/Opcje.ini").c_str(), 0600);
+         return dir + "/Opcje.ini";
+       },
+       false, false, "nie jest zwykłym plikiem",
+       [](const std::string&, const std::string& file) { EXPECT_TRUE(S_ISFIFO(ModeOf(file))); }},
+      {"folder in the file's place: refused",
+       [&](const std::string& dir) {
+         mkdir((dir + "/Opcje.ini").c_str(), 0700);
+         return dir + "/Opcje.ini";
+       },
+       false, false, "nie jest zwykłym plikiem",
+       [](const std::string&, const std::string& file) { EXPECT_TRUE(S_ISDIR(ModeOf(file))); }},
+      {"temporary files of dead writers go, a living writer's stays",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", base);
+         WriteFile(dir + "/Opcje.ini.tmp-" + std::to_string(DeadPid()), "half");
+         WriteFile(dir + "/Opcje.ini.tmp-" + std::to_string(getppid()), "busy");
+         WriteFile(dir + "/Opcje.ini.tmp-notapid", "other");
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [](const std::string& dir, const std::string&) {
+         std::string left;
+         DIR* d = opendir(dir.c_str());
+         while (dirent* e = readdir(d))
+           if (std::strstr(e->d_name, ".tmp-")) left += std::string(e->d_name) + " ";
+         closedir(d);
+         EXPECT_NE(left.find(".tmp-" + std::to_string(getppid()) + " "), std::string::npos) << left;
+         EXPECT_NE(left.find(".tmp-notapid"), std::string::npos) << left;
+         EXPECT_EQ(std::count(left.begin(), left.end(), ' '), 2) << left;
+       }},
+      {"8-bit folder and CRLF kept byte for byte",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", base);
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [&](const std::string&, const std::string& file) {
+         EXPECT_EQ(ReadFile(file),
+                   "; comment\r\n[Opcje]\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\r\nJoystick=1\r\n");
+       }},
+      {"lone CRs and a last line without an end",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", "[Inne]\nA=1\r\r\n[Opcje]\nJoystick=0\nB=2\r");
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [](const std::string&, const std::string& file) {
+         EXPECT_EQ(ReadFile(file), "[Inne]\nA=1\r\r\n[Opcje]\nJoystick=1\nB=2\r");
+       }},
+      {"key added after a last line without an end",
+       [&](const std::string& dir) {
+         WriteFile(dir + "/Opcje.ini", "[Opcje]\nA=\xff");
+         return dir + "/Opcje.ini";
+       },
+       true, true, "",
+       [](const std::string&, const std::string& file) {
+         EXPECT_EQ(ReadFile(file), "[Opcje]\nA=\xff\nJoystick=1\n");
+       }},
+  };
+  alarm(60);  // a blocking open would otherwise hang the test run
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = TempDir();
+    const std::string file = c.setUp(dir);
+    const std::string path = dir + "/Opcje.ini";
+    SettingsFile f;
+    std::string error;
+    EXPECT_EQ(SettingsLoad(path, &f, &error), c.loads) << error;
+    if (!c.loads && !c.saves) {
+      EXPECT_NE(error.find(c.errorText), std::string::npos) << error;
+    }
+    SettingsSetInt(&f, "Opcje", "Joystick", 1);
+    EXPECT_EQ(SettingsSave(path, f, &error), c.saves) << error;
+    if (!c.saves) {
+      EXPECT_NE(error.find(c.errorText), std::string::npos) << error;
+    }
+    c.check(dir, file);
+    // The game's reader: defaults, and a message saying what is wrong, never a hang.
+    ResetGameSettings();
+    WorkingDirectory = dir;
+    std::string shown;
+    static std::string* sink;
+    sink = &shown;
+    SysSetMessageHook([](const char* caption, const char* text) {
+      *sink += std::string(caption) + ": " + text;
+    });
+    ReadSettings();
+    SysSetMessageHook(nullptr);
+    if (c.loads || c.saves) {
+      EXPECT_EQ(shown, "");
+      EXPECT_EQ(GameSettings.joystick, 1);
+    } else {
+      EXPECT_NE(shown.find(std::string("Błąd: Nie można odczytać ustawień: plik ") + path +
+                           " nie jest zwykłym plikiem; przyjęto ustawienia domyślne."),
+                std::string::npos)
+          << shown;
+      EXPECT_EQ(GameSettings.screenWidth, 640);
+    }
+    std::system(("rm -rf " + dir).c_str());
+  }
+  alarm(0);
 }

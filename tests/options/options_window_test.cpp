@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <GL/gl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"
@@ -270,6 +272,39 @@ class OptionsWindowTest : public QObject {
     TForm1 form(folder.Path());
     form.Button1->click();
     QVERIFY(folder.Read("Opcje.ini").endsWith("FolderMp3=Auto-off.ini\n"));
+  }
+
+  void unchangedValuesKeepTheirBytes() {
+    // A folder in an 8-bit code page, a number with a leading zero and CRLF line ends: saving
+    // without touching them writes them back exactly.
+    ProgramFolder folder;
+    const QByteArray before =
+        "[Opcje]\r\nRozdzielczosc=05\r\nJakoscTekstur=0\r\nMipmaping=0\r\nKartaDzwiekowa=0\r\n"
+        "Zachmurzenie=0\r\nAlphaFunc=0\r\nJoystick=0\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\\\r\n";
+    folder.Write("Opcje.ini", before);
+    TForm1 form(folder.Path());
+    form.RadioButton13->click();  // joystick: the one value changed
+    form.Button1->click();
+    const QByteArray after = folder.Read("Opcje.ini");
+    QVERIFY2(after.contains("\r\nRozdzielczosc=05\r\n"), after.constData());
+    QVERIFY2(after.contains("\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\\\r\n"), after.constData());
+    QVERIFY2(after.contains("\r\nJoystick=1\r\n"), after.constData());
+    QCOMPARE(CountMessages(kSaveError), 0);
+  }
+
+  void fifoInTheFilesPlaceIsRefusedWithoutBlocking() {
+    ProgramFolder folder;
+    QCOMPARE(mkfifo(folder.File("Opcje.ini").toLocal8Bit().constData(), 0600), 0);
+    alarm(30);  // a blocking open would hang here
+    TForm1 form(folder.Path());
+    QCOMPARE(FormState(form), DesignedDefaults());
+    QVERIFY(!Messages().isEmpty());
+    QVERIFY2(Messages()[0].text.contains(QString::fromUtf8("nie jest zwykłym plikiem")),
+             Messages()[0].text.toUtf8().constData());
+    form.Button1->click();
+    alarm(0);
+    QCOMPARE(CountMessages(kSaveError), 1);
+    QVERIFY(!QFileInfo(folder.File("Opcje.ini")).isFile());  // still the FIFO
   }
 
   void failedSaveIsReportedAndLosesNothing_data() {
