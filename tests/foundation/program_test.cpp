@@ -191,6 +191,18 @@ TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
                                            "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1",
                                            "SDL_AUDIODRIVER=dummy"});
     }
+    // The moments count from the game's first own instruction (its handlers are in place), so
+    // a slow exec and library load on a busy machine cannot eat into start-up.
+    for (int i = 0; i < kAtOnce; ++i) {
+      const std::string status = "/proc/" + std::to_string(games[i].pid) + "/status";
+      for (int wait = 0; wait < 1000; ++wait) {
+        const std::string text = ReadAll(status);
+        const size_t at = text.find("SigCgt:");
+        if (at != std::string::npos && (std::strtoull(text.c_str() + at + 7, nullptr, 16) & 1))
+          break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kAtOnce; ++i) {
       std::this_thread::sleep_until(start + std::chrono::milliseconds(delays[i]));
