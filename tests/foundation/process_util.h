@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -44,6 +45,17 @@ inline pid_t StartPrivateX(const char* size, std::string* display) {
   close(fds[0]);
   if (!text.empty()) *display = ":" + text;
   return pid;
+}
+
+// What a shell command printed on its standard output.
+inline std::string RunText(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
 }
 
 struct ChildGame {

@@ -28,14 +28,7 @@ pid_t StartXvfb(std::string* disp) { return StartPrivateX("1024x768x24", disp); 
 
 // The X windows of the display, one per line.
 std::string XWindows(const std::string& disp) {
-  std::string cmd = "DISPLAY=" + disp + " xwininfo -root -tree 2>/dev/null";
-  std::string info;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) info += buf;
-    pclose(p);
-  }
-  return info;
+  return RunText("DISPLAY=" + disp + " xwininfo -root -tree 2>/dev/null");
 }
 
 // Processes whose parent is this test, other than `except`; zombies among them are reaped.

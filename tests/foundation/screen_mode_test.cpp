@@ -20,16 +20,6 @@ bool HaveX() {
          access("/usr/bin/import", X_OK) == 0;
 }
 
-std::string RunText(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
 // A private X server for the length of a test.
 struct PrivateX {
   pid_t pid = -1;

@@ -1,5 +1,4 @@
 // Screenshots: the frame read back top row first and written as PNG.
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,21 +6,7 @@
 
 #include "game/render/screenshot.h"
 #include "gl_fixture.h"
-
-namespace {
-// Reads an 8-bit RGB PNG back; empty on failure.
-std::vector<std::uint8_t> ReadPng(const std::string& path, int* w, int* h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  *w = int(image.width);
-  *h = int(image.height);
-  return pixels;
-}
-}  // namespace
+#include "tests/common/png_read.h"
 
 class ScreenshotTest : public GlFixture {};
 

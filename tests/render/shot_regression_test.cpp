@@ -4,7 +4,6 @@
 // fails here. To take changed pictures on purpose: scripts/update-shots.sh
 // (TREVIK_UPDATE_SHOTS=1 writes the new frames over the committed ones).
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/common/png_read.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ const ShotRun kRuns[] = {
 };
 
 void PrintTo(const ShotRun& run, std::ostream* os) { *os << run.name; }
-
-std::vector<std::uint8_t> ReadPng(const std::string& path, int* w, int* h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  *w = int(image.width);
-  *h = int(image.height);
-  return pixels;
-}
 
 // The reference drive with the extra events, in tick order (trevik-sim needs them sorted).
 std::string DriveScript() {

@@ -4,7 +4,6 @@
 // (relative luminance, (L1 + 0.05) / (L2 + 0.05)) is taken against the pixels right around
 // each glyph and against the background a little further out, beyond its outline.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/common/png_read.h"
 
 #include "game/assets/textures.h"
 
@@ -42,14 +43,9 @@ Shot ReferenceShot(int tick) {
                           dir + "/shot.png --dump " + dir + "/d.json 2>/dev/null";
   const int status = std::system(cmd.c_str());
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, (dir + "/shot.png").c_str()) &&
-        image.width == unsigned(kW) && image.height == unsigned(kH)) {
-      image.format = PNG_FORMAT_RGB;
-      s.rgb.resize(PNG_IMAGE_SIZE(image));
-      s.ok = png_image_finish_read(&image, nullptr, s.rgb.data(), 0, nullptr) != 0;
-    }
+    int w = 0, h = 0;
+    s.rgb = ReadPng(dir + "/shot.png", &w, &h);
+    s.ok = !s.rgb.empty() && w == kW && h == kH;
     std::ifstream in(dir + "/d.json");
     if (s.ok) s.state = nlohmann::json::parse(in);
   }
