@@ -5,6 +5,12 @@
 //   render_bench [--frames N]     N timed frames per position and row (default 24)
 //   render_bench --scaled         only 640 x 480, drawn off screen and scaled to the whole
 //                                 1024 x 768 desktop as the full-screen mode Ekran=1 does
+//   render_bench --instructions   one 1024 x 768 frame with both mirrors per position and
+//                                 alpha mode, counted by callgrind, nothing timed: run as
+//       valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
+//         --callgrind-out-file=cg.%p render_bench --instructions
+//                                 (thread 1 prepares the geometry, the others rasterise; the
+//                                 counts repeat to a few in ten thousand, whatever the load)
 //
 // The frames are drawn at the reference drive's ticks 299, 2000, 5000 and 9000 (cab camera,
 // 32 bits, high-resolution textures, mipmapping), reached by replaying the drive's keys.
@@ -15,6 +21,7 @@
 // that of all threads (a busy machine inflates it less than the elapsed time);
 // the split draws each view alone and waits for it, so its sum exceeds the pipelined total.
 #include <GL/gl.h>
+#include <valgrind/callgrind.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,10 +131,11 @@ bool WriteSettings(const char* path) {
 
 int main(int argc, char** argv) {
   int frames = 24;
-  bool scaled = false;
+  bool scaled = false, instructions = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--scaled") == 0) scaled = true;
+    if (std::strcmp(argv[i], "--instructions") == 0) instructions = true;
   }
   if (frames < 2) frames = 2;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -195,10 +203,26 @@ int main(int argc, char** argv) {
     }
     ReferenceTick(tick);
     if (tick != shots[s]) continue;
-    for (Row& r : rows) MeasureRow(&r, frames);
+    for (Row& r : rows) {
+      if (!instructions) {
+        MeasureRow(&r, frames);
+      } else if (r.width == 1024 && r.views == 3) {
+        UseRow(r);
+        DrawGameViews();  // the rasteriser's code for this mode is generated outside the count
+        FinishFrame();
+        CALLGRIND_START_INSTRUMENTATION;
+        DrawGameViews();
+        FinishFrame();
+        CALLGRIND_STOP_INSTRUMENTATION;
+      }
+    }
     ++s;
   }
 
+  if (instructions) {
+    SysDestroyWindow();
+    return 0;
+  }
   std::printf("drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
               "mipmapping), %d frames at each of ticks 299 2000 5000 9000\n", frames);
   std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size",

@@ -38,7 +38,12 @@ void CallSolidList(DisplayListId id) {
   if (blend) glEnable(GL_BLEND);
 }
 
-// Projection times modelview of the current matrices (column-major).
+// The part of the view being drawn, in normalised device coordinates (x0, x1, y0, y1): the
+// whole view unless the main view is drawn in parts around the mirrors.
+float gCullRect[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
+
+// Projection times modelview of the current matrices (column-major), narrowed to the frustum
+// of gCullRect.
 void ViewMatrix(float m[16]) {
   float modelview[16], projection[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -49,6 +54,13 @@ void ViewMatrix(float m[16]) {
       for (int k = 0; k < 4; ++k) sum += projection[4 * k + r] * modelview[4 * c + k];
       m[4 * c + r] = sum;
     }
+  // x' = (2x - (x0 + x1) w) / (x1 - x0), the same for y: the rectangle becomes [-1, 1].
+  for (int axis = 0; axis < 2; ++axis) {
+    const float lo = gCullRect[2 * axis], hi = gCullRect[2 * axis + 1];
+    if (lo == -1.0f && hi == 1.0f) continue;
+    for (int c = 0; c < 4; ++c)
+      m[4 * c + axis] = (2 * m[4 * c + axis] - (lo + hi) * m[4 * c + 3]) / (hi - lo);
+  }
 }
 
 // Whether a box lies wholly beyond one plane of the view's frustum (m from ViewMatrix).
@@ -78,6 +90,53 @@ bool OutsideView(DisplayListId id) {
 // Lists of the bus and the other car: nothing to do for one wholly out of view.
 void CallVisibleList(DisplayListId id) {
   if (!OutsideView(id)) CallSolidList(id);
+}
+
+// The main view with mirrors is drawn in parts that leave out the mirrors' rectangles: the
+// mirrors paint over them afterwards, so nothing depth-tested of the main view there needs
+// drawing. Each part is a scissor rectangle; what lies wholly outside a part's frustum is not
+// even sent. A pixel of a part sees the same drawing, in the same order, as with one pass.
+struct ViewPart {
+  int x, y, width, height;
+};
+ViewPart gParts[2];
+int gPartCount = 0;  // 0: the view is drawn whole
+
+// Runs draw once per part of the view, or once if it is drawn whole.
+template <typename Draw>
+void InViewParts(Draw draw) {
+  if (gPartCount == 0) {
+    draw();
+    return;
+  }
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < gPartCount; ++i) {
+    const ViewPart& p = gParts[i];
+    glScissor(p.x, p.y, p.width, p.height);
+    // A pixel's margin all round keeps the culling on the safe side of rounding.
+    const float sx = 2.0f / float(viewport[2]), sy = 2.0f / float(viewport[3]);
+    gCullRect[0] = float(p.x - 1 - viewport[0]) * sx - 1.0f;
+    gCullRect[1] = float(p.x + p.width + 1 - viewport[0]) * sx - 1.0f;
+    gCullRect[2] = float(p.y - 1 - viewport[1]) * sy - 1.0f;
+    gCullRect[3] = float(p.y + p.height + 1 - viewport[1]) * sy - 1.0f;
+    draw();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  gCullRect[0] = gCullRect[2] = -1.0f;
+  gCullRect[1] = gCullRect[3] = 1.0f;
+}
+
+// The parts of the main view outside the mirrors (the left one, and the right one with three
+// views): the band above the bottom half between them, and the bottom half.
+void SetMainViewParts() {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  const int right = RenderPassCount > 2 ? int(w * 0.7518796992481203) : w;
+  gParts[0] = ViewPart{w / 4, h / 2, right - w / 4, h - h / 2};
+  gParts[1] = ViewPart{0, 0, w, h / 2};
+  gPartCount = 2;
 }
 
 // Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
@@ -361,73 +420,42 @@ void DrawBusLamps() {
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   if (Lamps.highBeam == 1) {
-    // From the cab and the bumper the beams would hide behind the body: drawn over it.
-    if (Camera.beamsOnTop == 1) glDisable(GL_DEPTH_TEST);
-    CallList(DisplayListId::HighBeamLamps);
-    if (Camera.beamsOnTop == 1) glEnable(GL_DEPTH_TEST);
+    // From the cab and the bumper the beams would hide behind the body: drawn over it, the
+    // mirrors' rectangles included.
+    if (Camera.beamsOnTop == 1) {
+      glDisable(GL_DEPTH_TEST);
+      CallList(DisplayListId::HighBeamLamps);
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      InViewParts([] { CallList(DisplayListId::HighBeamLamps); });
+    }
   }
-  if (Lamps.rightIndicatorLit == 1) CallList(DisplayListId::RightIndicatorLamp);
-  if (Lamps.leftIndicatorLit == 1) CallList(DisplayListId::LeftIndicatorLamp);
-  if (Lamps.reverse == 1) CallList(DisplayListId::ReversingLamps);
-  if (Lamps.brake == 1) CallList(DisplayListId::BrakeLamps);
+  InViewParts([] {
+    if (Lamps.rightIndicatorLit == 1) CallList(DisplayListId::RightIndicatorLamp);
+    if (Lamps.leftIndicatorLit == 1) CallList(DisplayListId::LeftIndicatorLamp);
+    if (Lamps.reverse == 1) CallList(DisplayListId::ReversingLamps);
+    if (Lamps.brake == 1) CallList(DisplayListId::BrakeLamps);
+  });
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_LIGHTING);
   glPopMatrix();
-}
-
-// The mirrors' rectangles get the nearest depth before the main view is drawn: the mirrors
-// paint over them afterwards, so nothing of the main view there needs shading.
-void MaskMirrorRectangles() {
-  const int w = GameSettings.screenWidth;
-  const int h = GameSettings.screenHeight;
-  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glDepthRange(0.0, 0.0);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glBegin(GL_QUADS);
-  glVertex2i(0, h / 2);
-  glVertex2i(w / 4, h / 2);
-  glVertex2i(w / 4, h);
-  glVertex2i(0, h);
-  if (RenderPassCount > 2) {
-    const int x = int(w * 0.7518796992481203);
-    glVertex2i(x, h / 2);
-    glVertex2i(w, h / 2);
-    glVertex2i(w, h);
-    glVertex2i(x, h);
-  }
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopAttrib();
 }
 
 }  // namespace
 
 void DrawGameView(int pass) {
   SetUpView(pass);
-  if (pass == 0 && RenderPassCount > 1) MaskMirrorRectangles();
   PlaceCamera(pass);
-  DrawScene(pass);
+  if (pass == 0 && RenderPassCount > 1) SetMainViewParts();
+  InViewParts([pass] { DrawScene(pass); });
   if (pass == 0) {
     DrawBusLamps();
-    DrawCabInstruments();
+    InViewParts([] { DrawCabInstruments(); });
+    // Neither tests depth: they show over the mirrors' rectangles too, as ever.
     DrawOverlay();
     DrawHudTexts();
   }
+  gPartCount = 0;
 }
 
 void DrawGameViews() {
