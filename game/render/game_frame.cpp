@@ -386,7 +386,8 @@ void DrawExterior() {
 // (the world under the dashboard, behind the body in a mirror) is then never shaded. Drawn
 // again in its place, the same triangles give the same depth and the same pixels. When
 // blending, a wheel's soft edge in front of the body mixes with the world behind the body,
-// so there only the interior seen from the cab is taken.
+// so there only the interior seen from the cab is taken. A mirror sees the body from outside,
+// where the interior hides behind it: there the exterior alone.
 void DrawBusBodyDepth(int pass) {
   const bool blending = GameSettings.alphaBlend != 0;
   if (blending && pass != 0) return;
@@ -398,7 +399,7 @@ void DrawBusBodyDepth(int pass) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glPushMatrix();
   EnterBodyFrame();
-  if (!OutsideView(DisplayListId::BusInterior)) glCallList(BusInteriorSolid);
+  if (pass == 0 && !OutsideView(DisplayListId::BusInterior)) glCallList(BusInteriorSolid);
   if (!blending && !OutsideView(DisplayListId::BusExterior)) glCallList(BusExteriorSolid);
   glPopMatrix();
   glPopAttrib();
