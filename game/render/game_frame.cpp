@@ -38,6 +38,9 @@ void CallSolidList(DisplayListId id) {
   if (blend) glEnable(GL_BLEND);
 }
 
+// The right mirror's left edge in a window w pixels wide.
+int RightMirrorX(int w) { return int(w * 0.7518796992481203); }
+
 // The part of the view being drawn, in normalised device coordinates (x0, x1, y0, y1): the
 // whole view unless the main view is drawn in parts around the mirrors.
 float gCullRect[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
@@ -102,6 +105,23 @@ struct ViewPart {
 ViewPart gParts[2];
 int gPartCount = 0;  // 0: the view is drawn whole
 
+// Culling from now on only keeps what may reach the window rectangle p of the current
+// viewport; a pixel's margin all round keeps it on the safe side of rounding.
+void CullTo(const ViewPart& p) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const float sx = 2.0f / float(viewport[2]), sy = 2.0f / float(viewport[3]);
+  gCullRect[0] = float(p.x - 1 - viewport[0]) * sx - 1.0f;
+  gCullRect[1] = float(p.x + p.width + 1 - viewport[0]) * sx - 1.0f;
+  gCullRect[2] = float(p.y - 1 - viewport[1]) * sy - 1.0f;
+  gCullRect[3] = float(p.y + p.height + 1 - viewport[1]) * sy - 1.0f;
+}
+
+void CullToWholeView() {
+  gCullRect[0] = gCullRect[2] = -1.0f;
+  gCullRect[1] = gCullRect[3] = 1.0f;
+}
+
 // Runs draw once per part of the view, or once if it is drawn whole.
 template <typename Draw>
 void InViewParts(Draw draw) {
@@ -109,23 +129,15 @@ void InViewParts(Draw draw) {
     draw();
     return;
   }
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
   glEnable(GL_SCISSOR_TEST);
   for (int i = 0; i < gPartCount; ++i) {
     const ViewPart& p = gParts[i];
     glScissor(p.x, p.y, p.width, p.height);
-    // A pixel's margin all round keeps the culling on the safe side of rounding.
-    const float sx = 2.0f / float(viewport[2]), sy = 2.0f / float(viewport[3]);
-    gCullRect[0] = float(p.x - 1 - viewport[0]) * sx - 1.0f;
-    gCullRect[1] = float(p.x + p.width + 1 - viewport[0]) * sx - 1.0f;
-    gCullRect[2] = float(p.y - 1 - viewport[1]) * sy - 1.0f;
-    gCullRect[3] = float(p.y + p.height + 1 - viewport[1]) * sy - 1.0f;
+    CullTo(p);
     draw();
   }
   glDisable(GL_SCISSOR_TEST);
-  gCullRect[0] = gCullRect[2] = -1.0f;
-  gCullRect[1] = gCullRect[3] = 1.0f;
+  CullToWholeView();
 }
 
 // The parts of the main view outside the mirrors (the left one, and the right one with three
@@ -133,7 +145,7 @@ void InViewParts(Draw draw) {
 void SetMainViewParts() {
   const int w = GameSettings.screenWidth;
   const int h = GameSettings.screenHeight;
-  const int right = RenderPassCount > 2 ? int(w * 0.7518796992481203) : w;
+  const int right = RenderPassCount > 2 ? RightMirrorX(w) : w;
   gParts[0] = ViewPart{w / 4, h / 2, right - w / 4, h - h / 2};
   gParts[1] = ViewPart{0, 0, w, h / 2};
   gPartCount = 2;
@@ -161,7 +173,7 @@ void SetUpView(int pass) {
     gluPerspective(45.0, (double(w) * 2 / 3) / double(h), double(0.1f), 500.0);
   } else {
     // As wide as its left edge is far from the window's edge: only its left part shows.
-    const int x = int(w * 0.7518796992481203);
+    const int x = RightMirrorX(w);
     glViewport(x, h / 2, x, h / 2);
     gluPerspective(45.0, double(w) / (double(h) * 0.625), double(0.1f), 500.0);
   }
@@ -448,7 +460,12 @@ void DrawGameView(int pass) {
   SetUpView(pass);
   PlaceCamera(pass);
   if (pass == 0 && RenderPassCount > 1) SetMainViewParts();
+  // The right mirror's view reaches past the window's edge: only its left part is seen.
+  const int w = GameSettings.screenWidth, h = GameSettings.screenHeight;
+  const int right = RightMirrorX(w);
+  if (pass == 2) CullTo(ViewPart{right, h / 2, w - right, h - h / 2});
   InViewParts([pass] { DrawScene(pass); });
+  CullToWholeView();
   if (pass == 0) {
     DrawBusLamps();
     InViewParts([] { DrawCabInstruments(); });
