@@ -6,11 +6,11 @@
 //   render_bench --scaled         only 640 x 480, drawn off screen and scaled to the whole
 //                                 1024 x 768 desktop as the full-screen mode Ekran=1 does
 //   render_bench --instructions   one 1024 x 768 frame with both mirrors per position and
-//                                 alpha mode, counted by callgrind, nothing timed: run as
-//       valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
-//         --callgrind-out-file=cg.%p render_bench --instructions
-//                                 (thread 1 prepares the geometry, the others rasterise; the
-//                                 counts repeat to a few in ten thousand, whatever the load)
+//                                 alpha mode, counted by callgrind, nothing timed (the counts
+//                                 repeat to a few in ten thousand, whatever the load): run
+//       valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
+//                --callgrind-out-file=cg.%p render_bench --instructions
+//                                 thread 1 prepares the geometry, the others rasterise.
 //
 // The frames are drawn at the reference drive's ticks 299, 2000, 5000 and 9000 (cab camera,
 // 32 bits, high-resolution textures, mipmapping), reached by replaying the drive's keys.

@@ -1,5 +1,5 @@
-// Frames of the reference drive through trevik-sim at 1024 x 768 (both mirrors; cab and rear
-// camera; day and night; alpha test and blending), compared pixel for pixel with the
+// Frames of the reference drive through trevik-sim at 1024 x 768 (both mirrors or the left one;
+// cab and rear camera; day and night; alpha test and blending), compared pixel for pixel with the
 // committed pictures in tests/render/shots/. A change of the drawing that alters one pixel
 // fails here. To take changed pictures on purpose: scripts/update-shots.sh
 // (TREVIK_UPDATE_SHOTS=1 writes the new frames over the committed ones).
@@ -32,10 +32,13 @@ struct ShotRun {
   int alphaFunc;  // Opcje.ini AlphaFunc: 0 alpha test, 1 blending
   int clouds;     // Opcje.ini Zachmurzenie: 0 day, 1 night
   std::vector<Shot> shots;
+  int views = 3;  // main view and mirrors: 2 is the left mirror alone
 };
 
-// Mirrors go to both at ticks 1-4; the camera goes behind the bus (F2) at tick 9001.
-const char kExtraEvents[] = "1 L down\n2 L up\n3 L down\n4 L up\n9001 F2 down\n9002 F2 up\n";
+// Each L press at ticks 1-4 adds a mirror; the camera goes behind the bus (F2) at tick 9001.
+const char kOneMirror[] = "1 L down\n2 L up\n";
+const char kSecondMirror[] = "3 L down\n4 L up\n";
+const char kRearCamera[] = "9001 F2 down\n9002 F2 up\n";
 constexpr long kTicks = 9006;
 
 const ShotRun kRuns[] = {
@@ -44,15 +47,16 @@ const ShotRun kRuns[] = {
     {"day_blend", 1, 0, {{2000, "day_blend_2000.png"}, {9000, "day_blend_9000.png"}}},
     {"night_test", 0, 1, {{5000, "night_test_5000.png"}}},
     {"night_blend", 1, 1, {{9005, "night_blend_rear_9005.png"}}},
+    {"left_mirror", 0, 0, {{5000, "left_mirror_test_5000.png"}}, 2},
 };
 
 void PrintTo(const ShotRun& run, std::ostream* os) { *os << run.name; }
 
 // The reference drive with the extra events, in tick order (trevik-sim needs them sorted).
-std::string DriveScript() {
+std::string DriveScript(int views) {
   std::ifstream in(TREVIK_REFERENCE_DRIVE);
   std::stringstream all;
-  all << in.rdbuf() << kExtraEvents;
+  all << in.rdbuf() << kOneMirror << (views > 2 ? kSecondMirror : "") << kRearCamera;
   std::vector<std::pair<long, std::string>> lines;
   std::string line;
   while (std::getline(all, line)) {
@@ -83,7 +87,7 @@ TEST_P(ShotRegression, FramesMatchTheCommittedPictures) {
   std::ofstream(dir + "/Opcje.ini")
       << "[Opcje]\r\nRozdzielczosc=5\r\nJakoscTekstur=0\r\nMipmaping=0\r\nAlphaFunc="
       << run.alphaFunc << "\r\nZachmurzenie=" << run.clouds << "\r\n";
-  std::ofstream(dir + "/drive.txt") << DriveScript();
+  std::ofstream(dir + "/drive.txt") << DriveScript(run.views);
 
   std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir '" + dir + "' --bus V --ticks " +
                     std::to_string(kTicks) + " --no-draw --script '" + dir + "/drive.txt'";
