@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth x11-utils lame imagemagick
   desktop-file-utils appstream
   clang libclang-rt-14-dev
+  valgrind
 )
 
 missing=()
