@@ -179,8 +179,17 @@ void SetUpView(int pass) {
   }
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  // The colour buffer stays: where nothing is drawn the last frame's pixels remain.
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // The colour buffer stays: where nothing is drawn the last frame's pixels remain. A mirror
+  // clears only the depth of its rectangle: nothing else reads depth until the next frame.
+  if (pass == 0) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    const int x = pass == 1 ? 0 : RightMirrorX(w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 void PlaceCamera(int pass) {
