@@ -140,6 +140,14 @@ void InViewParts(Draw draw) {
   CullToWholeView();
 }
 
+// The window rectangle a mirror's view shows in (the right one's view reaches past the edge).
+ViewPart MirrorRect(int pass) {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  const int x = pass == 1 ? 0 : RightMirrorX(w);
+  return ViewPart{x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2};
+}
+
 // The parts of the main view outside the mirrors (the left one, and the right one with three
 // views): the band above the bottom half between them, and the bottom half.
 void SetMainViewParts() {
@@ -184,9 +192,9 @@ void SetUpView(int pass) {
   if (pass == 0) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    const int x = pass == 1 ? 0 : RightMirrorX(w);
+    const ViewPart r = MirrorRect(pass);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2);
+    glScissor(r.x, r.y, r.width, r.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
   }
@@ -470,9 +478,7 @@ void DrawGameView(int pass) {
   PlaceCamera(pass);
   if (pass == 0 && RenderPassCount > 1) SetMainViewParts();
   // The right mirror's view reaches past the window's edge: only its left part is seen.
-  const int w = GameSettings.screenWidth, h = GameSettings.screenHeight;
-  const int right = RightMirrorX(w);
-  if (pass == 2) CullTo(ViewPart{right, h / 2, w - right, h - h / 2});
+  if (pass == 2) CullTo(MirrorRect(pass));
   InViewParts([pass] { DrawScene(pass); });
   CullToWholeView();
   if (pass == 0) {
