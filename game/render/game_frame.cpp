@@ -102,8 +102,6 @@ void CallVisibleList(DisplayListId id) {
 struct ViewPart {
   int x, y, width, height;
 };
-ViewPart gParts[2];
-int gPartCount = 0;  // 0: the view is drawn whole
 
 // Culling from now on only keeps what may reach the window rectangle p of the current
 // viewport; a pixel's margin all round keeps it on the safe side of rounding.
@@ -122,16 +120,30 @@ void CullToWholeView() {
   gCullRect[1] = gCullRect[3] = 1.0f;
 }
 
+// The parts of the main view outside the mirrors (the left one, and the right one with three
+// views): the band above the bottom half between them, and the bottom half.
+void MainViewParts(ViewPart parts[2]) {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  const int right = RenderPassCount > 2 ? RightMirrorX(w) : w;
+  parts[0] = ViewPart{w / 4, h / 2, right - w / 4, h - h / 2};
+  parts[1] = ViewPart{0, 0, w, h / 2};
+}
+
+// Whether a view is drawn in parts: the main view when a mirror shows.
+bool InParts(int pass) { return pass == 0 && RenderPassCount > 1; }
+
 // Runs draw once per part of the view, or once if it is drawn whole.
 template <typename Draw>
-void InViewParts(Draw draw) {
-  if (gPartCount == 0) {
+void InViewParts(int pass, Draw draw) {
+  if (!InParts(pass)) {
     draw();
     return;
   }
+  ViewPart parts[2];
+  MainViewParts(parts);
   glEnable(GL_SCISSOR_TEST);
-  for (int i = 0; i < gPartCount; ++i) {
-    const ViewPart& p = gParts[i];
+  for (const ViewPart& p : parts) {
     glScissor(p.x, p.y, p.width, p.height);
     CullTo(p);
     draw();
@@ -146,17 +158,6 @@ ViewPart MirrorRect(int pass) {
   const int h = GameSettings.screenHeight;
   const int x = pass == 1 ? 0 : RightMirrorX(w);
   return ViewPart{x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2};
-}
-
-// The parts of the main view outside the mirrors (the left one, and the right one with three
-// views): the band above the bottom half between them, and the bottom half.
-void SetMainViewParts() {
-  const int w = GameSettings.screenWidth;
-  const int h = GameSettings.screenHeight;
-  const int right = RenderPassCount > 2 ? RightMirrorX(w) : w;
-  gParts[0] = ViewPart{w / 4, h / 2, right - w / 4, h - h / 2};
-  gParts[1] = ViewPart{0, 0, w, h / 2};
-  gPartCount = 2;
 }
 
 // Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
@@ -444,6 +445,7 @@ void DrawScene(int pass) {
   DrawExterior();
 }
 
+// The main view's lamps.
 void DrawBusLamps() {
   glPushMatrix();
   EnterBodyFrame();
@@ -457,10 +459,10 @@ void DrawBusLamps() {
       CallList(DisplayListId::HighBeamLamps);
       glEnable(GL_DEPTH_TEST);
     } else {
-      InViewParts([] { CallList(DisplayListId::HighBeamLamps); });
+      InViewParts(0, [] { CallList(DisplayListId::HighBeamLamps); });
     }
   }
-  InViewParts([] {
+  InViewParts(0, [] {
     if (Lamps.rightIndicatorLit == 1) CallList(DisplayListId::RightIndicatorLamp);
     if (Lamps.leftIndicatorLit == 1) CallList(DisplayListId::LeftIndicatorLamp);
     if (Lamps.reverse == 1) CallList(DisplayListId::ReversingLamps);
@@ -476,19 +478,17 @@ void DrawBusLamps() {
 void DrawGameView(int pass) {
   SetUpView(pass);
   PlaceCamera(pass);
-  if (pass == 0 && RenderPassCount > 1) SetMainViewParts();
   // The right mirror's view reaches past the window's edge: only its left part is seen.
   if (pass == 2) CullTo(MirrorRect(pass));
-  InViewParts([pass] { DrawScene(pass); });
+  InViewParts(pass, [pass] { DrawScene(pass); });
   CullToWholeView();
   if (pass == 0) {
     DrawBusLamps();
-    InViewParts([] { DrawCabInstruments(); });
+    InViewParts(pass, [] { DrawCabInstruments(); });
     // Neither tests depth: they show over the mirrors' rectangles too, as ever.
     DrawOverlay();
     DrawHudTexts();
   }
-  gPartCount = 0;
 }
 
 void DrawGameViews() {
