@@ -23,21 +23,46 @@ struct ListBoxRecord {
 };
 ListBoxRecord gBoxes[64];
 
-// Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
-// solidOnly, those whose texture has cut-out texels are left out.
-void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
-                      TextureSetId set, bool solidOnly) {
+int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
+  for (int i = first; i < last; ++i)
+    if (TextureKeyed(set, mesh.textureIndex[i])) return i;
+  return last < first ? first : last;
+}
+
+// In a list with cut-out texels, a run of triangles whose texture has none is drawn without
+// the alpha test and blending, whatever the caller had on: its texels are opaque, so it looks
+// the same, and software GL can then reject its hidden fragments before shading them.
+struct SolidRuns {
+  bool separate;  // the list has cut-outs: solid runs get their own state
+  bool open = false;
+  void Begin(bool solid) {
+    if (!separate || solid == open) return;
+    if (solid) {
+      glPushAttrib(GL_ENABLE_BIT);
+      glDisable(GL_ALPHA_TEST);
+      glDisable(GL_BLEND);
+    } else {
+      glPopAttrib();
+    }
+    open = solid;
+  }
+  void End() { Begin(false); }
+};
+
+// Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
+// solidRuns, runs without cut-outs are drawn as SolidRuns says.
+void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
+                      TextureSetId set, bool solidRuns) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < last};
   glNewList(list, GL_COMPILE);
   // Runs of triangles with the same texture share one primitive: a bind cannot happen inside
   // one, and fewer primitives keep the lists fast on software GL.
   int i = first;
   while (i < last) {
     GLuint name = TextureName(set, mesh.textureIndex[i]);
-    if (solidOnly && TextureKeyed(set, mesh.textureIndex[i])) {
-      ++i;
-      continue;
-    }
+    runs.Begin(!TextureKeyed(set, mesh.textureIndex[i]));
     glBindTexture(GL_TEXTURE_2D, name);
     glBegin(GL_TRIANGLES);
     for (; i < last && TextureName(set, mesh.textureIndex[i]) == name; ++i) {
@@ -50,20 +75,23 @@ void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
     }
     glEnd();
   }
+  runs.End();
   glEndList();
 }
 
 // As CompileTriangles, but one primitive per texture: the triangles of each texture in file
 // order, the textures in the order they first appear.
 void CompileGroupedTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
-                             TextureSetId set) {
+                             TextureSetId set, bool solidRuns) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
+  SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < last};
   glNewList(list, GL_COMPILE);
   for (int i = first; i < last; ++i) {
     const GLuint name = TextureName(set, mesh.textureIndex[i]);
     bool seen = false;
     for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
     if (seen) continue;
+    runs.Begin(!TextureKeyed(set, mesh.textureIndex[i]));
     glBindTexture(GL_TEXTURE_2D, name);
     glBegin(GL_TRIANGLES);
     for (int j = i; j < last; ++j) {
@@ -77,14 +105,8 @@ void CompileGroupedTriangles(unsigned list, const ModelMesh& mesh, int first, in
     }
     glEnd();
   }
+  runs.End();
   glEndList();
-}
-
-int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
-  if (last > mesh.triangleCount) last = mesh.triangleCount;
-  for (int i = first; i < last; ++i)
-    if (TextureKeyed(set, mesh.textureIndex[i])) return i;
-  return last < first ? first : last;
 }
 
 void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int last,
@@ -93,10 +115,15 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
   // of different textures never meet at equal depth: one primitive per texture draws the same.
   const bool grouped = id == DisplayListId::RearWheels || id == DisplayListId::FrontRightWheel ||
                        id == DisplayListId::FrontLeftWheel || id == DisplayListId::TrafficCar;
+  // The models drawn in the scene's own state take it per run; lamps, signals and flat
+  // pictures keep the state their caller sets (the lamps add onto what is behind them).
+  const bool model = grouped || id == DisplayListId::BusInterior ||
+                     id == DisplayListId::BusExterior || id == DisplayListId::Sky ||
+                     (id >= DisplayListId::Door1LeafA && id <= DisplayListId::Door3LeafB);
   if (grouped)
-    CompileGroupedTriangles(ListNumber(id), mesh, first, last, set);
+    CompileGroupedTriangles(ListNumber(id), mesh, first, last, set, model);
   else
-    CompileTriangles(ListNumber(id), mesh, first, last, set, false);
+    CompileTriangles(ListNumber(id), mesh, first, last, set, model);
   const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
   gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
   ListBoxRecord& box = gBoxes[ListNumber(id)];
@@ -117,11 +144,29 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
 
 constexpr int ToEnd = MeshCapacity;
 
+// Triangles [first, last) of a mesh into arrays, bounded by what the file actually held.
+void FillModelArrays(ModelArraysRecord* a, const ModelMesh& mesh, int first, int last,
+                     TextureSetId set) {
+  if (last > mesh.triangleCount) last = mesh.triangleCount;
+  a->count = last > first ? last - first : 0;
+  for (int j = 0; j < a->count; ++j) {
+    const int i = first + j;
+    a->texture[j] = TextureName(set, mesh.textureIndex[i]);
+    a->keyed[j] = TextureKeyed(set, mesh.textureIndex[i]);
+    for (int k = 0; k < 3; ++k) {
+      float* d = &a->data[15 * j + 5 * k];
+      d[0] = mesh.texCoords[6 * i + 2 * k];
+      d[1] = mesh.texCoords[6 * i + 2 * k + 1];
+      for (int axis = 0; axis < 3; ++axis) d[2 + axis] = mesh.vertices[9 * i + 3 * k + axis];
+    }
+  }
+}
+
 // Route triangles [0, solidEnd) and the rest into RouteArrays, with cells of a square grid
 // over their centres, at most 40 across.
 void FillRouteArrays(int solidEnd) {
   RouteArraysRecord& r = RouteArrays;
-  r.count = Plansza.triangleCount;
+  FillModelArrays(&r, Plansza, 0, ToEnd, TextureSetId::Route);
   r.solidEnd = solidEnd;
   r.cellCount = 0;
   if (r.count <= 0) return;
@@ -155,23 +200,20 @@ void FillRouteArrays(int solidEnd) {
     int c = g[1] * across + g[0];
     if (c >= r.cellCount) c = r.cellCount - 1;
     r.cell[i] = std::uint16_t(c);
-    r.texture[i] = TextureName(TextureSetId::Route, Plansza.textureIndex[i]);
-    for (int k = 0; k < 3; ++k) {
-      float* d = &r.data[15 * i + 5 * k];
-      d[0] = Plansza.texCoords[6 * i + 2 * k];
-      d[1] = Plansza.texCoords[6 * i + 2 * k + 1];
+    for (int k = 0; k < 3; ++k)
       for (int a = 0; a < 3; ++a) {
-        d[2 + a] = v[9 * i + 3 * k + a];
-        if (d[2 + a] < r.cellLo[c][a]) r.cellLo[c][a] = d[2 + a];
-        if (d[2 + a] > r.cellHi[c][a]) r.cellHi[c][a] = d[2 + a];
+        const float x = v[9 * i + 3 * k + a];
+        if (x < r.cellLo[c][a]) r.cellLo[c][a] = x;
+        if (x > r.cellHi[c][a]) r.cellHi[c][a] = x;
       }
-    }
   }
 }
 
 }  // namespace
 
 RouteArraysRecord RouteArrays;
+ModelArraysRecord BusInteriorArrays;
+ModelArraysRecord BusExteriorArrays;
 
 bool ListBox(DisplayListId id, float lo[3], float hi[3]) {
   if (ListNumber(id) >= 64 || !gBoxes[ListNumber(id)].known) return false;
@@ -192,10 +234,10 @@ void CompileSceneLists() {
   const int routeCut = FirstCutOut(Plansza, 0, ToEnd, T::Route);
   CompileTriangles(ListNumber(D::Route), Plansza, 0, routeCut, T::Route, false);
   gHasCutOuts.list[ListNumber(D::Route)] = 0;
-  CompileTriangles(RouteFromFirstCutOut, Plansza, routeCut, ToEnd, T::Route, false);
+  CompileTriangles(RouteFromFirstCutOut, Plansza, routeCut, ToEnd, T::Route, true);
   FillRouteArrays(routeCut);
-  CompileTriangles(BusInteriorSolid, ModelWew, 6, ToEnd, T::Bus, true);
-  CompileTriangles(BusExteriorSolid, ModelZew, 0, ToEnd, T::Bus, true);
+  FillModelArrays(&BusInteriorArrays, ModelWew, 6, ToEnd, T::Bus);
+  FillModelArrays(&BusExteriorArrays, ModelZew, 0, ToEnd, T::Bus);
   CompileMeshList(D::SteeringWheel, ModelWew, 0, 2, T::Bus);
   CompileMeshList(D::BusExterior, ModelZew, 0, ToEnd, T::Bus);
   CompileMeshList(D::BusInterior, ModelWew, 6, ToEnd, T::Bus);

@@ -51,25 +51,31 @@ enum class DisplayListId : unsigned {
 // The GL list number of an id (glCallList(ListNumber(DisplayListId::Sky))).
 constexpr unsigned ListNumber(DisplayListId id) { return static_cast<unsigned>(id); }
 
-// Second lists beside some ids, for drawing the same frame in a cheaper order. Route holds
-// the route up to its first triangle with cut-out texels, RouteFromFirstCutOut the rest;
-// BusInteriorSolid and BusExteriorSolid the triangles of those lists without cut-outs.
+// A second list beside the route's, for drawing the same frame in a cheaper order: Route holds
+// the route up to its first triangle with cut-out texels, RouteFromFirstCutOut the rest.
 constexpr unsigned RouteFromFirstCutOut = 101;
-constexpr unsigned BusInteriorSolid = 102;
-constexpr unsigned BusExteriorSolid = 103;
 
-// The route as arrays too, so a view draws only the triangles of the cells of the ground plan
-// it can see, still in file order: per triangle its texture coordinates and vertices
-// (GL_T2F_V3F), its texture and its cell; a box around each cell. [0, solidEnd) is what the
-// Route list holds, [solidEnd, count) what RouteFromFirstCutOut holds. Empty (count 0) until
-// CompileSceneLists fills it.
-constexpr int RouteCellCapacity = 40 * 40;
-struct RouteArraysRecord {
+// A mesh's triangles as arrays too, so a view sends only the triangles it may show, still in
+// file order: per triangle its texture coordinates and vertices (GL_T2F_V3F), its texture
+// and whether that has cut-out texels. Empty (count 0) until CompileSceneLists fills it.
+struct ModelArraysRecord {
   int count = 0;
-  int solidEnd = 0;
-  int cellCount = 0;
   float data[MeshCapacity * 15];
   unsigned texture[MeshCapacity];
+  std::uint8_t keyed[MeshCapacity];
+};
+
+// What the BusInterior and BusExterior lists draw.
+extern ModelArraysRecord BusInteriorArrays;
+extern ModelArraysRecord BusExteriorArrays;
+
+// The route's arrays, with the cell of a square grid over the ground plan each triangle is in
+// and a box around each cell. [0, solidEnd) is what the Route list holds, [solidEnd, count)
+// what RouteFromFirstCutOut holds.
+constexpr int RouteCellCapacity = 40 * 40;
+struct RouteArraysRecord : ModelArraysRecord {
+  int solidEnd = 0;
+  int cellCount = 0;
   std::uint16_t cell[MeshCapacity];
   float cellLo[RouteCellCapacity][3];
   float cellHi[RouteCellCapacity][3];

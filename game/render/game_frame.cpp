@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -229,37 +230,109 @@ void DrawSky() {
   glPopMatrix();
 }
 
-// The route triangles [first, last) in the cells this view can see, in file order: those
-// left out would fall wholly outside the view, so the frame is the same as from the lists.
-float gViewRoute[MeshCapacity * 15];
-struct RouteRun {
+// Whether a triangle surely draws nothing (c: clip coordinates of its corners; half the view's
+// size in pixels): wholly beyond one plane of the view, or facing away and so culled. The
+// margins are wider than the rasteriser's snapping of corners to 1/256 of a pixel and the
+// rounding of a float product, so no triangle GL would draw is left out.
+bool TriangleHidden(const float c[3][4], float halfWidth, float halfHeight) {
+  for (int axis = 0; axis < 3; ++axis) {
+    bool beyondHigh = true, beyondLow = true;
+    for (int k = 0; k < 3; ++k) {
+      const float v = c[k][axis], w = c[k][3];
+      const float margin = 1e-5f * (std::fabs(v) + std::fabs(w)) + 1e-6f;
+      beyondHigh = beyondHigh && v - w > margin;
+      beyondLow = beyondLow && -v - w > margin;
+    }
+    if (beyondHigh || beyondLow) return true;
+  }
+  float x[3], y[3];
+  for (int k = 0; k < 3; ++k) {
+    if (!(c[k][3] > 1e-3f)) return false;
+    x[k] = c[k][0] / c[k][3] * halfWidth;
+    y[k] = c[k][1] / c[k][3] * halfHeight;
+  }
+  const float area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  float edges = 0;
+  for (int k = 0; k < 3; ++k)
+    edges += std::fabs(x[(k + 1) % 3] - x[k]) + std::fabs(y[(k + 1) % 3] - y[k]);
+  return area < -(0.05f * edges + 0.01f);
+}
+
+// The triangles a view sends, gathered from a mesh's arrays, in runs of one texture.
+float gViewTriangles[MeshCapacity * 15];
+struct TriangleRun {
   unsigned texture;
+  bool keyed;
   int first, count;
-} gRouteRuns[MeshCapacity];
+} gViewRuns[MeshCapacity];
 std::uint8_t gCellSeen[RouteCellCapacity];
 
-void DrawRouteTriangles(int first, int last) {
-  const RouteArraysRecord& r = RouteArrays;
+enum class Fill { Textured, DepthOnly };
+
+// Triangles [first, last) of a mesh's arrays in file order, less those that surely draw
+// nothing in this view (and, for the route, those of cells it cannot see): the frame is the
+// same as from the whole mesh, for less work and fewer texture changes. Textured, each run
+// takes its texture, and a run without cut-out texels is drawn without the alpha test and
+// blending (see CallSolidList): its hidden fragments are then rejected before they are
+// shaded. DepthOnly (textures off), only the triangles without cut-outs, in one call.
+void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::uint16_t* cell,
+                   Fill fill) {
   float m[16];
   ViewMatrix(m);
-  for (int c = 0; c < r.cellCount; ++c) gCellSeen[c] = !BoxOutsideView(m, r.cellLo[c], r.cellHi[c]);
+  if (cell) {
+    const RouteArraysRecord& r = RouteArrays;
+    for (int c = 0; c < r.cellCount; ++c)
+      gCellSeen[c] = !BoxOutsideView(m, r.cellLo[c], r.cellHi[c]);
+  }
+  // Half the width and height in pixels of what m maps to [-1, 1].
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const float hw = 0.25f * float(viewport[2]) * (gCullRect[1] - gCullRect[0]);
+  const float hh = 0.25f * float(viewport[3]) * (gCullRect[3] - gCullRect[2]);
+  const bool textured = fill == Fill::Textured;
   int n = 0, runs = 0;
   for (int i = first; i < last; ++i) {
-    if (!gCellSeen[r.cell[i]]) continue;
-    std::memcpy(&gViewRoute[15 * n], &r.data[15 * i], 15 * sizeof(float));
-    if (runs == 0 || gRouteRuns[runs - 1].texture != r.texture[i])
-      gRouteRuns[runs++] = RouteRun{r.texture[i], n, 0};
-    ++gRouteRuns[runs - 1].count;
+    if (cell && !gCellSeen[cell[i]]) continue;
+    if (!textured && a.keyed[i]) continue;
+    float c[3][4];
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &a.data[15 * i + 5 * k + 2];
+      for (int row = 0; row < 4; ++row)
+        c[k][row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+    }
+    if (TriangleHidden(c, hw, hh)) continue;
+    std::memcpy(&gViewTriangles[15 * n], &a.data[15 * i], 15 * sizeof(float));
+    if (runs == 0 || (textured && gViewRuns[runs - 1].texture != a.texture[i]))
+      gViewRuns[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
+    ++gViewRuns[runs - 1].count;
     ++n;
   }
   if (n == 0) return;
-  glInterleavedArrays(GL_T2F_V3F, 0, gViewRoute);
+  glInterleavedArrays(GL_T2F_V3F, 0, gViewTriangles);
+  const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
+  bool solidState = false;
   for (int k = 0; k < runs; ++k) {
-    glBindTexture(GL_TEXTURE_2D, gRouteRuns[k].texture);
-    glDrawArrays(GL_TRIANGLES, 3 * gRouteRuns[k].first, 3 * gRouteRuns[k].count);
+    if (textured) {
+      const bool solid = !gViewRuns[k].keyed;
+      if (solid != solidState) {
+        if (test) (solid ? glDisable : glEnable)(GL_ALPHA_TEST);
+        if (blend) (solid ? glDisable : glEnable)(GL_BLEND);
+      }
+      solidState = solid;
+      glBindTexture(GL_TEXTURE_2D, gViewRuns[k].texture);
+    }
+    glDrawArrays(GL_TRIANGLES, 3 * gViewRuns[k].first, 3 * gViewRuns[k].count);
+  }
+  if (solidState) {
+    if (test) glEnable(GL_ALPHA_TEST);
+    if (blend) glEnable(GL_BLEND);
   }
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void DrawRouteTriangles(int first, int last) {
+  DrawTriangles(RouteArrays, first, last, RouteArrays.cell, Fill::Textured);
 }
 
 void DrawRouteAndSignals() {
@@ -367,7 +440,8 @@ void DrawInterior() {
   glEnable(GL_ALPHA_TEST);
   // The cab light shows the interior at full colour, whatever the time of day.
   if (Lamps.cabin == 1) glDisable(GL_LIGHTING);
-  CallVisibleList(DisplayListId::BusInterior);
+  if (!OutsideView(DisplayListId::BusInterior))
+    DrawTriangles(BusInteriorArrays, 0, BusInteriorArrays.count, nullptr, Fill::Textured);
   if (Lamps.cabin == 1) glEnable(GL_LIGHTING);
   if (DoorState.open1 == 1) CallList(DisplayListId::DoorLamp1);
   if (DoorState.open2 == 1) CallList(DisplayListId::DoorLamp2);
@@ -408,7 +482,8 @@ void DrawExterior() {
   if (GameSettings.alphaBlend != 0) glDisable(GL_ALPHA_TEST);
   glPushMatrix();
   EnterBodyFrame();
-  CallVisibleList(DisplayListId::BusExterior);
+  if (!OutsideView(DisplayListId::BusExterior))
+    DrawTriangles(BusExteriorArrays, 0, BusExteriorArrays.count, nullptr, Fill::Textured);
   glPopMatrix();
 }
 
@@ -429,8 +504,10 @@ void DrawBusBodyDepth(int pass) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glPushMatrix();
   EnterBodyFrame();
-  if (pass == 0 && !OutsideView(DisplayListId::BusInterior)) glCallList(BusInteriorSolid);
-  if (!blending && !OutsideView(DisplayListId::BusExterior)) glCallList(BusExteriorSolid);
+  if (pass == 0 && !OutsideView(DisplayListId::BusInterior))
+    DrawTriangles(BusInteriorArrays, 0, BusInteriorArrays.count, nullptr, Fill::DepthOnly);
+  if (!blending && !OutsideView(DisplayListId::BusExterior))
+    DrawTriangles(BusExteriorArrays, 0, BusExteriorArrays.count, nullptr, Fill::DepthOnly);
   glPopMatrix();
   glPopAttrib();
 }
