@@ -397,6 +397,8 @@ TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
   Kolatylnie.textureIndex[2] = 1;
   FillBlocks(Plansza, 5, 5, 0);
   Plansza.textureIndex[2] = 1;  // the first cut-out: triangles 2-4 come after the sky
+  FillBlocks(ModelWew, 9, 8, 0);  // the interior: triangles 6-7 (the first 6 are the cab's)
+  ModelWew.textureIndex[7] = 1;
   CompileSceneLists();
   EXPECT_FALSE(ListHasCutOuts(DisplayListId::Door1LeafA));
   EXPECT_TRUE(ListHasCutOuts(DisplayListId::RearWheels));
@@ -418,5 +420,27 @@ TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
     ASSERT_LT(c, RouteArrays.cellCount);
     EXPECT_LE(RouteArrays.cellLo[c][0], Plansza.vertices[9 * i]);
     EXPECT_GE(RouteArrays.cellHi[c][0], Plansza.vertices[9 * i + 3]);
+    EXPECT_EQ(RouteArrays.keyed[i], i == 2);
   }
+
+  ASSERT_EQ(BusInteriorArrays.count, 2);  // the stale ninth triangle is not loaded
+  EXPECT_EQ(BusInteriorArrays.data[2], ModelWew.vertices[9 * 6]);
+  EXPECT_EQ(BusInteriorArrays.data[15 + 2], ModelWew.vertices[9 * 7]);
+  EXPECT_EQ((std::array<int, 2>{BusInteriorArrays.keyed[0], BusInteriorArrays.keyed[1]}),
+            (std::array<int, 2>{0, 1}));
+
+  // A list with cut-outs draws its other runs without the alpha test and blending, and leaves
+  // the caller's state as it found it.
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    (on ? glEnable : glDisable)(GL_ALPHA_TEST);
+    (on ? glEnable : glDisable)(GL_BLEND);
+    glCallList(ListNumber(DisplayListId::RearWheels));
+    glCallList(RouteFromFirstCutOut);
+    EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), on ? GL_TRUE : GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_BLEND), on ? GL_TRUE : GL_FALSE);
+  }
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
