@@ -169,6 +169,10 @@ void EnterBodyFrame() {
   glTranslatef(0.0f, 0.0f, -2.0f);
 }
 
+// Whether a mirror's rectangle still holds the cleared depth: the main view drawn in parts
+// writes depth only within its parts (what it draws over the mirrors does not test depth).
+bool gMirrorDepthClear[3] = {false, false, false};
+
 // Viewport, projection and depth clear of one view.
 void SetUpView(int pass) {
   const int w = GameSettings.screenWidth;
@@ -190,16 +194,19 @@ void SetUpView(int pass) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   // The colour buffer stays: where nothing is drawn the last frame's pixels remain. A mirror
-  // clears only the depth of its rectangle: nothing else reads depth until the next frame.
+  // clears only the depth of its rectangle (nothing else reads depth until the next frame),
+  // and not even that when the main view has just been cleared and drawn around it.
   if (pass == 0) {
     glClear(GL_DEPTH_BUFFER_BIT);
-  } else {
+    gMirrorDepthClear[1] = gMirrorDepthClear[2] = InParts(0);
+  } else if (!gMirrorDepthClear[pass]) {
     const ViewPart r = MirrorRect(pass);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.width, r.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
   }
+  if (pass != 0) gMirrorDepthClear[pass] = false;
 }
 
 void PlaceCamera(int pass) {
