@@ -144,13 +144,28 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
 
 constexpr int ToEnd = MeshCapacity;
 
-// Triangles [first, last) of a mesh into arrays, bounded by what the file actually held.
+// Triangles [first, last) of a mesh into arrays, bounded by what the file actually held; in
+// file order, or grouped as CompileGroupedTriangles draws them.
 void FillModelArrays(ModelArraysRecord* a, const ModelMesh& mesh, int first, int last,
-                     TextureSetId set) {
+                     TextureSetId set, bool grouped = false) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   a->count = last > first ? last - first : 0;
+  static int order[MeshCapacity];
+  int n = 0;
+  for (int i = first; i < last; ++i) {
+    if (!grouped) {
+      order[n++] = i;
+      continue;
+    }
+    const GLuint name = TextureName(set, mesh.textureIndex[i]);
+    bool seen = false;
+    for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
+    if (seen) continue;
+    for (int j = i; j < last; ++j)
+      if (TextureName(set, mesh.textureIndex[j]) == name) order[n++] = j;
+  }
   for (int j = 0; j < a->count; ++j) {
-    const int i = first + j;
+    const int i = order[j];
     a->texture[j] = TextureName(set, mesh.textureIndex[i]);
     a->keyed[j] = TextureKeyed(set, mesh.textureIndex[i]);
     for (int k = 0; k < 3; ++k) {
@@ -212,8 +227,34 @@ void FillRouteArrays(int solidEnd) {
 }  // namespace
 
 RouteArraysRecord RouteArrays;
-ModelArraysRecord BusInteriorArrays;
-ModelArraysRecord BusExteriorArrays;
+
+namespace {
+// Arrays of the model lists; door leaves of one shape share theirs.
+enum ModelSlot { SkySlot, InteriorSlot, ExteriorSlot, RearWheelsSlot, FrontRightSlot,
+                 FrontLeftSlot, CarSlot, LeafASlot, LeafBSlot, ModelSlots };
+ModelArraysRecord gModelArrays[ModelSlots];
+
+int SlotOf(DisplayListId id) {
+  using D = DisplayListId;
+  switch (id) {
+    case D::Sky: return SkySlot;
+    case D::BusInterior: return InteriorSlot;
+    case D::BusExterior: return ExteriorSlot;
+    case D::RearWheels: return RearWheelsSlot;
+    case D::FrontRightWheel: return FrontRightSlot;
+    case D::FrontLeftWheel: return FrontLeftSlot;
+    case D::TrafficCar: return CarSlot;
+    case D::Door1LeafA: case D::Door2LeafA: case D::Door3LeafA: return LeafASlot;
+    case D::Door1LeafB: case D::Door2LeafB: case D::Door3LeafB: return LeafBSlot;
+    default: return -1;
+  }
+}
+}  // namespace
+
+const ModelArraysRecord* ModelArrays(DisplayListId id) {
+  const int slot = SlotOf(id);
+  return slot < 0 ? nullptr : &gModelArrays[slot];
+}
 
 bool ListBox(DisplayListId id, float lo[3], float hi[3]) {
   if (ListNumber(id) >= 64 || !gBoxes[ListNumber(id)].known) return false;
@@ -236,8 +277,15 @@ void CompileSceneLists() {
   gHasCutOuts.list[ListNumber(D::Route)] = 0;
   CompileTriangles(RouteFromFirstCutOut, Plansza, routeCut, ToEnd, T::Route, true);
   FillRouteArrays(routeCut);
-  FillModelArrays(&BusInteriorArrays, ModelWew, 6, ToEnd, T::Bus);
-  FillModelArrays(&BusExteriorArrays, ModelZew, 0, ToEnd, T::Bus);
+  FillModelArrays(&gModelArrays[SkySlot], Niebo, 0, ToEnd, T::Route);
+  FillModelArrays(&gModelArrays[InteriorSlot], ModelWew, 6, ToEnd, T::Bus);
+  FillModelArrays(&gModelArrays[ExteriorSlot], ModelZew, 0, ToEnd, T::Bus);
+  FillModelArrays(&gModelArrays[RearWheelsSlot], Kolatylnie, 0, ToEnd, T::Bus, true);
+  FillModelArrays(&gModelArrays[FrontRightSlot], KoloprzednieP, 0, ToEnd, T::Bus, true);
+  FillModelArrays(&gModelArrays[FrontLeftSlot], KoloprzednieL, 0, ToEnd, T::Bus, true);
+  FillModelArrays(&gModelArrays[CarSlot], F125.Model, 0, ToEnd, T::TrafficCar, true);
+  FillModelArrays(&gModelArrays[LeafASlot], DrzwiA, 0, ToEnd, T::Bus);
+  FillModelArrays(&gModelArrays[LeafBSlot], DrzwiB, 0, ToEnd, T::Bus);
   CompileMeshList(D::SteeringWheel, ModelWew, 0, 2, T::Bus);
   CompileMeshList(D::BusExterior, ModelZew, 0, ToEnd, T::Bus);
   CompileMeshList(D::BusInterior, ModelWew, 6, ToEnd, T::Bus);

@@ -65,9 +65,9 @@ struct ModelArraysRecord {
   std::uint8_t keyed[MeshCapacity];
 };
 
-// What the BusInterior and BusExterior lists draw.
-extern ModelArraysRecord BusInteriorArrays;
-extern ModelArraysRecord BusExteriorArrays;
+// The arrays of what a model list draws (Sky, BusInterior, BusExterior, the wheels,
+// TrafficCar and the door leaves), in the list's order; null for other ids.
+const ModelArraysRecord* ModelArrays(DisplayListId id);
 
 // The route's arrays, with the cell of a square grid over the ground plan each triangle is in
 // and a box around each cell. [0, solidEnd) is what the Route list holds, [solidEnd, count)

@@ -91,9 +91,19 @@ bool OutsideView(DisplayListId id) {
   return BoxOutsideView(m, lo, hi);
 }
 
-// Lists of the bus and the other car: nothing to do for one wholly out of view.
+enum class Fill { Textured, DepthOnly };
+void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::uint16_t* cell,
+                   Fill fill);
+
+// A model: from its arrays, less what this view cannot show, or from its list.
+void DrawModel(DisplayListId id, Fill fill = Fill::Textured) {
+  if (const ModelArraysRecord* a = ModelArrays(id)) DrawTriangles(*a, 0, a->count, nullptr, fill);
+  else CallSolidList(id);
+}
+
+// The models of the bus and the other car: nothing to do for one wholly out of view.
 void CallVisibleList(DisplayListId id) {
-  if (!OutsideView(id)) CallSolidList(id);
+  if (!OutsideView(id)) DrawModel(id);
 }
 
 // The main view with mirrors is drawn in parts that leave out the mirrors' rectangles: the
@@ -233,7 +243,7 @@ void EnterWorldFrame() {
 void DrawSky() {
   glPushMatrix();
   glRotatef(BusState.heading, 0.0f, 1.0f, 0.0f);
-  CallSolidList(DisplayListId::Sky);
+  DrawModel(DisplayListId::Sky);
   glPopMatrix();
 }
 
@@ -273,8 +283,6 @@ struct TriangleRun {
   int first, count;
 } gViewRuns[MeshCapacity];
 std::uint8_t gCellSeen[RouteCellCapacity];
-
-enum class Fill { Textured, DepthOnly };
 
 // Triangles [first, last) of a mesh's arrays in file order, less those that surely draw
 // nothing in this view (and, for the route, those of cells it cannot see): the frame is the
@@ -447,8 +455,7 @@ void DrawInterior() {
   glEnable(GL_ALPHA_TEST);
   // The cab light shows the interior at full colour, whatever the time of day.
   if (Lamps.cabin == 1) glDisable(GL_LIGHTING);
-  if (!OutsideView(DisplayListId::BusInterior))
-    DrawTriangles(BusInteriorArrays, 0, BusInteriorArrays.count, nullptr, Fill::Textured);
+  CallVisibleList(DisplayListId::BusInterior);
   if (Lamps.cabin == 1) glEnable(GL_LIGHTING);
   if (DoorState.open1 == 1) CallList(DisplayListId::DoorLamp1);
   if (DoorState.open2 == 1) CallList(DisplayListId::DoorLamp2);
@@ -489,8 +496,7 @@ void DrawExterior() {
   if (GameSettings.alphaBlend != 0) glDisable(GL_ALPHA_TEST);
   glPushMatrix();
   EnterBodyFrame();
-  if (!OutsideView(DisplayListId::BusExterior))
-    DrawTriangles(BusExteriorArrays, 0, BusExteriorArrays.count, nullptr, Fill::Textured);
+  CallVisibleList(DisplayListId::BusExterior);
   glPopMatrix();
 }
 
@@ -512,9 +518,9 @@ void DrawBusBodyDepth(int pass) {
   glPushMatrix();
   EnterBodyFrame();
   if (pass == 0 && !OutsideView(DisplayListId::BusInterior))
-    DrawTriangles(BusInteriorArrays, 0, BusInteriorArrays.count, nullptr, Fill::DepthOnly);
+    DrawModel(DisplayListId::BusInterior, Fill::DepthOnly);
   if (!blending && !OutsideView(DisplayListId::BusExterior))
-    DrawTriangles(BusExteriorArrays, 0, BusExteriorArrays.count, nullptr, Fill::DepthOnly);
+    DrawModel(DisplayListId::BusExterior, Fill::DepthOnly);
   glPopMatrix();
   glPopAttrib();
 }

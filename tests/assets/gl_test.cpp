@@ -394,7 +394,7 @@ TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
 
   FillBlocks(DrzwiA, 3, 3, 0);
   FillBlocks(Kolatylnie, 3, 3, 0);
-  Kolatylnie.textureIndex[2] = 1;
+  Kolatylnie.textureIndex[0] = Kolatylnie.textureIndex[2] = 1;
   FillBlocks(Plansza, 5, 5, 0);
   Plansza.textureIndex[2] = 1;  // the first cut-out: triangles 2-4 come after the sky
   FillBlocks(ModelWew, 9, 8, 0);  // the interior: triangles 6-7 (the first 6 are the cab's)
@@ -423,11 +423,20 @@ TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
     EXPECT_EQ(RouteArrays.keyed[i], i == 2);
   }
 
-  ASSERT_EQ(BusInteriorArrays.count, 2);  // the stale ninth triangle is not loaded
-  EXPECT_EQ(BusInteriorArrays.data[2], ModelWew.vertices[9 * 6]);
-  EXPECT_EQ(BusInteriorArrays.data[15 + 2], ModelWew.vertices[9 * 7]);
-  EXPECT_EQ((std::array<int, 2>{BusInteriorArrays.keyed[0], BusInteriorArrays.keyed[1]}),
-            (std::array<int, 2>{0, 1}));
+  const ModelArraysRecord& interior = *ModelArrays(DisplayListId::BusInterior);
+  ASSERT_EQ(interior.count, 2);  // the stale ninth triangle is not loaded
+  EXPECT_EQ(interior.data[2], ModelWew.vertices[9 * 6]);
+  EXPECT_EQ(interior.data[15 + 2], ModelWew.vertices[9 * 7]);
+  EXPECT_EQ((std::array<int, 2>{interior.keyed[0], interior.keyed[1]}), (std::array<int, 2>{0, 1}));
+  // The wheels' arrays run grouped by texture, as their list draws them: 0 and 2, then 1.
+  const ModelArraysRecord& wheels = *ModelArrays(DisplayListId::RearWheels);
+  ASSERT_EQ(wheels.count, 3);
+  EXPECT_EQ((std::array<float, 3>{wheels.data[2], wheels.data[15 + 2], wheels.data[30 + 2]}),
+            (std::array<float, 3>{Kolatylnie.vertices[0], Kolatylnie.vertices[18],
+                                  Kolatylnie.vertices[9]}));
+  EXPECT_EQ((std::array<int, 3>{wheels.keyed[0], wheels.keyed[1], wheels.keyed[2]}),
+            (std::array<int, 3>{1, 1, 0}));
+  EXPECT_EQ(ModelArrays(DisplayListId::SignalARed), nullptr);
 
   // A list with cut-outs draws its other runs without the alpha test and blending, and leaves
   // the caller's state as it found it.
