@@ -95,10 +95,12 @@ enum class Fill { Textured, DepthOnly };
 void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::uint16_t* cell,
                    Fill fill);
 
-// A model: from its arrays, less what this view cannot show, or from its list.
+// A model: from its arrays, less what this view cannot show, or from its list where it has
+// no arrays (not filled by the load, or a list compiled some other way).
 void DrawModel(DisplayListId id, Fill fill = Fill::Textured) {
-  if (const ModelArraysRecord* a = ModelArrays(id)) DrawTriangles(*a, 0, a->count, nullptr, fill);
-  else CallSolidList(id);
+  const ModelArraysRecord* a = ModelArrays(id);
+  if (a && a->count > 0) DrawTriangles(*a, 0, a->count, nullptr, fill);
+  else if (fill == Fill::Textured) CallSolidList(id);
 }
 
 // The models of the bus and the other car: nothing to do for one wholly out of view.
