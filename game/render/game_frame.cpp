@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -133,6 +134,21 @@ void CullToWholeView() {
   gCullRect[1] = gCullRect[3] = 1.0f;
 }
 
+// The dashboard seen from the cab: a rectangle at the bottom of the main view that one quad
+// of the interior's opaque triangles covers whole. Its depth goes first (see DrawBusBodyDepth),
+// so there every fragment of the world beyond the quad's planes fails the depth test: in that
+// part the world's triangles wholly beyond them are not even sent. Found for each frame.
+struct Dashboard {
+  bool found = false;
+  ViewPart rect{0, 0, 0, 0};
+  float plane[2][3];  // depth = a x + b y + c of each triangle, in the view's normalised coordinates
+};
+Dashboard gDashboard;
+
+// While the world is drawn in the dashboard's rectangle: what lies wholly beyond the dashboard
+// is left out.
+bool gBehindDashboard = false;
+
 // The parts of the main view outside the mirrors (the left one, and the right one with three
 // views): the band above the bottom half between them, and the bottom half.
 void MainViewParts(ViewPart parts[2]) {
@@ -146,10 +162,14 @@ void MainViewParts(ViewPart parts[2]) {
 // Whether a view is drawn in parts: the main view when a mirror shows.
 bool InParts(int pass) { return pass == 0 && RenderPassCount > 1; }
 
+// The part of the main view being drawn (the whole view when it is drawn whole).
+ViewPart gPart{0, 0, 0, 0};
+
 // Runs draw once per part of the view, or once if it is drawn whole.
 template <typename Draw>
 void InViewParts(int pass, Draw draw) {
   if (!InParts(pass)) {
+    gPart = ViewPart{0, 0, GameSettings.screenWidth, GameSettings.screenHeight};
     draw();
     return;
   }
@@ -159,10 +179,47 @@ void InViewParts(int pass, Draw draw) {
   for (const ViewPart& p : parts) {
     glScissor(p.x, p.y, p.width, p.height);
     CullTo(p);
+    gPart = p;
     draw();
   }
   glDisable(GL_SCISSOR_TEST);
   CullToWholeView();
+}
+
+// Runs draw (the world's drawing) in the main view's part being drawn: where that holds the
+// dashboard, once in the dashboard's rectangle, leaving out what lies wholly beyond it, and
+// once in each piece of the part around it.
+template <typename Draw>
+void AroundDashboard(int pass, Draw draw) {
+  const ViewPart p = gPart, d = gDashboard.rect;
+  if (pass != 0 || !gDashboard.found || d.x < p.x || d.y != p.y || d.x + d.width > p.x + p.width ||
+      d.height > p.height) {
+    draw();
+    return;
+  }
+  ViewPart pieces[4];
+  int n = 0;
+  pieces[n++] = d;
+  if (d.x > p.x) pieces[n++] = ViewPart{p.x, p.y, d.x - p.x, d.height};
+  if (d.x + d.width < p.x + p.width)
+    pieces[n++] = ViewPart{d.x + d.width, p.y, p.x + p.width - d.x - d.width, d.height};
+  if (d.height < p.height) pieces[n++] = ViewPart{p.x, p.y + d.height, p.width, p.height - d.height};
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  float cull[4];
+  std::memcpy(cull, gCullRect, sizeof cull);
+  glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < n; ++i) {
+    glScissor(pieces[i].x, pieces[i].y, pieces[i].width, pieces[i].height);
+    CullTo(pieces[i]);
+    gBehindDashboard = i == 0;
+    draw();
+  }
+  gBehindDashboard = false;
+  std::memcpy(gCullRect, cull, sizeof cull);
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 // The window rectangle a mirror's view shows in (the right one's view reaches past the edge).
@@ -277,6 +334,87 @@ bool TriangleHidden(const float c[3][4], float halfWidth, float halfHeight) {
   return area < -(0.05f * edges + 0.01f);
 }
 
+// The dashboard's depth planes (see gDashboard) in the clip coordinates of the current part:
+// its normalised x and y are those of the whole view narrowed to gCullRect (see ViewMatrix).
+void DashboardPlanes(float out[2][3]) {
+  const float margin = 3.0f * 2.0f / 65535.0f;
+  for (int t = 0; t < 2; ++t) {
+    const float* p = gDashboard.plane[t];
+    // x = (x' (hi - lo) + (lo + hi) w) / 2, the same for y.
+    out[t][0] = p[0] * (gCullRect[1] - gCullRect[0]) / 2;
+    out[t][1] = p[1] * (gCullRect[3] - gCullRect[2]) / 2;
+    out[t][2] = p[2] + margin + p[0] * (gCullRect[0] + gCullRect[1]) / 2 +
+                p[1] * (gCullRect[2] + gCullRect[3]) / 2;
+  }
+}
+
+// Whether all n corners (clip coordinates) lie in front of the eye and beyond both planes.
+bool BeyondDashboard(const float (*c)[4], int n, const float planes[2][3]) {
+  for (int k = 0; k < n; ++k) {
+    if (!(c[k][3] > 1e-3f)) return false;
+    for (int t = 0; t < 2; ++t)
+      if (!(c[k][2] - planes[t][0] * c[k][0] - planes[t][1] * c[k][1] - planes[t][2] * c[k][3] > 0))
+        return false;
+  }
+  return true;
+}
+
+// The corners of the space in front of the dashboard that the part sees (clip coordinates,
+// w = 1): the part's corners on the near plane and where its corner rays meet the farther of
+// the dashboard's planes.
+void CabCorners(const float planes[2][3], float out[8][4]) {
+  for (int k = 0; k < 4; ++k) {
+    const float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f;
+    const float far = std::fmax(planes[0][0] * x + planes[0][1] * y + planes[0][2],
+                                planes[1][0] * x + planes[1][1] * y + planes[1][2]);
+    const float near[4] = {x, y, -1.0f, 1.0f}, dash[4] = {x, y, far, 1.0f};
+    std::memcpy(out[k], near, sizeof near);
+    std::memcpy(out[4 + k], dash, sizeof dash);
+  }
+}
+
+// Whether the plane of a triangle (clip coordinates of its corners) leaves all those corners
+// clearly on one side: the triangle then never comes into that space.
+bool PlaneClearsCab(const float c[3][4], const float cab[8][4]) {
+  // The plane through the three corners and the origin of clip space (4-D cross product).
+  float n[4];
+  for (int i = 0; i < 4; ++i) {
+    int col[3], m = 0;
+    for (int j = 0; j < 4; ++j)
+      if (j != i) col[m++] = j;
+    const float det = c[0][col[0]] * (c[1][col[1]] * c[2][col[2]] - c[1][col[2]] * c[2][col[1]]) -
+                      c[0][col[1]] * (c[1][col[0]] * c[2][col[2]] - c[1][col[2]] * c[2][col[0]]) +
+                      c[0][col[2]] * (c[1][col[0]] * c[2][col[1]] - c[1][col[1]] * c[2][col[0]]);
+    n[i] = (i % 2 == 0) ? det : -det;
+  }
+  const float size = std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]) + std::fabs(n[3]);
+  if (!(size > 0)) return false;
+  int above = 0, below = 0;
+  for (int k = 0; k < 8; ++k) {
+    const float* v = cab[k];
+    const float d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2] + n[3] * v[3];
+    const float tolerance = 1e-4f * size * (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) + 1);
+    above += d > tolerance;
+    below += d < -tolerance;
+  }
+  return above == 8 || below == 8;
+}
+
+// Whether a list's box lies wholly beyond the dashboard (while the world is drawn behind it).
+bool ListBehindDashboard(DisplayListId id) {
+  float lo[3], hi[3];
+  if (!gBehindDashboard || !ListBox(id, lo, hi)) return false;
+  float m[16], planes[2][3], c[8][4];
+  ViewMatrix(m);
+  DashboardPlanes(planes);
+  for (int k = 0; k < 8; ++k) {
+    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
+    for (int row = 0; row < 4; ++row)
+      c[k][row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+  }
+  return BeyondDashboard(c, 8, planes);
+}
+
 // The triangles a view sends, gathered from a mesh's arrays, in runs of one texture.
 float gViewTriangles[MeshCapacity * 15];
 struct TriangleRun {
@@ -307,6 +445,14 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
   const float hw = 0.25f * float(viewport[2]) * (gCullRect[1] - gCullRect[0]);
   const float hh = 0.25f * float(viewport[3]) * (gCullRect[3] - gCullRect[2]);
   const bool textured = fill == Fill::Textured;
+  // Behind the dashboard: its triangles' depth planes in this part's clip coordinates, so a
+  // corner c lies beyond both (by a margin of three steps of the depth buffer) when
+  // c.z - a c.x - b c.y - d c.w > 0 for each, with c.w > 0.
+  float beyond[2][3], cab[8][4];
+  if (gBehindDashboard) {
+    DashboardPlanes(beyond);
+    CabCorners(beyond, cab);
+  }
   int n = 0, runs = 0;
   for (int i = first; i < last; ++i) {
     if (cell && !gCellSeen[cell[i]]) continue;
@@ -318,6 +464,7 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
         c[k][row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
     }
     if (TriangleHidden(c, hw, hh)) continue;
+    if (gBehindDashboard && (BeyondDashboard(c, 3, beyond) || PlaneClearsCab(c, cab))) continue;
     std::memcpy(&gViewTriangles[15 * n], &a.data[15 * i], 15 * sizeof(float));
     if (runs == 0 || (textured && gViewRuns[runs - 1].texture != a.texture[i]))
       gViewRuns[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
@@ -350,6 +497,10 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
 
 void DrawRouteTriangles(int first, int last) {
   DrawTriangles(RouteArrays, first, last, RouteArrays.cell, Fill::Textured);
+}
+
+void CallSignalLamp(DisplayListId id) {
+  if (!ListBehindDashboard(id)) CallList(id);
 }
 
 void DrawRouteAndSignals() {
@@ -388,16 +539,16 @@ void DrawRouteAndSignals() {
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   if (TrafficLights.yellow == 1) {
-    CallList(DisplayListId::SignalAYellow);
-    CallList(DisplayListId::SignalBYellow);
+    CallSignalLamp(DisplayListId::SignalAYellow);
+    CallSignalLamp(DisplayListId::SignalBYellow);
   }
   if (TrafficLights.redA == 1) {
-    CallList(DisplayListId::SignalARed);
-    CallList(DisplayListId::SignalBGreen);
+    CallSignalLamp(DisplayListId::SignalARed);
+    CallSignalLamp(DisplayListId::SignalBGreen);
   }
   if (TrafficLights.greenA == 1) {
-    CallList(DisplayListId::SignalAGreen);
-    CallList(DisplayListId::SignalBRed);
+    CallSignalLamp(DisplayListId::SignalAGreen);
+    CallSignalLamp(DisplayListId::SignalBRed);
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_LIGHTING);
@@ -529,12 +680,142 @@ void DrawBusBodyDepth(int pass) {
 
 void DrawScene(int pass) {
   DrawBusBodyDepth(pass);
-  DrawRouteAndSignals();
-  DrawOtherCar();
-  DrawWheels(pass);
+  AroundDashboard(pass, [pass] {
+    DrawRouteAndSignals();
+    DrawOtherCar();
+    DrawWheels(pass);
+  });
   DrawInterior();
   DrawDoorLeaves();
   DrawExterior();
+}
+
+// The horizontal extent [*left, *right] of a convex polygon (window coordinates, n corners in
+// order) at height y; false where the line misses it.
+bool ExtentAt(const float (*p)[2], int n, float y, float* left, float* right) {
+  *left = 1e30f;
+  *right = -1e30f;
+  for (int k = 0; k < n; ++k) {
+    const float* a = p[k];
+    const float* b = p[(k + 1) % n];
+    if ((a[1] - y) * (b[1] - y) > 0 || a[1] == b[1]) continue;
+    const float x = a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]);
+    *left = std::fmin(*left, x);
+    *right = std::fmax(*right, x);
+  }
+  return *left <= *right;
+}
+
+// Looks for this frame's dashboard (see gDashboard) among the interior's pairs of opaque
+// triangles that share an edge, seen from the main view's camera: the widest rectangle from
+// the window's bottom up that one pair covers whole, two pixels inside its edges, both facing
+// the eye and in front of the near plane. Their depth goes first only in the main view and
+// only from the interior's arrays.
+void FindDashboard() {
+  gDashboard.found = false;
+  const ModelArraysRecord* a = ModelArrays(DisplayListId::BusInterior);
+  if (!a || a->count < 2) return;
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  const int top = RenderPassCount > 1 ? h / 2 : h;
+  glPushMatrix();
+  EnterBodyFrame();
+  float m[16];
+  CullToWholeView();
+  ViewMatrix(m);
+  const bool outside = OutsideView(DisplayListId::BusInterior);
+  glPopMatrix();
+  if (outside) return;
+  const float margin = 2.0f;
+  long bestArea = 64L * 16L;  // smaller ones are not worth a part of their own
+  for (int j = 0; j + 1 < a->count; ++j) {
+    if (a->keyed[j] || a->keyed[j + 1]) continue;
+    const float* t[2] = {&a->data[15 * j], &a->data[15 * (j + 1)]};
+    // Window position and normalised depth of each corner of both triangles.
+    float win[2][3][3];
+    bool usable = true;
+    for (int i = 0; i < 2 && usable; ++i)
+      for (int k = 0; k < 3 && usable; ++k) {
+        // Most of the interior is behind the driver: rejected on its first corner.
+        const float* v = t[i] + 5 * k + 2;
+        float c[4];
+        for (int row = 0; row < 4; ++row)
+          c[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+        usable = c[3] > 0.11f;  // the near plane is at 0.1
+        win[i][k][0] = (c[0] / c[3] + 1) * 0.5f * float(w);
+        win[i][k][1] = (c[1] / c[3] + 1) * 0.5f * float(h);
+        win[i][k][2] = c[2] / c[3];
+      }
+    if (!usable) continue;
+    // The corners of the first not shared with the second, and the other way round.
+    int shared = 0, own[2] = {-1, -1};
+    for (int k = 0; k < 3; ++k) {
+      bool inSecond = false, inFirst = false;
+      for (int q = 0; q < 3; ++q) {
+        inSecond = inSecond || std::memcmp(t[0] + 5 * k + 2, t[1] + 5 * q + 2, 12) == 0;
+        inFirst = inFirst || std::memcmp(t[1] + 5 * k + 2, t[0] + 5 * q + 2, 12) == 0;
+      }
+      shared += inSecond;
+      if (!inSecond) own[0] = k;
+      if (!inFirst) own[1] = k;
+    }
+    if (shared != 2 || own[0] < 0 || own[1] < 0) continue;
+    // Both facing the eye (counter-clockwise on the window), well clear of edge-on.
+    bool facing = true;
+    for (int i = 0; i < 2; ++i) {
+      const float(*q)[3] = win[i];
+      const float area = (q[1][0] - q[0][0]) * (q[2][1] - q[0][1]) -
+                         (q[2][0] - q[0][0]) * (q[1][1] - q[0][1]);
+      facing = facing && area > 64.0f;
+    }
+    if (!facing) continue;
+    // The pair as one quadrilateral: own corner of the first, the next shared one, own corner
+    // of the second, the other shared one; it must be convex.
+    const int k0 = own[0];
+    float quad[4][2];
+    const float* corners[4] = {win[0][k0], win[0][(k0 + 1) % 3], win[1][own[1]], win[0][(k0 + 2) % 3]};
+    for (int k = 0; k < 4; ++k) {
+      quad[k][0] = corners[k][0];
+      quad[k][1] = corners[k][1];
+    }
+    bool convex = true;
+    for (int k = 0; k < 4; ++k) {
+      const float* p0 = quad[k];
+      const float* p1 = quad[(k + 1) % 4];
+      const float* p2 = quad[(k + 2) % 4];
+      const float turn = (p1[0] - p0[0]) * (p2[1] - p1[1]) - (p1[1] - p0[1]) * (p2[0] - p1[0]);
+      convex = convex && turn > 1.0f;
+    }
+    if (!convex) continue;
+    // The widest rectangle [x0, x1) x [0, y1): its corners, with the margin, inside the quad.
+    float bottomLeft, bottomRight;
+    if (!ExtentAt(quad, 4, -margin, &bottomLeft, &bottomRight)) continue;
+    for (int y1 = top; y1 >= 16; y1 -= 8) {
+      float l, r;
+      if (!ExtentAt(quad, 4, float(y1) + margin, &l, &r)) continue;
+      const int x0 = std::max(0, int(std::ceil(std::fmax(l, bottomLeft) + margin)));
+      const int x1 = std::min(w, int(std::floor(std::fmin(r, bottomRight) - margin)));
+      if (x1 - x0 < 64 || long(x1 - x0) * y1 <= bestArea) continue;
+      bestArea = long(x1 - x0) * y1;
+      gDashboard.found = true;
+      gDashboard.rect = ViewPart{x0, 0, x1 - x0, y1};
+      // Depth = a x + b y + c over the normalised window of each triangle.
+      for (int i = 0; i < 2; ++i) {
+        float x[3], y[3], z[3];
+        for (int k = 0; k < 3; ++k) {
+          x[k] = win[i][k][0] / float(w) * 2 - 1;
+          y[k] = win[i][k][1] / float(h) * 2 - 1;
+          z[k] = win[i][k][2];
+        }
+        const float det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+        const float pa = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / det;
+        const float pb = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / det;
+        gDashboard.plane[i][0] = pa;
+        gDashboard.plane[i][1] = pb;
+        gDashboard.plane[i][2] = z[0] - pa * x[0] - pb * y[0];
+      }
+    }
+  }
 }
 
 // The main view's lamps.
@@ -572,6 +853,7 @@ void DrawGameView(int pass) {
   PlaceCamera(pass);
   // The right mirror's view reaches past the window's edge: only its left part is seen.
   if (pass == 2) CullTo(MirrorRect(pass));
+  if (pass == 0) FindDashboard();
   InViewParts(pass, [pass] { DrawScene(pass); });
   CullToWholeView();
   if (pass == 0) {
@@ -587,6 +869,15 @@ void DrawGameViews() {
   // As many views as the step turned the wheels for.
   const int views = RenderPassCount < 3 ? RenderPassCount : 3;
   for (int pass = 0; pass < views; ++pass) DrawGameView(pass);
+}
+
+bool LastDashboardRect(int rect[4]) {
+  const ViewPart& d = gDashboard.rect;
+  rect[0] = d.x;
+  rect[1] = d.y;
+  rect[2] = d.width;
+  rect[3] = d.height;
+  return gDashboard.found;
 }
 
 void KeepFrameMemory() {

@@ -238,3 +238,61 @@ TEST_F(FrameTest, FrameLeavesTheStateOfTheStartUp) {
     }
   }
 }
+
+// Seen from the cab, a grey dashboard across the bottom of the view with a wall far beyond
+// and the road under the bus: the world behind the dashboard is not sent there, yet a red
+// block of the world between the eye and the dashboard still shows in front of it.
+TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
+  auto solid = [](TextureSetId set, int slot, GLuint name) {
+    TextureSets.sets[static_cast<int>(set)].names[slot] = name;
+    TextureSets.sets[static_cast<int>(set)].keyed[slot] = 0;
+  };
+  solid(TextureSetId::Bus, 0, SolidTexture(128, 128, 128));
+  solid(TextureSetId::Route, 0, SolidTexture(0, 0, 255));
+  solid(TextureSetId::Route, 1, SolidTexture(255, 0, 0));
+  solid(TextureSetId::Route, 2, SolidTexture(0, 96, 0));
+  // Corners counter-clockwise as seen from the eye; two triangles per quad.
+  auto quad = [](ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
+    const Vec3 v[6] = {a, b, c, a, c, d};
+    for (int i = 0; i < 6; ++i) {
+      float* p = &m.vertices[9 * first + 3 * i];
+      p[0] = v[i].x;
+      p[1] = v[i].y;
+      p[2] = v[i].z;
+    }
+    for (int i = 0; i < 12; ++i) m.texCoords[6 * first + i] = 0.5f;
+    m.textureIndex[first] = m.textureIndex[first + 1] = texture;
+  };
+  // The cab's first six triangles (wheel, needle, spare) far off; the dashboard 1.5 ahead
+  // of the eye (body frame: the eye at z -1, x -0.75, y 1.6).
+  for (int i = 0; i < 6; i += 2) quad(ModelWew, i, {0, 50, 50}, {1, 50, 50}, {1, 51, 50}, {0, 51, 50}, 0);
+  quad(ModelWew, 6, {-2.5f, 0.3f, -2.5f}, {2.5f, 0.3f, -2.5f}, {2.5f, 1.2f, -2.5f}, {-2.5f, 1.2f, -2.5f}, 0);
+  ModelWew.triangleCount = 8;
+  // The world (the bus frame here: the eye at z -5): the wall, a block 1 ahead of the eye at
+  // the dashboard's height, the road from behind the bus to far ahead.
+  quad(Plansza, 0, {-500, -500, -60}, {500, -500, -60}, {500, 500, -60}, {-500, 500, -60}, 0);
+  quad(Plansza, 2, {-0.9f, 1.18f, -6}, {-0.6f, 1.18f, -6}, {-0.6f, 1.3f, -6}, {-0.9f, 1.3f, -6}, 1);
+  quad(Plansza, 4, {-20, 0, 20}, {20, 0, 20}, {20, 0, -55}, {-20, 0, -55}, 2);
+  Plansza.triangleCount = 6;
+  CompileSceneLists();
+
+  const Rgb grey{128, 128, 128}, road{0, 96, 0}, red{255, 0, 0};
+  for (int passes : {1, 3}) {
+    SCOPED_TRACE(passes);
+    RenderPassCount = passes;
+    ClearColour();
+    DrawGameViews();
+    int rect[4];
+    ASSERT_TRUE(LastDashboardRect(rect));
+    EXPECT_EQ(rect[1], 0);
+    EXPECT_GT(rect[2], kWidth / 2);
+    EXPECT_GT(rect[3], 40);
+    // The block's middle: x -0.75, y 1.24 at 1 ahead of the eye, in the dashboard's rectangle.
+    const int bx = kWidth / 2, by = 54;
+    ASSERT_LT(by, rect[3]);
+    EXPECT_EQ(Pixel(bx, by), red);
+    EXPECT_EQ(Pixel(bx - 60, 20), grey);
+    EXPECT_EQ(Pixel(bx + 100, rect[3] - 1), grey);
+    EXPECT_EQ(Pixel(bx, 150), road);  // above the dashboard
+  }
+}
