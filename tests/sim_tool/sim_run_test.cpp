@@ -69,3 +69,22 @@ TEST(SimRun, DumpHoldsTheRecordsAndTheClockIsScripted) {
   EXPECT_EQ(lines, 3);
   std::system(("rm -rf " + dir).c_str());
 }
+
+// --timing reports the drawn game ticks only: none with --no-draw, every tick without it.
+TEST(SimRun, TimingCountsTheDrawnGameTicks) {
+  std::string dir = TempDir();
+  for (const char* draw : {"--no-draw", ""}) {
+    SCOPED_TRACE(draw);
+    const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR
+                            " --bus V --ticks 30 --timing " + draw + " 2>" + dir + "/err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir + "/err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string expected = std::string("trevik-sim: ") + (*draw ? "0" : "30") +
+                                 " drawn game ticks, share of the tick: median ";
+    EXPECT_NE(text.str().find(expected), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("ticks 0-29: median") == std::string::npos, *draw != 0) << text.str();
+  }
+  std::system(("rm -rf " + dir).c_str());
+}

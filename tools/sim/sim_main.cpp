@@ -2,12 +2,17 @@
 //
 // trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
-//            [--no-draw]
+//            [--no-draw] [--timing]
 // Without --ticks a script's end line (a recording's) says how many ticks to run.
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
+// --timing: at the end, the wall time of the drawn game ticks (step, drawing, swap) as a share
+// of the 20 ms tick: median, 95th percentile and slowest, and the median of each 1000 ticks.
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +54,42 @@ struct Options {
   std::string trace;
   std::map<long, std::vector<std::string>> shots;
   bool noDraw = false;
+  bool timing = false;
   bool ticksGiven = false;
 };
+
+// The share of the 20 ms tick at the quantile q of a list of milliseconds.
+double ShareAt(std::vector<double> ms, double q) {
+  if (ms.empty()) return 0.0;
+  std::sort(ms.begin(), ms.end());
+  return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))] / 20.0;
+}
+
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// ticks: tick, wall milliseconds; cpu: the CPU time of all the process's threads in them.
+void PrintTiming(const std::vector<std::pair<long, double>>& ticks, const std::vector<double>& cpu) {
+  std::vector<double> all;
+  for (const auto& t : ticks) all.push_back(t.second);
+  std::fprintf(stderr,
+               "trevik-sim: %zu drawn game ticks, share of the tick: median %.3f, p95 %.3f, "
+               "slowest %.3f; CPU of all threads: median %.3f\n",
+               all.size(), ShareAt(all, 0.5), ShareAt(all, 0.95), ShareAt(all, 1.0),
+               ShareAt(cpu, 0.5));
+  std::vector<double> block;
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    block.push_back(ticks[i].second);
+    if (i + 1 == ticks.size() || ticks[i + 1].first / 1000 != ticks[i].first / 1000) {
+      std::fprintf(stderr, "trevik-sim:   ticks %ld-%ld: median %.3f\n", ticks[i].first / 1000 * 1000,
+                   ticks[i].first, ShareAt(block, 0.5));
+      block.clear();
+    }
+  }
+}
 
 std::uint32_t gClock = 0;
 std::uint32_t ScriptedClock() { return gClock; }
@@ -97,7 +136,7 @@ int Usage(const char* why) {
                "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--menu] "
                "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
                "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
-               "                  [--no-draw]\n",
+               "                  [--no-draw] [--timing]\n",
                why);
   return 2;
 }
@@ -172,6 +211,7 @@ int main(int argc, char** argv) {
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
     } else if (a == "--menu") o.menu = true;
     else if (a == "--no-draw") o.noDraw = true;
+    else if (a == "--timing") o.timing = true;
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
       o.ticksGiven = true;
@@ -271,6 +311,12 @@ int main(int argc, char** argv) {
   long clockBaseTick = 0;
   bool quit = false;
   long tick = 0;
+  std::vector<std::pair<long, double>> timings;  // drawn game ticks: tick, milliseconds
+  std::vector<double> cpuTimes;
+  if (o.timing) {
+    timings.reserve(std::size_t(o.ticks > 0 ? o.ticks : 0));
+    cpuTimes.reserve(timings.capacity());
+  }
   for (; tick < o.ticks && !quit; ++tick) {
     for (; next < events.size() && events[next].tick == tick; ++next) {
       const SimEvent& e = events[next];
@@ -293,7 +339,15 @@ int main(int argc, char** argv) {
     gClock = clockBase + std::uint32_t(20 * (tick - clockBaseTick));
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
+    const bool drawn = GameFlow.inGame != 0 && !(o.noDraw && !gShotsThisTick);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = o.timing ? ProcessCpuMs() : 0.0;
     RunFrame(o.noDraw && !gShotsThisTick ? SkipGameDrawing : DrawEveryTick);
+    if (o.timing && drawn) {
+      timings.emplace_back(tick, std::chrono::duration<double, std::milli>(
+                                     std::chrono::steady_clock::now() - start).count());
+      cpuTimes.push_back(ProcessCpuMs() - cpuStart);
+    }
     if (gShotsThisTick) {
       std::fprintf(stderr, "trevik-sim: nothing was drawn at tick %ld for --shot\n", tick);
       gShotsThisTick = nullptr;
@@ -318,6 +372,7 @@ int main(int argc, char** argv) {
     WriteJson(o.dump, d, nullptr);
   }
   if (trace) trace->flush();
+  if (o.timing) PrintTiming(timings, cpuTimes);
   SysDestroyWindow();
   return 0;
 }
