@@ -707,7 +707,7 @@ bool ExtentAt(const float (*p)[2], int n, float y, float* left, float* right) {
 }
 
 // Looks for this frame's dashboard (see gDashboard) among the interior's pairs of opaque
-// triangles that share an edge, seen from the main view's camera: the widest rectangle from
+// triangles that share an edge, seen from the main view's camera: the largest rectangle from
 // the window's bottom up that one pair covers whole, two pixels inside its edges, both facing
 // the eye and in front of the near plane. Their depth goes first only in the main view and
 // only from the interior's arrays.
@@ -736,7 +736,7 @@ void FindDashboard() {
     bool usable = true;
     for (int i = 0; i < 2 && usable; ++i)
       for (int k = 0; k < 3 && usable; ++k) {
-        // Most of the interior is behind the driver: rejected on its first corner.
+        // A pair with a corner behind the near plane is given up at that corner.
         const float* v = t[i] + 5 * k + 2;
         float c[4];
         for (int row = 0; row < 4; ++row)
