@@ -50,54 +50,48 @@ struct SolidRuns {
   void End() { Begin(false); }
 };
 
-// Compiles triangles [first, last) of a mesh, bounded by what the file actually held; with
-// solidRuns, runs without cut-outs are drawn as SolidRuns says.
-void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
-                      TextureSetId set, bool solidRuns) {
+// The order a list or arrays draw triangles [first, last) of a mesh in (bounded by what the
+// file actually held): file order, or grouped: the triangles of each texture in file order, the
+// textures in the order they first appear. Returns how many.
+int DrawingOrder(const ModelMesh& mesh, int first, int last, TextureSetId set, bool grouped,
+                 int* order) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
-  SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < last};
-  glNewList(list, GL_COMPILE);
-  // Runs of triangles with the same texture share one primitive: a bind cannot happen inside
-  // one, and fewer primitives keep the lists fast on software GL.
-  int i = first;
-  while (i < last) {
-    GLuint name = TextureName(set, mesh.textureIndex[i]);
-    runs.Begin(!TextureKeyed(set, mesh.textureIndex[i]));
-    glBindTexture(GL_TEXTURE_2D, name);
-    glBegin(GL_TRIANGLES);
-    for (; i < last && TextureName(set, mesh.textureIndex[i]) == name; ++i) {
-      const float* v = &mesh.vertices[9 * i];
-      const float* t = &mesh.texCoords[6 * i];
-      for (int k = 0; k < 3; ++k) {
-        glTexCoord2f(t[2 * k], t[2 * k + 1]);
-        glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
-      }
-    }
-    glEnd();
-  }
-  runs.End();
-  glEndList();
-}
-
-// As CompileTriangles, but one primitive per texture: the triangles of each texture in file
-// order, the textures in the order they first appear.
-void CompileGroupedTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
-                             TextureSetId set, bool solidRuns) {
-  if (last > mesh.triangleCount) last = mesh.triangleCount;
-  SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < last};
-  glNewList(list, GL_COMPILE);
+  int n = 0;
   for (int i = first; i < last; ++i) {
+    if (!grouped) {
+      order[n++] = i;
+      continue;
+    }
     const GLuint name = TextureName(set, mesh.textureIndex[i]);
     bool seen = false;
     for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
     if (seen) continue;
-    runs.Begin(!TextureKeyed(set, mesh.textureIndex[i]));
+    for (int j = i; j < last; ++j)
+      if (TextureName(set, mesh.textureIndex[j]) == name) order[n++] = j;
+  }
+  return n;
+}
+
+int gOrder[MeshCapacity];
+
+// Compiles triangles [first, last) of a mesh in DrawingOrder; with solidRuns, runs without
+// cut-outs are drawn as SolidRuns says.
+void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
+                      TextureSetId set, bool solidRuns, bool grouped = false) {
+  const int n = DrawingOrder(mesh, first, last, set, grouped, gOrder);
+  SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < first + n};
+  glNewList(list, GL_COMPILE);
+  // Runs of triangles with the same texture share one primitive: a bind cannot happen inside
+  // one, and fewer primitives keep the lists fast on software GL.
+  int r = 0;
+  while (r < n) {
+    const GLuint name = TextureName(set, mesh.textureIndex[gOrder[r]]);
+    runs.Begin(!TextureKeyed(set, mesh.textureIndex[gOrder[r]]));
     glBindTexture(GL_TEXTURE_2D, name);
     glBegin(GL_TRIANGLES);
-    for (int j = i; j < last; ++j) {
-      if (TextureName(set, mesh.textureIndex[j]) != name) continue;
-      const float* v = &mesh.vertices[9 * j];
-      const float* t = &mesh.texCoords[6 * j];
+    for (; r < n && TextureName(set, mesh.textureIndex[gOrder[r]]) == name; ++r) {
+      const float* v = &mesh.vertices[9 * gOrder[r]];
+      const float* t = &mesh.texCoords[6 * gOrder[r]];
       for (int k = 0; k < 3; ++k) {
         glTexCoord2f(t[2 * k], t[2 * k + 1]);
         glVertex3f(v[3 * k], v[3 * k + 1], v[3 * k + 2]);
@@ -120,10 +114,7 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
   const bool model = grouped || id == DisplayListId::BusInterior ||
                      id == DisplayListId::BusExterior || id == DisplayListId::Sky ||
                      (id >= DisplayListId::Door1LeafA && id <= DisplayListId::Door3LeafB);
-  if (grouped)
-    CompileGroupedTriangles(ListNumber(id), mesh, first, last, set, model);
-  else
-    CompileTriangles(ListNumber(id), mesh, first, last, set, model);
+  CompileTriangles(ListNumber(id), mesh, first, last, set, model, grouped);
   const int end = last > mesh.triangleCount ? mesh.triangleCount : last;
   gHasCutOuts.list[ListNumber(id)] = FirstCutOut(mesh, first, last, set) < end;
   ListBoxRecord& box = gBoxes[ListNumber(id)];
@@ -144,28 +135,12 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
 
 constexpr int ToEnd = MeshCapacity;
 
-// Triangles [first, last) of a mesh into arrays, bounded by what the file actually held; in
-// file order, or grouped as CompileGroupedTriangles draws them.
+// Triangles [first, last) of a mesh into arrays, in DrawingOrder.
 void FillModelArrays(ModelArraysRecord* a, const ModelMesh& mesh, int first, int last,
                      TextureSetId set, bool grouped = false) {
-  if (last > mesh.triangleCount) last = mesh.triangleCount;
-  a->count = last > first ? last - first : 0;
-  static int order[MeshCapacity];
-  int n = 0;
-  for (int i = first; i < last; ++i) {
-    if (!grouped) {
-      order[n++] = i;
-      continue;
-    }
-    const GLuint name = TextureName(set, mesh.textureIndex[i]);
-    bool seen = false;
-    for (int j = first; j < i && !seen; ++j) seen = TextureName(set, mesh.textureIndex[j]) == name;
-    if (seen) continue;
-    for (int j = i; j < last; ++j)
-      if (TextureName(set, mesh.textureIndex[j]) == name) order[n++] = j;
-  }
+  a->count = DrawingOrder(mesh, first, last, set, grouped, gOrder);
   for (int j = 0; j < a->count; ++j) {
-    const int i = order[j];
+    const int i = gOrder[j];
     a->texture[j] = TextureName(set, mesh.textureIndex[i]);
     a->keyed[j] = TextureKeyed(set, mesh.textureIndex[i]);
     for (int k = 0; k < 3; ++k) {

@@ -68,6 +68,12 @@ void ViewMatrix(float m[16]) {
   }
 }
 
+// Clip coordinates c of the point v under m (from ViewMatrix).
+void ToClip(const float m[16], const float v[3], float c[4]) {
+  for (int row = 0; row < 4; ++row)
+    c[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+}
+
 // Whether a box lies wholly beyond one plane of the view's frustum (m from ViewMatrix).
 bool BoxOutsideView(const float m[16], const float lo[3], const float hi[3]) {
   for (int plane = 0; plane < 6; ++plane) {
@@ -162,15 +168,12 @@ void MainViewParts(ViewPart parts[2]) {
 // Whether a view is drawn in parts: the main view when a mirror shows.
 bool InParts(int pass) { return pass == 0 && RenderPassCount > 1; }
 
-// The part of the main view being drawn (the whole view when it is drawn whole).
-ViewPart gPart{0, 0, 0, 0};
-
-// Runs draw once per part of the view, or once if it is drawn whole.
+// Runs draw(part) once per part of the view, or once with the whole window if it is drawn
+// whole.
 template <typename Draw>
 void InViewParts(int pass, Draw draw) {
   if (!InParts(pass)) {
-    gPart = ViewPart{0, 0, GameSettings.screenWidth, GameSettings.screenHeight};
-    draw();
+    draw(ViewPart{0, 0, GameSettings.screenWidth, GameSettings.screenHeight});
     return;
   }
   ViewPart parts[2];
@@ -179,19 +182,18 @@ void InViewParts(int pass, Draw draw) {
   for (const ViewPart& p : parts) {
     glScissor(p.x, p.y, p.width, p.height);
     CullTo(p);
-    gPart = p;
-    draw();
+    draw(p);
   }
   glDisable(GL_SCISSOR_TEST);
   CullToWholeView();
 }
 
-// Runs draw (the world's drawing) in the main view's part being drawn: where that holds the
-// dashboard, once in the dashboard's rectangle, leaving out what lies wholly beyond it, and
-// once in each piece of the part around it.
+// Runs draw (the world's drawing) in the part p of the view being drawn: where that holds the
+// main view's dashboard, once in the dashboard's rectangle, leaving out what lies wholly beyond
+// it, and once in each piece of the part around it.
 template <typename Draw>
-void AroundDashboard(int pass, Draw draw) {
-  const ViewPart p = gPart, d = gDashboard.rect;
+void AroundDashboard(int pass, const ViewPart& p, Draw draw) {
+  const ViewPart& d = gDashboard.rect;
   if (pass != 0 || !gDashboard.found || d.x < p.x || d.y != p.y || d.x + d.width > p.x + p.width ||
       d.height > p.height) {
     draw();
@@ -409,8 +411,7 @@ bool ListBehindDashboard(DisplayListId id) {
   DashboardPlanes(planes);
   for (int k = 0; k < 8; ++k) {
     const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
-    for (int row = 0; row < 4; ++row)
-      c[k][row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+    ToClip(m, v, c[k]);
   }
   return BeyondDashboard(c, 8, planes);
 }
@@ -458,11 +459,7 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
     if (cell && !gCellSeen[cell[i]]) continue;
     if (!textured && a.keyed[i]) continue;
     float c[3][4];
-    for (int k = 0; k < 3; ++k) {
-      const float* v = &a.data[15 * i + 5 * k + 2];
-      for (int row = 0; row < 4; ++row)
-        c[k][row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
-    }
+    for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
     if (TriangleHidden(c, hw, hh)) continue;
     if (gBehindDashboard && (BeyondDashboard(c, 3, beyond) || PlaneClearsCab(c, cab))) continue;
     std::memcpy(&gViewTriangles[15 * n], &a.data[15 * i], 15 * sizeof(float));
@@ -516,16 +513,9 @@ void DrawRouteAndSignals() {
   } else {
     // The sky after the route's solid part: GL_LESS leaves it only where it would have stayed
     // uncovered had it come first; the part from the first cut-out on sees it behind.
-    if (arrays) {
-      const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
-      if (test) glDisable(GL_ALPHA_TEST);
-      if (blend) glDisable(GL_BLEND);
-      DrawRouteTriangles(0, RouteArrays.solidEnd);
-      if (test) glEnable(GL_ALPHA_TEST);
-      if (blend) glEnable(GL_BLEND);
-    } else {
-      CallSolidList(DisplayListId::Route);
-    }
+    // (The arrays' runs without cut-outs go without the alpha test and blending by themselves.)
+    if (arrays) DrawRouteTriangles(0, RouteArrays.solidEnd);
+    else CallSolidList(DisplayListId::Route);
     glPopMatrix();
     glDepthFunc(GL_LESS);
     DrawSky();
@@ -678,9 +668,9 @@ void DrawBusBodyDepth(int pass) {
   glPopAttrib();
 }
 
-void DrawScene(int pass) {
+void DrawScene(int pass, const ViewPart& part) {
   DrawBusBodyDepth(pass);
-  AroundDashboard(pass, [pass] {
+  AroundDashboard(pass, part, [pass] {
     DrawRouteAndSignals();
     DrawOtherCar();
     DrawWheels(pass);
@@ -737,10 +727,8 @@ void FindDashboard() {
     for (int i = 0; i < 2 && usable; ++i)
       for (int k = 0; k < 3 && usable; ++k) {
         // A pair with a corner behind the near plane is given up at that corner.
-        const float* v = t[i] + 5 * k + 2;
         float c[4];
-        for (int row = 0; row < 4; ++row)
-          c[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+        ToClip(m, t[i] + 5 * k + 2, c);
         usable = c[3] > 0.11f;  // the near plane is at 0.1
         win[i][k][0] = (c[0] / c[3] + 1) * 0.5f * float(w);
         win[i][k][1] = (c[1] / c[3] + 1) * 0.5f * float(h);
@@ -832,10 +820,10 @@ void DrawBusLamps() {
       CallList(DisplayListId::HighBeamLamps);
       glEnable(GL_DEPTH_TEST);
     } else {
-      InViewParts(0, [] { CallList(DisplayListId::HighBeamLamps); });
+      InViewParts(0, [](const ViewPart&) { CallList(DisplayListId::HighBeamLamps); });
     }
   }
-  InViewParts(0, [] {
+  InViewParts(0, [](const ViewPart&) {
     if (Lamps.rightIndicatorLit == 1) CallList(DisplayListId::RightIndicatorLamp);
     if (Lamps.leftIndicatorLit == 1) CallList(DisplayListId::LeftIndicatorLamp);
     if (Lamps.reverse == 1) CallList(DisplayListId::ReversingLamps);
@@ -854,11 +842,11 @@ void DrawGameView(int pass) {
   // The right mirror's view reaches past the window's edge: only its left part is seen.
   if (pass == 2) CullTo(MirrorRect(pass));
   if (pass == 0) FindDashboard();
-  InViewParts(pass, [pass] { DrawScene(pass); });
+  InViewParts(pass, [pass](const ViewPart& part) { DrawScene(pass, part); });
   CullToWholeView();
   if (pass == 0) {
     DrawBusLamps();
-    InViewParts(pass, [] { DrawCabInstruments(); });
+    InViewParts(pass, [](const ViewPart&) { DrawCabInstruments(); });
     // Neither tests depth: they show over the mirrors' rectangles too, as ever.
     DrawOverlay();
     DrawHudTexts();
