@@ -23,7 +23,15 @@
 
 namespace {
 
-void CallList(DisplayListId id) { glCallList(ListNumber(id)); }
+// While a view's cover is being proven (see ProveCover) nothing is drawn: what would be is
+// checked instead.
+bool gProbing = false;
+void ProbeList(DisplayListId id);
+
+void CallList(DisplayListId id) {
+  if (gProbing) ProbeList(id);
+  else glCallList(ListNumber(id));
+}
 
 // A list without cut-out texels looks the same without the alpha test and blending, and
 // costs less so on software GL.
@@ -140,20 +148,26 @@ void CullToWholeView() {
   gCullRect[1] = gCullRect[3] = 1.0f;
 }
 
-// The dashboard seen from the cab: a rectangle at the bottom of the main view that one quad
-// of the interior's opaque triangles covers whole. Its depth goes first (see DrawBusBodyDepth),
-// so there every fragment of the world beyond the quad's planes fails the depth test: in that
-// part the world's triangles wholly beyond them are not even sent. Found for each frame.
-struct Dashboard {
+// A rectangle of a view that one quad of the bus's own opaque triangles covers whole: the
+// dashboard seen from the cab, the body's side in a mirror. Its depth goes first (see
+// DrawBusBodyDepth), so there every fragment of the world beyond the quad's planes fails the
+// depth test: in that rectangle the world's triangles wholly beyond them are not even sent.
+// Found for each view of each frame.
+constexpr int kMaxCoverPlanes = 16;
+struct CoverPlanesRecord {
+  int count = 0;
+  float plane[kMaxCoverPlanes][3];  // depth = a x + b y + c
+};
+struct Cover {
   bool found = false;
   ViewPart rect{0, 0, 0, 0};
-  float plane[2][3];  // depth = a x + b y + c of each triangle, in the view's normalised coordinates
+  CoverPlanesRecord planes;  // of its triangles, in the viewport's normalised coordinates
 };
-Dashboard gDashboard;
+Cover gCovers[3];
 
-// While the world is drawn in the dashboard's rectangle: what lies wholly beyond the dashboard
-// is left out.
-bool gBehindDashboard = false;
+// While the world is drawn in a cover's rectangle, that cover: what lies wholly beyond it is
+// left out.
+const Cover* gBehind = nullptr;
 
 // The parts of the main view outside the mirrors (the left one, and the right one with three
 // views): the band above the bottom half between them, and the bottom half.
@@ -163,6 +177,14 @@ void MainViewParts(ViewPart parts[2]) {
   const int right = RenderPassCount > 2 ? RightMirrorX(w) : w;
   parts[0] = ViewPart{w / 4, h / 2, right - w / 4, h - h / 2};
   parts[1] = ViewPart{0, 0, w, h / 2};
+}
+
+// The window rectangle a mirror's view shows in (the right one's view reaches past the edge).
+ViewPart MirrorRect(int pass) {
+  const int w = GameSettings.screenWidth;
+  const int h = GameSettings.screenHeight;
+  const int x = pass == 1 ? 0 : RightMirrorX(w);
+  return ViewPart{x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2};
 }
 
 // Whether a view is drawn in parts: the main view when a mirror shows.
@@ -189,23 +211,28 @@ void InViewParts(int pass, Draw draw) {
 }
 
 // Runs draw (the world's drawing) in the part p of the view being drawn: where that holds the
-// main view's dashboard, once in the dashboard's rectangle, leaving out what lies wholly beyond
-// it, and once in each piece of the part around it.
+// view's cover, once in the cover's rectangle, leaving out what lies wholly beyond it, and
+// once in each piece of the part around it.
 template <typename Draw>
-void AroundDashboard(int pass, const ViewPart& p, Draw draw) {
-  const ViewPart& d = gDashboard.rect;
-  if (pass != 0 || !gDashboard.found || d.x < p.x || d.y != p.y || d.x + d.width > p.x + p.width ||
-      d.height > p.height) {
+void AroundCover(int pass, const ViewPart& part, Draw draw) {
+  const Cover& cover = gCovers[pass];
+  // A mirror draws only in its own rectangle.
+  const ViewPart p = pass == 0 ? part : MirrorRect(pass);
+  const ViewPart& d = cover.rect;
+  if (!cover.found || d.x < p.x || d.y < p.y || d.x + d.width > p.x + p.width ||
+      d.y + d.height > p.y + p.height) {
     draw();
     return;
   }
-  ViewPart pieces[4];
+  ViewPart pieces[5];
   int n = 0;
   pieces[n++] = d;
-  if (d.x > p.x) pieces[n++] = ViewPart{p.x, p.y, d.x - p.x, d.height};
+  if (d.x > p.x) pieces[n++] = ViewPart{p.x, d.y, d.x - p.x, d.height};
   if (d.x + d.width < p.x + p.width)
-    pieces[n++] = ViewPart{d.x + d.width, p.y, p.x + p.width - d.x - d.width, d.height};
-  if (d.height < p.height) pieces[n++] = ViewPart{p.x, p.y + d.height, p.width, p.height - d.height};
+    pieces[n++] = ViewPart{d.x + d.width, d.y, p.x + p.width - d.x - d.width, d.height};
+  if (d.y > p.y) pieces[n++] = ViewPart{p.x, p.y, p.width, d.y - p.y};
+  if (d.y + d.height < p.y + p.height)
+    pieces[n++] = ViewPart{p.x, d.y + d.height, p.width, p.y + p.height - d.y - d.height};
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   GLint box[4];
   glGetIntegerv(GL_SCISSOR_BOX, box);
@@ -215,21 +242,13 @@ void AroundDashboard(int pass, const ViewPart& p, Draw draw) {
   for (int i = 0; i < n; ++i) {
     glScissor(pieces[i].x, pieces[i].y, pieces[i].width, pieces[i].height);
     CullTo(pieces[i]);
-    gBehindDashboard = i == 0;
+    gBehind = i == 0 ? &cover : nullptr;
     draw();
   }
-  gBehindDashboard = false;
+  gBehind = nullptr;
   std::memcpy(gCullRect, cull, sizeof cull);
   glScissor(box[0], box[1], box[2], box[3]);
   if (!scissor) glDisable(GL_SCISSOR_TEST);
-}
-
-// The window rectangle a mirror's view shows in (the right one's view reaches past the edge).
-ViewPart MirrorRect(int pass) {
-  const int w = GameSettings.screenWidth;
-  const int h = GameSettings.screenHeight;
-  const int x = pass == 1 ? 0 : RightMirrorX(w);
-  return ViewPart{x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2};
 }
 
 // Bus frame -> sprung body: pitch and roll about a point 2 units ahead, body 4 units forward.
@@ -336,48 +355,53 @@ bool TriangleHidden(const float c[3][4], float halfWidth, float halfHeight) {
   return area < -(0.05f * edges + 0.01f);
 }
 
-// The dashboard's depth planes (see gDashboard) in the clip coordinates of the current part:
-// its normalised x and y are those of the whole view narrowed to gCullRect (see ViewMatrix).
-void DashboardPlanes(float out[2][3]) {
+// A cover's depth planes in the clip coordinates of the current part: its normalised x and y
+// are those of the whole view narrowed to gCullRect (see ViewMatrix).
+void CoverPlanes(const Cover& cover, CoverPlanesRecord* out) {
   const float margin = 3.0f * 2.0f / 65535.0f;
-  for (int t = 0; t < 2; ++t) {
-    const float* p = gDashboard.plane[t];
+  out->count = cover.planes.count;
+  for (int t = 0; t < cover.planes.count; ++t) {
+    const float* p = cover.planes.plane[t];
     // x = (x' (hi - lo) + (lo + hi) w) / 2, the same for y.
-    out[t][0] = p[0] * (gCullRect[1] - gCullRect[0]) / 2;
-    out[t][1] = p[1] * (gCullRect[3] - gCullRect[2]) / 2;
-    out[t][2] = p[2] + margin + p[0] * (gCullRect[0] + gCullRect[1]) / 2 +
-                p[1] * (gCullRect[2] + gCullRect[3]) / 2;
+    out->plane[t][0] = p[0] * (gCullRect[1] - gCullRect[0]) / 2;
+    out->plane[t][1] = p[1] * (gCullRect[3] - gCullRect[2]) / 2;
+    out->plane[t][2] = p[2] + margin + p[0] * (gCullRect[0] + gCullRect[1]) / 2 +
+                       p[1] * (gCullRect[2] + gCullRect[3]) / 2;
   }
 }
 
-// Whether all n corners (clip coordinates) lie in front of the eye and beyond both planes.
-bool BeyondDashboard(const float (*c)[4], int n, const float planes[2][3]) {
+// Whether all n corners (clip coordinates) lie in front of the eye and beyond every plane.
+bool BeyondCover(const float (*c)[4], int n, const CoverPlanesRecord& planes) {
   for (int k = 0; k < n; ++k) {
     if (!(c[k][3] > 1e-3f)) return false;
-    for (int t = 0; t < 2; ++t)
-      if (!(c[k][2] - planes[t][0] * c[k][0] - planes[t][1] * c[k][1] - planes[t][2] * c[k][3] > 0))
-        return false;
+    for (int t = 0; t < planes.count; ++t) {
+      const float* q = planes.plane[t];
+      if (!(c[k][2] - q[0] * c[k][0] - q[1] * c[k][1] - q[2] * c[k][3] > 0)) return false;
+    }
   }
   return true;
 }
 
-// The corners of the space in front of the dashboard that the part sees (clip coordinates,
+// The corners of the space in front of the cover that the part sees (clip coordinates,
 // w = 1): the part's corners on the near plane and where its corner rays meet the farther of
-// the dashboard's planes.
-void CabCorners(const float planes[2][3], float out[8][4]) {
+// the cover's planes.
+void SpaceBeforeCover(const CoverPlanesRecord& planes, float out[8][4]) {
   for (int k = 0; k < 4; ++k) {
     const float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f;
-    const float far = std::fmax(planes[0][0] * x + planes[0][1] * y + planes[0][2],
-                                planes[1][0] * x + planes[1][1] * y + planes[1][2]);
-    const float near[4] = {x, y, -1.0f, 1.0f}, dash[4] = {x, y, far, 1.0f};
+    float far = -1e30f;
+    for (int t = 0; t < planes.count; ++t) {
+      const float* q = planes.plane[t];
+      far = std::fmax(far, q[0] * x + q[1] * y + q[2]);
+    }
+    const float near[4] = {x, y, -1.0f, 1.0f}, cover[4] = {x, y, far, 1.0f};
     std::memcpy(out[k], near, sizeof near);
-    std::memcpy(out[4 + k], dash, sizeof dash);
+    std::memcpy(out[4 + k], cover, sizeof cover);
   }
 }
 
 // Whether the plane of a triangle (clip coordinates of its corners) leaves all those corners
 // clearly on one side: the triangle then never comes into that space.
-bool PlaneClearsCab(const float c[3][4], const float cab[8][4]) {
+bool PlaneClearsSpace(const float c[3][4], const float space[8][4]) {
   // The plane through the three corners and the origin of clip space (4-D cross product).
   float n[4];
   for (int i = 0; i < 4; ++i) {
@@ -393,7 +417,7 @@ bool PlaneClearsCab(const float c[3][4], const float cab[8][4]) {
   if (!(size > 0)) return false;
   int above = 0, below = 0;
   for (int k = 0; k < 8; ++k) {
-    const float* v = cab[k];
+    const float* v = space[k];
     const float d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2] + n[3] * v[3];
     const float tolerance = 1e-4f * size * (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) + 1);
     above += d > tolerance;
@@ -402,18 +426,49 @@ bool PlaneClearsCab(const float c[3][4], const float cab[8][4]) {
   return above == 8 || below == 8;
 }
 
-// Whether a list's box lies wholly beyond the dashboard (while the world is drawn behind it).
-bool ListBehindDashboard(DisplayListId id) {
+// The cover being proven and whether something drawn before the body may come in front of it
+// (see ProveCover).
+const Cover* gProbe = nullptr;
+bool gProbeBlocked = false;
+
+// Whether a box (corners in clip coordinates) lies wholly beyond the cover of the current part.
+bool BoxBehindCover(const Cover& cover, const float c[8][4]) {
+  CoverPlanesRecord planes;
+  CoverPlanes(cover, &planes);
+  return BeyondCover(c, 8, planes);
+}
+
+// Whether a list's box lies wholly beyond the cover (while the world is drawn behind one).
+bool ListBehindCover(DisplayListId id) {
   float lo[3], hi[3];
-  if (!gBehindDashboard || !ListBox(id, lo, hi)) return false;
-  float m[16], planes[2][3], c[8][4];
+  if (!gBehind || !ListBox(id, lo, hi)) return false;
+  float m[16], c[8][4];
+  CoverPlanesRecord planes;
   ViewMatrix(m);
-  DashboardPlanes(planes);
+  CoverPlanes(*gBehind, &planes);
   for (int k = 0; k < 8; ++k) {
     const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
     ToClip(m, v, c[k]);
   }
-  return BeyondDashboard(c, 8, planes);
+  return BeyondCover(c, 8, planes);
+}
+
+// A list without arrays, seen while proving: it must stay out of the cover's rectangle or
+// lie wholly beyond the cover.
+void ProbeList(DisplayListId id) {
+  float lo[3], hi[3];
+  if (!ListBox(id, lo, hi)) {
+    gProbeBlocked = true;
+    return;
+  }
+  float m[16], c[8][4];
+  ViewMatrix(m);
+  if (BoxOutsideView(m, lo, hi)) return;
+  for (int k = 0; k < 8; ++k) {
+    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
+    ToClip(m, v, c[k]);
+  }
+  if (!BoxBehindCover(*gProbe, c)) gProbeBlocked = true;
 }
 
 // The triangles a view sends, gathered from a mesh's arrays, in runs of one texture.
@@ -446,13 +501,26 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
   const float hw = 0.25f * float(viewport[2]) * (gCullRect[1] - gCullRect[0]);
   const float hh = 0.25f * float(viewport[3]) * (gCullRect[3] - gCullRect[2]);
   const bool textured = fill == Fill::Textured;
-  // Behind the dashboard: its triangles' depth planes in this part's clip coordinates, so a
+  // Behind a cover: its triangles' depth planes in this part's clip coordinates, so a
   // corner c lies beyond both (by a margin of three steps of the depth buffer) when
   // c.z - a c.x - b c.y - d c.w > 0 for each, with c.w > 0.
-  float beyond[2][3], cab[8][4];
-  if (gBehindDashboard) {
-    DashboardPlanes(beyond);
-    CabCorners(beyond, cab);
+  CoverPlanesRecord beyond;
+  float space[8][4];
+  if (gBehind || gProbing) {
+    CoverPlanes(gProbing ? *gProbe : *gBehind, &beyond);
+    SpaceBeforeCover(beyond, space);
+  }
+  if (gProbing) {
+    // Only what blends (cut-outs) matters: anything opaque in front of the cover hides both
+    // what the cover would and what is left out.
+    for (int i = first; i < last && !gProbeBlocked; ++i) {
+      if ((cell && !gCellSeen[cell[i]]) || !a.keyed[i]) continue;
+      float c[3][4];
+      for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
+      if (TriangleHidden(c, hw, hh) || BeyondCover(c, 3, beyond) || PlaneClearsSpace(c, space)) continue;
+      gProbeBlocked = true;
+    }
+    return;
   }
   int n = 0, runs = 0;
   for (int i = first; i < last; ++i) {
@@ -461,7 +529,7 @@ void DrawTriangles(const ModelArraysRecord& a, int first, int last, const std::u
     float c[3][4];
     for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
     if (TriangleHidden(c, hw, hh)) continue;
-    if (gBehindDashboard && (BeyondDashboard(c, 3, beyond) || PlaneClearsCab(c, cab))) continue;
+    if (gBehind && (BeyondCover(c, 3, beyond) || PlaneClearsSpace(c, space))) continue;
     std::memcpy(&gViewTriangles[15 * n], &a.data[15 * i], 15 * sizeof(float));
     if (runs == 0 || (textured && gViewRuns[runs - 1].texture != a.texture[i]))
       gViewRuns[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
@@ -497,7 +565,7 @@ void DrawRouteTriangles(int first, int last) {
 }
 
 void CallSignalLamp(DisplayListId id) {
-  if (!ListBehindDashboard(id)) CallList(id);
+  if (!ListBehindCover(id)) CallList(id);
 }
 
 void DrawRouteAndSignals() {
@@ -524,6 +592,7 @@ void DrawRouteAndSignals() {
     EnterWorldFrame();
   }
   if (arrays) DrawRouteTriangles(RouteArrays.solidEnd, RouteArrays.count);
+  else if (gProbing) gProbeBlocked = true;
   else glCallList(RouteFromFirstCutOut);
   // Signal lamps glow: unlit, added onto what is behind them.
   glDisable(GL_LIGHTING);
@@ -651,8 +720,19 @@ void DrawExterior() {
 // where the interior hides behind it: there the exterior alone.
 void DrawBusBodyDepth(int pass) {
   const bool blending = GameSettings.alphaBlend != 0;
-  if (blending && pass != 0) return;
-  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  // When blending, a mirror takes the exterior's depth only in its proven cover (see
+  // ProveCover).
+  const bool coverOnly = blending && pass != 0;
+  if (coverOnly && !gCovers[pass].found) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+  float cull[4];
+  std::memcpy(cull, gCullRect, sizeof cull);
+  if (coverOnly) {
+    const ViewPart& r = gCovers[pass].rect;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+    CullTo(r);
+  }
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   glDisable(GL_ALPHA_TEST);
@@ -662,15 +742,16 @@ void DrawBusBodyDepth(int pass) {
   EnterBodyFrame();
   if (pass == 0 && !OutsideView(DisplayListId::BusInterior))
     DrawModel(DisplayListId::BusInterior, Fill::DepthOnly);
-  if (!blending && !OutsideView(DisplayListId::BusExterior))
+  if ((!blending || coverOnly) && !OutsideView(DisplayListId::BusExterior))
     DrawModel(DisplayListId::BusExterior, Fill::DepthOnly);
   glPopMatrix();
+  std::memcpy(gCullRect, cull, sizeof cull);
   glPopAttrib();
 }
 
 void DrawScene(int pass, const ViewPart& part) {
   DrawBusBodyDepth(pass);
-  AroundDashboard(pass, part, [pass] {
+  AroundCover(pass, part, [pass] {
     DrawRouteAndSignals();
     DrawOtherCar();
     DrawWheels(pass);
@@ -696,114 +777,345 @@ bool ExtentAt(const float (*p)[2], int n, float y, float* left, float* right) {
   return *left <= *right;
 }
 
-// Looks for this frame's dashboard (see gDashboard) among the interior's pairs of opaque
-// triangles that share an edge, seen from the main view's camera: the largest rectangle from
-// the window's bottom up that one pair covers whole, two pixels inside its edges, both facing
-// the eye and in front of the near plane. Their depth goes first only in the main view and
-// only from the interior's arrays.
-void FindDashboard() {
-  gDashboard.found = false;
-  const ModelArraysRecord* a = ModelArrays(DisplayListId::BusInterior);
-  if (!a || a->count < 2) return;
-  const int w = GameSettings.screenWidth;
-  const int h = GameSettings.screenHeight;
-  const int top = RenderPassCount > 1 ? h / 2 : h;
-  glPushMatrix();
-  EnterBodyFrame();
-  float m[16];
-  CullToWholeView();
-  ViewMatrix(m);
-  const bool outside = OutsideView(DisplayListId::BusInterior);
-  glPopMatrix();
-  if (outside) return;
-  const float margin = 2.0f;
-  long bestArea = 64L * 16L;  // smaller ones are not worth a part of their own
-  for (int j = 0; j + 1 < a->count; ++j) {
-    if (a->keyed[j] || a->keyed[j + 1]) continue;
-    const float* t[2] = {&a->data[15 * j], &a->data[15 * (j + 1)]};
-    // Window position and normalised depth of each corner of both triangles.
-    float win[2][3][3];
-    bool usable = true;
-    for (int i = 0; i < 2 && usable; ++i)
-      for (int k = 0; k < 3 && usable; ++k) {
-        // A pair with a corner behind the near plane is given up at that corner.
-        float c[4];
-        ToClip(m, t[i] + 5 * k + 2, c);
-        usable = c[3] > 0.11f;  // the near plane is at 0.1
-        win[i][k][0] = (c[0] / c[3] + 1) * 0.5f * float(w);
-        win[i][k][1] = (c[1] / c[3] + 1) * 0.5f * float(h);
-        win[i][k][2] = c[2] / c[3];
-      }
-    if (!usable) continue;
-    // The corners of the first not shared with the second, and the other way round.
-    int shared = 0, own[2] = {-1, -1};
-    for (int k = 0; k < 3; ++k) {
-      bool inSecond = false, inFirst = false;
-      for (int q = 0; q < 3; ++q) {
-        inSecond = inSecond || std::memcmp(t[0] + 5 * k + 2, t[1] + 5 * q + 2, 12) == 0;
-        inFirst = inFirst || std::memcmp(t[1] + 5 * k + 2, t[0] + 5 * q + 2, 12) == 0;
-      }
-      shared += inSecond;
-      if (!inSecond) own[0] = k;
-      if (!inFirst) own[1] = k;
+// A convex polygon that a run of quads of a model covers whole: each quad (a pair of opaque
+// triangles sharing an edge, facing the eye) shares an edge with the polygon of those before
+// it and lies in its plane. Corners in the model's frame, in order (counter-clockwise seen
+// from the eye). A single quad may bend along its diagonal (two planes, not planar).
+constexpr int kMaxCoverCorners = 16;
+struct CoverPolygon {
+  int n = 0;
+  float model[kMaxCoverCorners][3];
+  bool planar = false;
+  float normal[3];
+  float offset;  // normal . v of the plane's points
+};
+
+void Cross(const float a[3], const float b[3], const float c[3], float n[3]) {
+  const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  n[0] = u[1] * v[2] - u[2] * v[1];
+  n[1] = u[2] * v[0] - u[0] * v[2];
+  n[2] = u[0] * v[1] - u[1] * v[0];
+}
+float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+bool InPlane(const CoverPolygon& p, const float v[3]) {
+  const float size = std::fabs(p.normal[0]) + std::fabs(p.normal[1]) + std::fabs(p.normal[2]);
+  const float reach = std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]);
+  return std::fabs(Dot(p.normal, v) - p.offset) <= 1e-6f * size * (reach + 1);
+}
+
+// The quad of triangles j and j + 1 of a model's arrays (eye: the eye in the model's frame):
+// false unless both are opaque, share an edge and face the eye clearly.
+bool QuadOf(const ModelArraysRecord& a, int j, const float eye[3], CoverPolygon* out) {
+  if (a.keyed[j] || a.keyed[j + 1]) return false;
+  const float* t[2] = {&a.data[15 * j + 2], &a.data[15 * (j + 1) + 2]};
+  for (int i = 0; i < 2; ++i) {
+    float n[3];
+    Cross(t[i], t[i] + 5, t[i] + 10, n);
+    const float toEye[3] = {eye[0] - t[i][0], eye[1] - t[i][1], eye[2] - t[i][2]};
+    if (!(Dot(n, toEye) > 1e-3f * std::sqrt(Dot(n, n) * Dot(toEye, toEye)))) return false;
+  }
+  // The corners of the first not shared with the second, and the other way round.
+  int shared = 0, own[2] = {-1, -1};
+  for (int k = 0; k < 3; ++k) {
+    bool inSecond = false, inFirst = false;
+    for (int q = 0; q < 3; ++q) {
+      inSecond = inSecond || std::memcmp(t[0] + 5 * k, t[1] + 5 * q, 12) == 0;
+      inFirst = inFirst || std::memcmp(t[1] + 5 * k, t[0] + 5 * q, 12) == 0;
     }
-    if (shared != 2 || own[0] < 0 || own[1] < 0) continue;
-    // Both facing the eye (counter-clockwise on the window), well clear of edge-on.
-    bool facing = true;
-    for (int i = 0; i < 2; ++i) {
-      const float(*q)[3] = win[i];
-      const float area = (q[1][0] - q[0][0]) * (q[2][1] - q[0][1]) -
-                         (q[2][0] - q[0][0]) * (q[1][1] - q[0][1]);
-      facing = facing && area > 64.0f;
-    }
-    if (!facing) continue;
-    // The pair as one quadrilateral: own corner of the first, the next shared one, own corner
-    // of the second, the other shared one; it must be convex.
-    const int k0 = own[0];
-    float quad[4][2];
-    const float* corners[4] = {win[0][k0], win[0][(k0 + 1) % 3], win[1][own[1]], win[0][(k0 + 2) % 3]};
+    shared += inSecond;
+    if (!inSecond) own[0] = k;
+    if (!inFirst) own[1] = k;
+  }
+  if (shared != 2 || own[0] < 0 || own[1] < 0) return false;
+  // Own corner of the first, the next shared one, own corner of the second, the other shared:
+  // the first triangle is corners 0 1 3, the second 1 2 3.
+  const int k0 = own[0];
+  const float* corner[4] = {t[0] + 5 * k0, t[0] + 5 * ((k0 + 1) % 3), t[1] + 5 * own[1],
+                            t[0] + 5 * ((k0 + 2) % 3)};
+  out->n = 4;
+  for (int k = 0; k < 4; ++k) std::memcpy(out->model[k], corner[k], 12);
+  Cross(t[0], t[0] + 5, t[0] + 10, out->normal);
+  out->offset = Dot(out->normal, t[0]);
+  out->planar = InPlane(*out, corner[2]);
+  return true;
+}
+
+// Joins quad q to run p along an edge they share (traversed the other way round in q), when
+// both are planar in one plane and the union is convex; false, p unchanged, otherwise.
+bool JoinQuad(CoverPolygon* p, const CoverPolygon& q) {
+  if (!p->planar || !q.planar) return false;
+  for (int k = 0; k < 4; ++k)
+    if (!InPlane(*p, q.model[k])) return false;
+  for (int i = 0; i < p->n; ++i) {
+    const int i1 = (i + 1) % p->n;
     for (int k = 0; k < 4; ++k) {
-      quad[k][0] = corners[k][0];
-      quad[k][1] = corners[k][1];
+      const int k1 = (k + 1) % 4;
+      if (std::memcmp(q.model[k], p->model[i1], 12) != 0 || std::memcmp(q.model[k1], p->model[i], 12) != 0)
+        continue;
+      if (p->n + 2 > kMaxCoverCorners) return false;
+      CoverPolygon joined = *p;
+      joined.n = 0;
+      auto add = [&joined](const float v[3]) { std::memcpy(joined.model[joined.n++], v, 12); };
+      for (int c = 0; c <= i; ++c) add(p->model[c]);
+      add(q.model[(k + 2) % 4]);
+      add(q.model[(k + 3) % 4]);
+      for (int c = i + 1; c < p->n; ++c) add(p->model[c]);
+      // Corners exactly on the line through their neighbours go; every other turn must be
+      // to the same side as the plane's normal.
+      CoverPolygon convex = joined;
+      convex.n = 0;
+      for (int c = 0; c < joined.n; ++c) {
+        float n[3];
+        Cross(joined.model[(c + joined.n - 1) % joined.n], joined.model[c],
+              joined.model[(c + 1) % joined.n], n);
+        const float turn = Dot(n, p->normal);
+        if (turn == 0 && Dot(n, n) == 0) continue;
+        if (!(turn > 0)) return false;
+        std::memcpy(convex.model[convex.n++], joined.model[c], 12);
+      }
+      *p = convex;
+      return true;
     }
-    bool convex = true;
-    for (int k = 0; k < 4; ++k) {
-      const float* p0 = quad[k];
-      const float* p1 = quad[(k + 1) % 4];
-      const float* p2 = quad[(k + 2) % 4];
-      const float turn = (p1[0] - p0[0]) * (p2[1] - p1[1]) - (p1[1] - p0[1]) * (p2[0] - p1[0]);
-      convex = convex && turn > 1.0f;
-    }
-    if (!convex) continue;
-    // The widest rectangle [x0, x1) x [0, y1): its corners, with the margin, inside the quad.
-    float bottomLeft, bottomRight;
-    if (!ExtentAt(quad, 4, -margin, &bottomLeft, &bottomRight)) continue;
-    for (int y1 = top; y1 >= 16; y1 -= 8) {
-      float l, r;
-      if (!ExtentAt(quad, 4, float(y1) + margin, &l, &r)) continue;
-      const int x0 = std::max(0, int(std::ceil(std::fmax(l, bottomLeft) + margin)));
-      const int x1 = std::min(w, int(std::floor(std::fmin(r, bottomRight) - margin)));
-      if (x1 - x0 < 64 || long(x1 - x0) * y1 <= bestArea) continue;
-      bestArea = long(x1 - x0) * y1;
-      gDashboard.found = true;
-      gDashboard.rect = ViewPart{x0, 0, x1 - x0, y1};
-      // Depth = a x + b y + c over the normalised window of each triangle.
-      for (int i = 0; i < 2; ++i) {
-        float x[3], y[3], z[3];
-        for (int k = 0; k < 3; ++k) {
-          x[k] = win[i][k][0] / float(w) * 2 - 1;
-          y[k] = win[i][k][1] / float(h) * 2 - 1;
-          z[k] = win[i][k][2];
-        }
-        const float det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-        const float pa = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / det;
-        const float pb = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / det;
-        gDashboard.plane[i][0] = pa;
-        gDashboard.plane[i][1] = pb;
-        gDashboard.plane[i][2] = z[0] - pa * x[0] - pb * y[0];
+  }
+  return false;
+}
+
+// Drops corners within a tenth of a pixel of the line through their neighbours (the
+// rectangle keeps two pixels inside the edges); whether the rest turn counter-clockwise.
+bool StraightenConvex(float (*win)[2], int* n) {
+  for (bool dropped = true; dropped && *n > 3;) {
+    dropped = false;
+    for (int k = 0; k < *n && *n > 3; ++k) {
+      const float* u = win[(k + *n - 1) % *n];
+      const float* v = win[k];
+      const float* w = win[(k + 1) % *n];
+      const float cross = (v[0] - u[0]) * (w[1] - v[1]) - (v[1] - u[1]) * (w[0] - v[0]);
+      if (std::fabs(cross) < 0.1f * std::hypot(w[0] - u[0], w[1] - u[1])) {
+        for (int q = k; q + 1 < *n; ++q) std::memcpy(win[q], win[q + 1], sizeof win[q]);
+        --*n;
+        dropped = true;
       }
     }
   }
+  for (int k = 0; k < *n; ++k) {
+    const float* u = win[k];
+    const float* v = win[(k + 1) % *n];
+    const float* w = win[(k + 2) % *n];
+    if (!((v[0] - u[0]) * (w[1] - v[1]) - (v[1] - u[1]) * (w[0] - v[0]) > 1.0f)) return false;
+  }
+  return *n >= 3;
+}
+
+// Depth = a x + b y + c over the viewport's normalised coordinates through three points
+// (normalised x, y, z); false if they are (nearly) in a line.
+bool DepthPlane(const float* p0, const float* p1, const float* p2, float out[3]) {
+  const float det = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
+  if (!(std::fabs(det) > 1e-6f)) return false;
+  const float pa = ((p1[2] - p0[2]) * (p2[1] - p0[1]) - (p2[2] - p0[2]) * (p1[1] - p0[1])) / det;
+  const float pb = ((p1[0] - p0[0]) * (p2[2] - p0[2]) - (p2[0] - p0[0]) * (p1[2] - p0[2])) / det;
+  out[0] = pa;
+  out[1] = pb;
+  out[2] = p0[2] - pa * p0[0] - pb * p0[1];
+  return true;
+}
+
+// The run's outline on the window (the part of a planar one in front of the near plane) and
+// its depth planes; false if it has none usable.
+bool RunOnWindow(const CoverPolygon& p, const float m[16], const GLint viewport[4],
+                 float (*win)[2], int* count, CoverPlanesRecord* planes) {
+  float clip[kMaxCoverCorners][4];
+  bool allInFront = true;
+  for (int k = 0; k < p.n; ++k) {
+    ToClip(m, p.model[k], clip[k]);
+    allInFront = allInFront && clip[k][3] > 0.11f;  // the near plane is at 0.1
+  }
+  if (!allInFront && !p.planar) return false;
+  // Clipped to w >= 0.11: a convex polygon gains at most one corner.
+  float kept[kMaxCoverCorners + 1][4];
+  int n = 0;
+  for (int k = 0; k < p.n; ++k) {
+    const float* a = clip[k];
+    const float* b = clip[(k + 1) % p.n];
+    const float da = a[3] - 0.11f, db = b[3] - 0.11f;
+    if (da >= 0) std::memcpy(kept[n++], a, 16);
+    if ((da >= 0) != (db >= 0) && n <= kMaxCoverCorners) {
+      const float s = da / (da - db);
+      for (int c = 0; c < 4; ++c) kept[n][c] = a[c] + s * (b[c] - a[c]);
+      ++n;
+    }
+  }
+  if (n < 3 || n > kMaxCoverCorners) return false;
+  float ndc[kMaxCoverCorners][3];
+  for (int k = 0; k < n; ++k) {
+    for (int c = 0; c < 3; ++c) ndc[k][c] = kept[k][c] / kept[k][3];
+    win[k][0] = float(viewport[0]) + (ndc[k][0] + 1) * 0.5f * float(viewport[2]);
+    win[k][1] = float(viewport[1]) + (ndc[k][1] + 1) * 0.5f * float(viewport[3]);
+  }
+  *count = n;
+  if (!p.planar) {
+    // The quad's two triangles: corners 0 1 3 and 1 2 3.
+    planes->count = 2;
+    if (!DepthPlane(ndc[0], ndc[1], ndc[3], planes->plane[0]) ||
+        !DepthPlane(ndc[1], ndc[2], ndc[3], planes->plane[1]))
+      return false;
+  } else {
+    // One plane, through the three corners that span the largest triangle on the window.
+    float most = 0;
+    int best[3] = {0, 1, 2};
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j)
+        for (int k = j + 1; k < n; ++k) {
+          const float area = std::fabs((ndc[j][0] - ndc[i][0]) * (ndc[k][1] - ndc[i][1]) -
+                                       (ndc[k][0] - ndc[i][0]) * (ndc[j][1] - ndc[i][1]));
+          if (area > most) {
+            most = area;
+            best[0] = i, best[1] = j, best[2] = k;
+          }
+        }
+    planes->count = 1;
+    if (!DepthPlane(ndc[best[0]], ndc[best[1]], ndc[best[2]], planes->plane[0])) return false;
+  }
+  return StraightenConvex(win, count);
+}
+
+// The largest rectangle of bounds that a convex window polygon covers whole, two pixels inside its edges,
+// if larger than the cover found so far.
+void LargestRectangle(const float (*win)[2], int n, const CoverPlanesRecord& planes,
+                      const ViewPart& bounds, Cover* cover, long* bestArea) {
+  const float margin = 2.0f;
+  // Nothing to look for where even the polygon's box is not larger.
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < 2; ++c) {
+      lo[c] = std::fmin(lo[c], win[k][c]);
+      hi[c] = std::fmax(hi[c], win[k][c]);
+    }
+  const float maxWidth = std::fmin(hi[0], float(bounds.x + bounds.width)) - std::fmax(lo[0], float(bounds.x));
+  const float maxHeight = std::fmin(hi[1], float(bounds.y + bounds.height)) - std::fmax(lo[1], float(bounds.y));
+  if (!(maxWidth > 32) || !(maxHeight > 16) || maxWidth * maxHeight <= float(*bestArea)) return;
+  // Rectangles start and end on a grid of 8 pixels from the part's bottom and top.
+  constexpr int kStep = 8, kMaxRows = 64;
+  const int rows = std::min(kMaxRows, bounds.height / kStep + 1);
+  // The polygon's extent just below each bottom edge and just above each top edge. Convex:
+  // covering both edges of [x0, x1) covers the rectangle between.
+  float bottomL[kMaxRows], bottomR[kMaxRows], topL[kMaxRows], topR[kMaxRows];
+  bool bottomOk[kMaxRows], topOk[kMaxRows];
+  for (int r = 0; r < rows; ++r) {
+    bottomOk[r] = ExtentAt(win, n, float(bounds.y + r * kStep) - margin, &bottomL[r], &bottomR[r]);
+    topOk[r] = ExtentAt(win, n, float(bounds.y + bounds.height - r * kStep) + margin, &topL[r],
+                        &topR[r]);
+  }
+  for (int b = 0; b < rows; ++b) {
+    if (!bottomOk[b]) continue;
+    const int y0 = bounds.y + b * kStep;
+    for (int r = 0; r < rows; ++r) {
+      const int y1 = bounds.y + bounds.height - r * kStep;
+      if (y1 - y0 < 16 || float(y1 - y0) * maxWidth <= float(*bestArea)) break;
+      if (!topOk[r]) continue;
+      const int x0 = std::max(bounds.x, int(std::ceil(std::fmax(topL[r], bottomL[b]) + margin)));
+      const int x1 =
+          std::min(bounds.x + bounds.width, int(std::floor(std::fmin(topR[r], bottomR[b]) - margin)));
+      if (x1 - x0 < 32 || long(x1 - x0) * (y1 - y0) <= *bestArea) continue;
+      *bestArea = long(x1 - x0) * (y1 - y0);
+      cover->found = true;
+      cover->rect = ViewPart{x0, y0, x1 - x0, y1 - y0};
+      cover->planes = planes;
+    }
+  }
+}
+
+// When blending, a mirror's cover holds only where nothing drawn before the body's colour
+// blends in front of it: what lies behind the cover then never shows, drawn or not. What the
+// view would draw before the body is checked in the cover's rectangle; the cover is given up
+// if a cut-out or a lamp may come between the eye and it there.
+void ProveCover(int pass) {
+  Cover& cover = gCovers[pass];
+  float cull[4];
+  std::memcpy(cull, gCullRect, sizeof cull);
+  CullTo(cover.rect);
+  gProbe = &cover;
+  gProbing = true;
+  gProbeBlocked = false;
+  DrawRouteAndSignals();
+  DrawOtherCar();
+  DrawWheels(pass);
+  DrawInterior();
+  DrawDoorLeaves();
+  DrawExterior();
+  gProbing = false;
+  gProbe = nullptr;
+  std::memcpy(gCullRect, cull, sizeof cull);
+  if (gProbeBlocked) cover.found = false;
+}
+
+// Looks for a view's cover (see Cover) in the bus model whose depth goes first there (see
+// DrawBusBodyDepth): the interior from the cab, the exterior in a mirror. The largest
+// rectangle of the view part in which the world is drawn that a run of its quads covers whole.
+void FindCover(int pass) {
+  Cover& cover = gCovers[pass];
+  cover.found = false;
+  const bool blending = GameSettings.alphaBlend != 0;
+  const DisplayListId model = pass == 0 ? DisplayListId::BusInterior : DisplayListId::BusExterior;
+  const ModelArraysRecord* a = ModelArrays(model);
+  if (!a || a->count < 2) return;
+  // The rectangle lies in one part: with mirrors, the main view's bottom half.
+  ViewPart bounds;
+  if (pass != 0) {
+    bounds = MirrorRect(pass);
+  } else if (InParts(pass)) {
+    ViewPart parts[2];
+    MainViewParts(parts);
+    bounds = parts[1];
+  } else {
+    bounds = ViewPart{0, 0, GameSettings.screenWidth, GameSettings.screenHeight};
+  }
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  float cull[4];
+  std::memcpy(cull, gCullRect, sizeof cull);
+  CullToWholeView();
+  glPushMatrix();
+  EnterBodyFrame();
+  float m[16];
+  ViewMatrix(m);
+  const bool outside = OutsideView(model);
+  glPopMatrix();
+  std::memcpy(gCullRect, cull, sizeof cull);
+  if (outside) return;
+  // The eye in the model's frame (the modelview is a rigid motion): -R^T t.
+  float mv[16];
+  glPushMatrix();
+  EnterBodyFrame();
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glPopMatrix();
+  float eye[3];
+  for (int r = 0; r < 3; ++r) eye[r] = -(mv[4 * r] * mv[12] + mv[4 * r + 1] * mv[13] + mv[4 * r + 2] * mv[14]);
+  long bestArea = 64L * 16L;  // smaller ones are not worth a part of their own
+  CoverPolygon run, quad;
+  auto measure = [&] {
+    float win[kMaxCoverCorners][2];
+    int n = 0;
+    CoverPlanesRecord planes;
+    if (run.n > 0 && RunOnWindow(run, m, viewport, win, &n, &planes))
+      LargestRectangle(win, n, planes, bounds, &cover, &bestArea);
+    run.n = 0;
+  };
+  for (int j = 0; j + 1 < a->count;) {
+    if (!QuadOf(*a, j, eye, &quad)) {
+      measure();
+      ++j;
+      continue;
+    }
+    if (run.n == 0 || !JoinQuad(&run, quad)) {
+      measure();
+      run = quad;
+    }
+    j += 2;
+  }
+  measure();
+  if (cover.found && pass != 0 && blending) ProveCover(pass);
 }
 
 // The main view's lamps.
@@ -841,7 +1153,7 @@ void DrawGameView(int pass) {
   PlaceCamera(pass);
   // The right mirror's view reaches past the window's edge: only its left part is seen.
   if (pass == 2) CullTo(MirrorRect(pass));
-  if (pass == 0) FindDashboard();
+  FindCover(pass);
   InViewParts(pass, [pass](const ViewPart& part) { DrawScene(pass, part); });
   CullToWholeView();
   if (pass == 0) {
@@ -860,12 +1172,12 @@ void DrawGameViews() {
 }
 
 bool LastDashboardRect(int rect[4]) {
-  const ViewPart& d = gDashboard.rect;
+  const ViewPart& d = gCovers[0].rect;
   rect[0] = d.x;
   rect[1] = d.y;
   rect[2] = d.width;
   rect[3] = d.height;
-  return gDashboard.found;
+  return gCovers[0].found;
 }
 
 void KeepFrameMemory() {
