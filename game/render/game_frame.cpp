@@ -1171,13 +1171,13 @@ void DrawGameViews() {
   for (int pass = 0; pass < views; ++pass) DrawGameView(pass);
 }
 
-bool LastDashboardRect(int rect[4]) {
-  const ViewPart& d = gCovers[0].rect;
+bool LastCoverRect(int pass, int rect[4]) {
+  const ViewPart& d = gCovers[pass].rect;
   rect[0] = d.x;
   rect[1] = d.y;
   rect[2] = d.width;
   rect[3] = d.height;
-  return gCovers[0].found;
+  return gCovers[pass].found;
 }
 
 void KeepFrameMemory() {

@@ -8,9 +8,10 @@ void DrawGameViews();
 // One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
 void DrawGameView(int pass);
 
-// The window rectangle (x, y, width, height) at the bottom of the last main view where the
-// interior's dashboard covers the world and the world behind it was not sent; false if none.
-bool LastDashboardRect(int rect[4]);
+// The window rectangle (x, y, width, height) of the last view pass (0 main, 1 and 2 mirrors)
+// where the bus's own body covered the world (the dashboard from the cab, the side in a
+// mirror) and the world behind it was not sent; false if none.
+bool LastCoverRect(int pass, int rect[4]);
 
 // Start-up (the shell's first game frame does it): lets the heap keep the memory the software
 // rasteriser frees each frame, so it is not faulted in again every frame.

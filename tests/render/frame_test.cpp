@@ -283,7 +283,7 @@ TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
     ClearColour();
     DrawGameViews();
     int rect[4];
-    ASSERT_TRUE(LastDashboardRect(rect));
+    ASSERT_TRUE(LastCoverRect(0, rect));
     EXPECT_EQ(rect[1], 0);
     EXPECT_GT(rect[2], kWidth / 2);
     EXPECT_GT(rect[3], 40);
@@ -294,5 +294,80 @@ TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
     EXPECT_EQ(Pixel(bx - 60, 20), grey);
     EXPECT_EQ(Pixel(bx + 100, rect[3] - 1), grey);
     EXPECT_EQ(Pixel(bx, 150), road);  // above the dashboard
+  }
+}
+
+// The left mirror looks back along the bus's grey side at a blue wall far behind; a red block
+// with translucent texels stands between the mirror and the side. The side covers the
+// world there, yet where the block blends, it blends with the wall behind the side as ever.
+TEST_F(FrameTest, TheSideCoversTheWorldInAMirrorUnlessSomethingBlendsInFrontOfIt) {
+  auto quad = [](ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
+    const Vec3 v[6] = {a, b, c, a, c, d};
+    for (int i = 0; i < 6; ++i) {
+      float* p = &m.vertices[9 * first + 3 * i];
+      p[0] = v[i].x;
+      p[1] = v[i].y;
+      p[2] = v[i].z;
+    }
+    for (int i = 0; i < 12; ++i) m.texCoords[6 * first + i] = 0.5f;
+    m.textureIndex[first] = m.textureIndex[first + 1] = texture;
+  };
+  // The side in three coplanar bays (body frame; the mirror's eye at x -1.8, z -3, looking
+  // towards +z), taller than the mirror sees near by.
+  const float x = -1.25f;
+  for (int bay = 0; bay < 3; ++bay) {
+    const float z0 = -2.0f + 6.0f * bay, z1 = z0 + 6.0f;
+    quad(ModelZew, 2 * bay, {x, -5, z0}, {x, -5, z1}, {x, 8, z1}, {x, 8, z0}, 0);
+  }
+  ModelZew.triangleCount = 6;
+  ModelWew.triangleCount = 0;
+  // The world (the bus frame: the eye at z -7): the wall, then the block 3 ahead of the eye.
+  quad(Plansza, 0, {500, -500, 60}, {-500, -500, 60}, {-500, 500, 60}, {500, 500, 60}, 0);
+  quad(Plansza, 2, {-1.3f, 1.2f, -4}, {-1.45f, 1.2f, -4}, {-1.45f, 2.0f, -4}, {-1.3f, 2.0f, -4}, 1);
+  Plansza.triangleCount = 4;
+
+  const Rgb grey{128, 128, 128}, red{255, 0, 0};
+  // (When blending, the cover is given up: the block's texels blend in front of it. With the
+  // alpha test it holds: a texel is drawn whole or not at all.)
+  struct Case {
+    int blending;
+    bool cutOut;  // the block's texels translucent, marked as cut-outs
+    bool covered;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{0, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "blending " << c.blending << ", cut-out " << c.cutOut);
+    auto set = [](TextureSetId id, int slot, GLuint name, bool keyed) {
+      TextureSets.sets[static_cast<int>(id)].names[slot] = name;
+      TextureSets.sets[static_cast<int>(id)].keyed[slot] = keyed;
+    };
+    set(TextureSetId::Bus, 0, SolidTexture(128, 128, 128), false);
+    set(TextureSetId::Route, 0, SolidTexture(0, 0, 255), false);
+    set(TextureSetId::Route, 1, SolidTexture(255, 0, 0, c.cutOut ? 160 : 255), c.cutOut);
+    GameSettings.alphaBlend = c.blending;
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    StartState();
+    CompileSceneLists();
+    RenderPassCount = 2;
+    ClearColour();
+    DrawGameViews();
+    int rect[4];
+    ASSERT_EQ(LastCoverRect(1, rect), c.covered);
+    if (c.covered) {
+      EXPECT_EQ(rect[0], 0);
+      EXPECT_EQ(rect[3], kHeight / 2);
+      EXPECT_GT(rect[2], 40);
+    }
+    EXPECT_EQ(Pixel(8, 300), grey);
+    // The block.s middle: blended with the wall, or red where it is opaque
+    // or passes the alpha test.
+    const Rgb block = Pixel(64, 372);
+    if (c.blending && c.cutOut) {
+      EXPECT_NEAR(block.r, 160, 2);
+      EXPECT_EQ(block.g, 0);
+      EXPECT_NEAR(block.b, 95, 2);
+    } else {
+      EXPECT_EQ(block, red);
+    }
   }
 }
