@@ -995,34 +995,25 @@ void LargestRectangle(const float (*win)[2], int n, const CoverPlanesRecord& pla
   const float maxWidth = std::fmin(hi[0], float(bounds.x + bounds.width)) - std::fmax(lo[0], float(bounds.x));
   const float maxHeight = std::fmin(hi[1], float(bounds.y + bounds.height)) - std::fmax(lo[1], float(bounds.y));
   if (!(maxWidth > 32) || !(maxHeight > 16) || maxWidth * maxHeight <= float(*bestArea)) return;
-  // Rectangles start and end on a grid of 8 pixels from the part's bottom and top.
-  constexpr int kStep = 8, kMaxRows = 64;
-  const int rows = std::min(kMaxRows, bounds.height / kStep + 1);
-  // The polygon's extent just below each bottom edge and just above each top edge. Convex:
-  // covering both edges of [x0, x1) covers the rectangle between.
-  float bottomL[kMaxRows], bottomR[kMaxRows], topL[kMaxRows], topR[kMaxRows];
-  bool bottomOk[kMaxRows], topOk[kMaxRows];
-  for (int r = 0; r < rows; ++r) {
-    bottomOk[r] = ExtentAt(win, n, float(bounds.y + r * kStep) - margin, &bottomL[r], &bottomR[r]);
-    topOk[r] = ExtentAt(win, n, float(bounds.y + bounds.height - r * kStep) + margin, &topL[r],
-                        &topR[r]);
-  }
-  for (int b = 0; b < rows; ++b) {
-    if (!bottomOk[b]) continue;
-    const int y0 = bounds.y + b * kStep;
-    for (int r = 0; r < rows; ++r) {
-      const int y1 = bounds.y + bounds.height - r * kStep;
-      if (y1 - y0 < 16 || float(y1 - y0) * maxWidth <= float(*bestArea)) break;
-      if (!topOk[r]) continue;
-      const int x0 = std::max(bounds.x, int(std::ceil(std::fmax(topL[r], bottomL[b]) + margin)));
-      const int x1 =
-          std::min(bounds.x + bounds.width, int(std::floor(std::fmin(topR[r], bottomR[b]) - margin)));
-      if (x1 - x0 < 32 || long(x1 - x0) * (y1 - y0) <= *bestArea) continue;
-      *bestArea = long(x1 - x0) * (y1 - y0);
-      cover->found = true;
-      cover->rect = ViewPart{x0, y0, x1 - x0, y1 - y0};
-      cover->planes = planes;
-    }
+  // Rectangles from the part's bottom up (the dashboard and a mirror's side reach it, and a
+  // rectangle there leaves the fewest pieces around it), their tops on a grid of 8 pixels
+  // down from the part's top. The polygon's extent just below the bottom and just above the
+  // top; convex: covering both edges of [x0, x1) covers the rectangle between.
+  constexpr int kStep = 8;
+  const int y0 = bounds.y;
+  float bottomL, bottomR;
+  if (!ExtentAt(win, n, float(y0) - margin, &bottomL, &bottomR)) return;
+  for (int y1 = bounds.y + bounds.height; y1 - y0 >= 16; y1 -= kStep) {
+    if (float(y1 - y0) * maxWidth <= float(*bestArea)) break;
+    float topL, topR;
+    if (!ExtentAt(win, n, float(y1) + margin, &topL, &topR)) continue;
+    const int x0 = std::max(bounds.x, int(std::ceil(std::fmax(topL, bottomL) + margin)));
+    const int x1 = std::min(bounds.x + bounds.width, int(std::floor(std::fmin(topR, bottomR) - margin)));
+    if (x1 - x0 < 32 || long(x1 - x0) * (y1 - y0) <= *bestArea) continue;
+    *bestArea = long(x1 - x0) * (y1 - y0);
+    cover->found = true;
+    cover->rect = ViewPart{x0, y0, x1 - x0, y1 - y0};
+    cover->planes = planes;
   }
 }
 
