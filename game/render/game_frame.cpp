@@ -749,9 +749,11 @@ void DrawBusBodyDepth(int pass) {
   glPopAttrib();
 }
 
-void DrawScene(int pass, const ViewPart& part) {
-  DrawBusBodyDepth(pass);
-  AroundCover(pass, part, [pass] {
+// What a view draws after the body's depth, in order: the world, through inWorld (which
+// runs it where it is to be drawn), then the bus from the inside out.
+template <typename InWorld>
+void DrawSceneInOrder(int pass, InWorld inWorld) {
+  inWorld([pass] {
     DrawRouteAndSignals();
     DrawOtherCar();
     DrawWheels(pass);
@@ -759,6 +761,11 @@ void DrawScene(int pass, const ViewPart& part) {
   DrawInterior();
   DrawDoorLeaves();
   DrawExterior();
+}
+
+void DrawScene(int pass, const ViewPart& part) {
+  DrawBusBodyDepth(pass);
+  DrawSceneInOrder(pass, [pass, &part](auto world) { AroundCover(pass, part, world); });
 }
 
 // The horizontal extent [*left, *right] of a convex polygon (window coordinates, n corners in
@@ -1029,12 +1036,7 @@ void ProveCover(int pass) {
   gProbe = &cover;
   gProbing = true;
   gProbeBlocked = false;
-  DrawRouteAndSignals();
-  DrawOtherCar();
-  DrawWheels(pass);
-  DrawInterior();
-  DrawDoorLeaves();
-  DrawExterior();
+  DrawSceneInOrder(pass, [](auto world) { world(); });
   gProbing = false;
   gProbe = nullptr;
   std::memcpy(gCullRect, cull, sizeof cull);

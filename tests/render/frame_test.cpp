@@ -4,6 +4,20 @@
 
 #include "gl_fixture.h"
 
+// Triangles first and first + 1 of a mesh: the quad a b c d (corners counter-clockwise as
+// seen from the eye) in one texture of its set.
+static void Quad(ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
+  const Vec3 v[6] = {a, b, c, a, c, d};
+  for (int i = 0; i < 6; ++i) {
+    float* p = &m.vertices[9 * first + 3 * i];
+    p[0] = v[i].x;
+    p[1] = v[i].y;
+    p[2] = v[i].z;
+  }
+  for (int i = 0; i < 12; ++i) m.texCoords[6 * first + i] = 0.5f;
+  m.textureIndex[first] = m.textureIndex[first + 1] = texture;
+}
+
 class FrameTest : public GlFixture {
  protected:
   void SetUp() override {
@@ -251,28 +265,16 @@ TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
   solid(TextureSetId::Route, 0, SolidTexture(0, 0, 255));
   solid(TextureSetId::Route, 1, SolidTexture(255, 0, 0));
   solid(TextureSetId::Route, 2, SolidTexture(0, 96, 0));
-  // Corners counter-clockwise as seen from the eye; two triangles per quad.
-  auto quad = [](ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
-    const Vec3 v[6] = {a, b, c, a, c, d};
-    for (int i = 0; i < 6; ++i) {
-      float* p = &m.vertices[9 * first + 3 * i];
-      p[0] = v[i].x;
-      p[1] = v[i].y;
-      p[2] = v[i].z;
-    }
-    for (int i = 0; i < 12; ++i) m.texCoords[6 * first + i] = 0.5f;
-    m.textureIndex[first] = m.textureIndex[first + 1] = texture;
-  };
   // The cab's first six triangles (wheel, needle, spare) far off; the dashboard 1.5 ahead
   // of the eye (body frame: the eye at z -1, x -0.75, y 1.6).
-  for (int i = 0; i < 6; i += 2) quad(ModelWew, i, {0, 50, 50}, {1, 50, 50}, {1, 51, 50}, {0, 51, 50}, 0);
-  quad(ModelWew, 6, {-2.5f, 0.3f, -2.5f}, {2.5f, 0.3f, -2.5f}, {2.5f, 1.2f, -2.5f}, {-2.5f, 1.2f, -2.5f}, 0);
+  for (int i = 0; i < 6; i += 2) Quad(ModelWew, i, {0, 50, 50}, {1, 50, 50}, {1, 51, 50}, {0, 51, 50}, 0);
+  Quad(ModelWew, 6, {-2.5f, 0.3f, -2.5f}, {2.5f, 0.3f, -2.5f}, {2.5f, 1.2f, -2.5f}, {-2.5f, 1.2f, -2.5f}, 0);
   ModelWew.triangleCount = 8;
   // The world (the bus frame here: the eye at z -5): the wall, a block 1 ahead of the eye at
   // the dashboard's height, the road from behind the bus to far ahead.
-  quad(Plansza, 0, {-500, -500, -60}, {500, -500, -60}, {500, 500, -60}, {-500, 500, -60}, 0);
-  quad(Plansza, 2, {-0.9f, 1.18f, -6}, {-0.6f, 1.18f, -6}, {-0.6f, 1.3f, -6}, {-0.9f, 1.3f, -6}, 1);
-  quad(Plansza, 4, {-20, 0, 20}, {20, 0, 20}, {20, 0, -55}, {-20, 0, -55}, 2);
+  Quad(Plansza, 0, {-500, -500, -60}, {500, -500, -60}, {500, 500, -60}, {-500, 500, -60}, 0);
+  Quad(Plansza, 2, {-0.9f, 1.18f, -6}, {-0.6f, 1.18f, -6}, {-0.6f, 1.3f, -6}, {-0.9f, 1.3f, -6}, 1);
+  Quad(Plansza, 4, {-20, 0, 20}, {20, 0, 20}, {20, 0, -55}, {-20, 0, -55}, 2);
   Plansza.triangleCount = 6;
   CompileSceneLists();
 
@@ -301,29 +303,18 @@ TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
 // with translucent texels stands between the mirror and the side. The side covers the
 // world there, yet where the block blends, it blends with the wall behind the side as ever.
 TEST_F(FrameTest, TheSideCoversTheWorldInAMirrorUnlessSomethingBlendsInFrontOfIt) {
-  auto quad = [](ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
-    const Vec3 v[6] = {a, b, c, a, c, d};
-    for (int i = 0; i < 6; ++i) {
-      float* p = &m.vertices[9 * first + 3 * i];
-      p[0] = v[i].x;
-      p[1] = v[i].y;
-      p[2] = v[i].z;
-    }
-    for (int i = 0; i < 12; ++i) m.texCoords[6 * first + i] = 0.5f;
-    m.textureIndex[first] = m.textureIndex[first + 1] = texture;
-  };
   // The side in three coplanar bays (body frame; the mirror's eye at x -1.8, z -3, looking
   // towards +z), taller than the mirror sees near by.
   const float x = -1.25f;
   for (int bay = 0; bay < 3; ++bay) {
     const float z0 = -2.0f + 6.0f * bay, z1 = z0 + 6.0f;
-    quad(ModelZew, 2 * bay, {x, -5, z0}, {x, -5, z1}, {x, 8, z1}, {x, 8, z0}, 0);
+    Quad(ModelZew, 2 * bay, {x, -5, z0}, {x, -5, z1}, {x, 8, z1}, {x, 8, z0}, 0);
   }
   ModelZew.triangleCount = 6;
   ModelWew.triangleCount = 0;
   // The world (the bus frame: the eye at z -7): the wall, then the block 3 ahead of the eye.
-  quad(Plansza, 0, {500, -500, 60}, {-500, -500, 60}, {-500, 500, 60}, {500, 500, 60}, 0);
-  quad(Plansza, 2, {-1.3f, 1.2f, -4}, {-1.45f, 1.2f, -4}, {-1.45f, 2.0f, -4}, {-1.3f, 2.0f, -4}, 1);
+  Quad(Plansza, 0, {500, -500, 60}, {-500, -500, 60}, {-500, 500, 60}, {500, 500, 60}, 0);
+  Quad(Plansza, 2, {-1.3f, 1.2f, -4}, {-1.45f, 1.2f, -4}, {-1.45f, 2.0f, -4}, {-1.3f, 2.0f, -4}, 1);
   Plansza.triangleCount = 4;
 
   const Rgb grey{128, 128, 128}, red{255, 0, 0};
