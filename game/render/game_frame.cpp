@@ -210,9 +210,10 @@ void InViewParts(int pass, Draw draw) {
   CullToWholeView();
 }
 
-// Runs draw (the world's drawing) in the part p of the view being drawn: where that holds the
-// view's cover, once in the cover's rectangle, leaving out what lies wholly beyond it, and
-// once in each piece of the part around it.
+// Runs draw (the scene's drawing) in the part p of the view being drawn: where that holds the
+// view's cover, once in the cover's rectangle, leaving out what lies wholly beyond it (of the
+// world and of the bus itself), and once in each piece of the part around it. Each pixel is in
+// one piece, so it sees the same drawing in the same order.
 template <typename Draw>
 void AroundCover(int pass, const ViewPart& part, Draw draw) {
   const Cover& cover = gCovers[pass];
@@ -749,18 +750,18 @@ void DrawBusBodyDepth(int pass) {
   glPopAttrib();
 }
 
-// What a view draws after the body's depth, in order: the world, through inWorld (which
-// runs it where it is to be drawn), then the bus from the inside out.
+// What a view draws after the body's depth, in order: the world, then the bus from the inside
+// out; through inWorld, which runs it where it is to be drawn.
 template <typename InWorld>
 void DrawSceneInOrder(int pass, InWorld inWorld) {
   inWorld([pass] {
     DrawRouteAndSignals();
     DrawOtherCar();
     DrawWheels(pass);
+    DrawInterior();
+    DrawDoorLeaves();
+    DrawExterior();
   });
-  DrawInterior();
-  DrawDoorLeaves();
-  DrawExterior();
 }
 
 void DrawScene(int pass, const ViewPart& part) {
