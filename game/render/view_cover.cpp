@@ -224,32 +224,44 @@ bool DepthPlane(const float* p0, const float* p1, const float* p2, float out[3])
   return true;
 }
 
-// The run's outline on the window (the part of a planar one in front of the near plane) and
-// its depth planes; false if it has none usable.
+// The run's outline on the window (of a planar one, the part GL draws between the near and
+// far planes) and its depth planes; false if it has none usable.
 bool RunOnWindow(const CoverPolygon& p, const float m[16], const int viewport[4],
                  float (*win)[2], int* count, CoverPlanesRecord* planes) {
-  float clip[kMaxCoverCorners][4];
-  bool allInFront = true;
+  // What GL draws of it: the part between the near plane (w = 0.1) and the far one (z = w),
+  // each kept a little inside.
+  auto nearSide = [](const float* c) { return c[3] - 0.11f; };
+  auto farSide = [](const float* c) { return c[3] - c[2] - 1e-4f * std::fabs(c[3]); };
+  float clip[kMaxCoverCorners + 2][4];
+  bool inside = true;
   for (int k = 0; k < p.n; ++k) {
     ToClip(m, p.model[k], clip[k]);
-    allInFront = allInFront && clip[k][3] > 0.11f;  // the near plane is at 0.1
+    inside = inside && nearSide(clip[k]) >= 0 && farSide(clip[k]) >= 0;
   }
-  if (!allInFront && !p.planar) return false;
-  // Clipped to w >= 0.11: a convex polygon gains at most one corner.
-  float kept[kMaxCoverCorners + 1][4];
-  int n = 0;
-  for (int k = 0; k < p.n; ++k) {
-    const float* a = clip[k];
-    const float* b = clip[(k + 1) % p.n];
-    const float da = a[3] - 0.11f, db = b[3] - 0.11f;
-    if (da >= 0) std::memcpy(kept[n++], a, 16);
-    if ((da >= 0) != (db >= 0) && n <= kMaxCoverCorners) {
-      const float s = da / (da - db);
-      for (int c = 0; c < 4; ++c) kept[n][c] = a[c] + s * (b[c] - a[c]);
-      ++n;
+  if (!inside && !p.planar) return false;
+  // Clipped by each plane in turn: a convex polygon gains at most one corner each time.
+  int n = p.n;
+  auto clipBy = [&clip, &n](auto side) {
+    float kept[kMaxCoverCorners + 2][4];
+    int out = 0;
+    for (int k = 0; k < n; ++k) {
+      const float* a = clip[k];
+      const float* b = clip[(k + 1) % n];
+      const float da = side(a), db = side(b);
+      if (da >= 0) std::memcpy(kept[out++], a, 16);
+      if ((da >= 0) != (db >= 0)) {
+        const float s = da / (da - db);
+        for (int c = 0; c < 4; ++c) kept[out][c] = a[c] + s * (b[c] - a[c]);
+        ++out;
+      }
     }
-  }
+    std::memcpy(clip, kept, sizeof kept);
+    n = out;
+  };
+  clipBy(nearSide);
+  clipBy(farSide);
   if (n < 3 || n > kMaxCoverCorners) return false;
+  const float(*kept)[4] = clip;
   float ndc[kMaxCoverCorners][3];
   for (int k = 0; k < n; ++k) {
     for (int c = 0; c < 3; ++c) ndc[k][c] = kept[k][c] / kept[k][3];
