@@ -118,11 +118,6 @@ void CallVisibleList(DisplayListId id) {
   if (!OutsideView(id)) DrawModel(id);
 }
 
-// The main view with mirrors is drawn in parts that leave out the mirrors' rectangles: the
-// mirrors paint over them afterwards, so nothing depth-tested of the main view there needs
-// drawing. Each part is a scissor rectangle; what lies wholly outside a part's frustum is not
-// even sent. A pixel of a part sees the same drawing, in the same order, as with one pass.
-
 // Culling from now on only keeps what may reach the window rectangle p of the current
 // viewport; a pixel's margin all round keeps it on the safe side of rounding.
 void CullTo(const ViewPart& p) {
@@ -145,7 +140,7 @@ void CullToWholeView() {
 // what lies wholly beyond it is not even sent.
 Cover gCovers[3];
 
-// While the world is drawn in a cover's rectangle, that cover: what lies wholly beyond it is
+// While the scene is drawn in a cover's rectangle, that cover: what lies wholly beyond it is
 // left out.
 const Cover* gBehind = nullptr;
 
@@ -167,6 +162,10 @@ ViewPart MirrorRect(int pass) {
   return ViewPart{x, h / 2, pass == 1 ? w / 4 : w - x, h - h / 2};
 }
 
+// The main view with mirrors is drawn in parts that leave out the mirrors' rectangles: the
+// mirrors paint over them afterwards, so nothing depth-tested of the main view there needs
+// drawing. Each part is a scissor rectangle; what lies wholly outside a part's frustum is not
+// even sent. A pixel of a part sees the same drawing, in the same order, as with one pass.
 // Whether a view is drawn in parts: the main view when a mirror shows.
 bool InParts(int pass) { return pass == 0 && RenderPassCount > 1; }
 
@@ -363,7 +362,7 @@ bool BoxBehindCover(const Cover& cover, const float c[8][4]) {
   return BeyondCover(c, 8, planes);
 }
 
-// Whether a list's box lies wholly beyond the cover (while the world is drawn behind one).
+// Whether a list's box lies wholly beyond the cover (while the scene is drawn behind one).
 bool ListBehindCover(DisplayListId id) {
   float lo[3], hi[3];
   if (!gBehind || !ListBox(id, lo, hi)) return false;
@@ -714,7 +713,7 @@ void ProveCover(int pass) {
 
 // Looks for a view's cover (see Cover) in the bus model whose depth goes first there (see
 // DrawBusBodyDepth): the interior from the cab, the exterior in a mirror. The largest
-// rectangle of the view part in which the world is drawn that a run of its quads covers whole.
+// rectangle of the view part in which the scene is drawn that a run of its quads covers whole.
 void FindCover(int pass) {
   Cover& cover = gCovers[pass];
   cover.found = false;
