@@ -355,8 +355,13 @@ void CoverPlanes(const Cover& cover, CoverPlanesRecord* out) {
 const Cover* gProbe = nullptr;
 bool gProbeBlocked = false;
 
-// Whether a box (corners in clip coordinates) lies wholly beyond the cover of the current part.
-bool BoxBehindCover(const Cover& cover, const float c[8][4]) {
+// Whether the box [lo, hi] lies wholly beyond the cover in the current part (m: ViewMatrix).
+bool BoxBehindCover(const Cover& cover, const float m[16], const float lo[3], const float hi[3]) {
+  float c[8][4];
+  for (int k = 0; k < 8; ++k) {
+    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
+    ToClip(m, v, c[k]);
+  }
   CoverPlanesRecord planes;
   CoverPlanes(cover, &planes);
   return BeyondCover(c, 8, planes);
@@ -366,15 +371,9 @@ bool BoxBehindCover(const Cover& cover, const float c[8][4]) {
 bool ListBehindCover(DisplayListId id) {
   float lo[3], hi[3];
   if (!gBehind || !ListBox(id, lo, hi)) return false;
-  float m[16], c[8][4];
-  CoverPlanesRecord planes;
+  float m[16];
   ViewMatrix(m);
-  CoverPlanes(*gBehind, &planes);
-  for (int k = 0; k < 8; ++k) {
-    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
-    ToClip(m, v, c[k]);
-  }
-  return BeyondCover(c, 8, planes);
+  return BoxBehindCover(*gBehind, m, lo, hi);
 }
 
 // A list without arrays, seen while proving: it must stay out of the cover's rectangle or
@@ -385,14 +384,9 @@ void ProbeList(DisplayListId id) {
     gProbeBlocked = true;
     return;
   }
-  float m[16], c[8][4];
+  float m[16];
   ViewMatrix(m);
-  if (BoxOutsideView(m, lo, hi)) return;
-  for (int k = 0; k < 8; ++k) {
-    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
-    ToClip(m, v, c[k]);
-  }
-  if (!BoxBehindCover(*gProbe, c)) gProbeBlocked = true;
+  if (!BoxOutsideView(m, lo, hi) && !BoxBehindCover(*gProbe, m, lo, hi)) gProbeBlocked = true;
 }
 
 // The triangles a view sends, gathered from a mesh's arrays, in runs of one texture.
@@ -674,10 +668,10 @@ void DrawBusBodyDepth(int pass) {
 }
 
 // What a view draws after the body's depth, in order: the world, then the bus from the inside
-// out; through inWorld, which runs it where it is to be drawn.
-template <typename InWorld>
-void DrawSceneInOrder(int pass, InWorld inWorld) {
-  inWorld([pass] {
+// out; through where, which runs it where it is to be drawn.
+template <typename Where>
+void DrawSceneInOrder(int pass, Where where) {
+  where([pass] {
     DrawRouteAndSignals();
     DrawOtherCar();
     DrawWheels(pass);
@@ -689,7 +683,7 @@ void DrawSceneInOrder(int pass, InWorld inWorld) {
 
 void DrawScene(int pass, const ViewPart& part) {
   DrawBusBodyDepth(pass);
-  DrawSceneInOrder(pass, [pass, &part](auto world) { AroundCover(pass, part, world); });
+  DrawSceneInOrder(pass, [pass, &part](auto scene) { AroundCover(pass, part, scene); });
 }
 
 // When blending, a mirror's cover holds only where nothing drawn before the body's colour
@@ -704,7 +698,7 @@ void ProveCover(int pass) {
   gProbe = &cover;
   gProbing = true;
   gProbeBlocked = false;
-  DrawSceneInOrder(pass, [](auto world) { world(); });
+  DrawSceneInOrder(pass, [](auto scene) { scene(); });
   gProbing = false;
   gProbe = nullptr;
   std::memcpy(gCullRect, cull, sizeof cull);
@@ -808,6 +802,7 @@ void DrawGameViews() {
 }
 
 bool LastCoverRect(int pass, int rect[4]) {
+  if (pass < 0 || pass > 2) return false;
   const ViewPart& d = gCovers[pass].rect;
   rect[0] = d.x;
   rect[1] = d.y;

@@ -7,7 +7,8 @@
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
 // --timing: at the end, the wall time of the drawn game ticks (step, drawing, swap) as a share
-// of the 20 ms tick: median, 95th percentile and slowest, and the median of each 1000 ticks.
+// of the 20 ms tick: median, 95th percentile and slowest, the median CPU time of all threads,
+// and the median of each 1000 ticks.
 #include <unistd.h>
 
 #include <algorithm>
