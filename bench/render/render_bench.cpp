@@ -11,6 +11,8 @@
 //       valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
 //                --callgrind-out-file=cg.%p render_bench --instructions
 //                                 thread 1 prepares the geometry, the others rasterise.
+//   render_bench --no-covers ...  the mirrors do not look for the body's cover, so that what
+//                                 the covers save can be counted (compare with and without)
 //
 // The frames are drawn at the reference drive's ticks 299, 2000, 5000 and 9000 (cab camera,
 // 32 bits, high-resolution textures, mipmapping), reached by replaying the drive's keys.
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--scaled") == 0) scaled = true;
     if (std::strcmp(argv[i], "--instructions") == 0) instructions = true;
+    if (std::strcmp(argv[i], "--no-covers") == 0) UseMirrorCovers(false);
   }
   if (frames < 2) frames = 2;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -8,10 +8,14 @@ void DrawGameViews();
 // One of them: 0 the main view with the lamps and the HUD, 1 and 2 the mirrors.
 void DrawGameView(int pass);
 
-// The window rectangle (x, y, width, height) of the last view pass (0 main, 1 and 2 mirrors)
-// where the bus's own body covered the world (the dashboard from the cab, the side in a
-// mirror) and the world behind it was not sent; false if none.
+// The window rectangle (x, y, width, height) of the last view pass (1 and 2, the mirrors) where
+// the bus's own side covered the world and the world behind it was not sent; false if none
+// (and always for the main view, 0).
 bool LastCoverRect(int pass, int rect[4]);
+
+// Whether the mirrors look for the body's cover (on at start); the render bench turns them off
+// to measure what they save.
+void UseMirrorCovers(bool on);
 
 // Start-up (the shell's first game frame does it): lets the heap keep the memory the software
 // rasteriser frees each frame, so it is not faulted in again every frame.

@@ -1,6 +1,8 @@
-// Covers: finding the largest rectangle of a view that a run of a model's quads covers, and
-// what lies wholly behind one.
+// Covers: finding the largest rectangle of a view that a run of a model's quads covers, what
+// lies wholly behind one, and the proof that nothing blends in front of one.
 #include "game/render/view_cover.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -359,4 +361,92 @@ void FindModelCover(const ModelArraysRecord& model, const float m[16], const flo
     j += 2;
   }
   measure();
+}
+
+BehindCover::BehindCover(const Cover& cover, const CullRect& cull) {
+  // The cover's planes are those of the whole view; the part's normalised x and y are the
+  // view's narrowed to the cull rectangle (see ViewMatrix): x = (x' (x1 - x0) + (x0 + x1) w) / 2.
+  const float margin = 3.0f * 2.0f / 65535.0f;
+  planes_.count = cover.planes.count;
+  for (int t = 0; t < cover.planes.count; ++t) {
+    const float* p = cover.planes.plane[t];
+    planes_.plane[t][0] = p[0] * (cull.x1 - cull.x0) / 2;
+    planes_.plane[t][1] = p[1] * (cull.y1 - cull.y0) / 2;
+    planes_.plane[t][2] = p[2] + margin + p[0] * (cull.x0 + cull.x1) / 2 + p[1] * (cull.y0 + cull.y1) / 2;
+  }
+  SpaceBeforeCover(planes_, space_);
+}
+
+bool BehindCover::Triangle(const float c[3][4]) const {
+  return BeyondCover(c, 3, planes_) || PlaneClearsSpace(c, space_);
+}
+
+bool BehindCover::Box(const float m[16], const float lo[3], const float hi[3]) const {
+  float c[8][4];
+  for (int k = 0; k < 8; ++k) {
+    const float v[3] = {(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]};
+    ToClip(m, v, c[k]);
+  }
+  return BeyondCover(c, 8, planes_);
+}
+
+void FindCoverOfModel(DisplayListId model, const ViewPart& bounds, Cover* cover) {
+  cover->found = false;
+  const ModelArraysRecord* a = ModelArrays(model);
+  if (!a || a->count < 2) return;
+  const CullRect wholeView;
+  if (ListOutsideView(wholeView, model)) return;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  float m[16], mv[16];
+  ViewMatrix(wholeView, m);
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  // The eye in the model's frame (the modelview is a rigid motion): -R^T t.
+  float eye[3];
+  for (int r = 0; r < 3; ++r) eye[r] = -(mv[4 * r] * mv[12] + mv[4 * r + 1] * mv[13] + mv[4 * r + 2] * mv[14]);
+  FindModelCover(*a, m, eye, viewport, bounds, cover);
+}
+
+CoverProof::CoverProof(const Cover& cover) : cull_(CullRectOf(cover.rect)), behind_(cover, cull_) {}
+
+// A list without arrays must stay out of the cover's rectangle or lie wholly beyond the cover.
+void CoverProof::List(DisplayListId id) {
+  if (blocked_) return;
+  float lo[3], hi[3];
+  if (!ListBox(id, lo, hi)) {
+    blocked_ = true;
+    return;
+  }
+  float m[16];
+  ViewMatrix(cull_, m);
+  if (!BoxOutsideView(m, lo, hi) && !behind_.Box(m, lo, hi)) blocked_ = true;
+}
+
+void CoverProof::Model(DisplayListId id) {
+  const ModelArraysRecord* a = ModelArrays(id);
+  if (a && a->count > 0) Triangles(*a, 0, a->count, nullptr);
+  else List(id);
+}
+
+void CoverProof::RouteTriangles(int first, int last) {
+  Triangles(RouteArrays, first, last, RouteArrays.cell);
+}
+
+// Only what blends (cut-outs) matters: anything opaque in front of the cover hides both what
+// the cover would and what is left out.
+void CoverProof::Triangles(const ModelArraysRecord& a, int first, int last,
+                           const std::uint16_t* cell) {
+  if (blocked_) return;
+  float m[16];
+  ViewMatrix(cull_, m);
+  if (cell) SeenRouteCells(m, seen_);
+  float hw, hh;
+  CullHalfSize(cull_, &hw, &hh);
+  for (int i = first; i < last && !blocked_; ++i) {
+    if ((cell && !seen_[cell[i]]) || !a.keyed[i]) continue;
+    float c[3][4];
+    for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
+    if (TriangleHidden(c, hw, hh) || behind_.Triangle(c)) continue;
+    blocked_ = true;
+  }
 }

@@ -254,9 +254,9 @@ TEST_F(FrameTest, FrameLeavesTheStateOfTheStartUp) {
 }
 
 // Seen from the cab, a grey dashboard across the bottom of the view with a wall far beyond
-// and the road under the bus: the world behind the dashboard is not sent there, yet a red
-// block of the world between the eye and the dashboard still shows in front of it.
-TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
+// and the road under the bus: the dashboard's depth goes first, yet a red block of the world
+// between the eye and the dashboard still shows in front of it.
+TEST_F(FrameTest, TheDashboardHidesTheWorldBehindItButNothingInFrontOfIt) {
   auto solid = [](TextureSetId set, int slot, GLuint name) {
     TextureSets.sets[static_cast<int>(set)].names[slot] = name;
     TextureSets.sets[static_cast<int>(set)].keyed[slot] = 0;
@@ -284,17 +284,11 @@ TEST_F(FrameTest, TheWorldBehindTheDashboardIsLeftOutButNothingInFrontOfIt) {
     RenderPassCount = passes;
     ClearColour();
     DrawGameViews();
-    int rect[4];
-    ASSERT_TRUE(LastCoverRect(0, rect));
-    EXPECT_EQ(rect[1], 0);
-    EXPECT_GT(rect[2], kWidth / 2);
-    EXPECT_GT(rect[3], 40);
-    // The block's middle: x -0.75, y 1.24 at 1 ahead of the eye, in the dashboard's rectangle.
-    const int bx = kWidth / 2, by = 54;
-    ASSERT_LT(by, rect[3]);
-    EXPECT_EQ(Pixel(bx, by), red);
+    // The block's middle: x -0.75, y 1.24 at 1 ahead of the eye, over the dashboard.
+    const int bx = kWidth / 2;
+    EXPECT_EQ(Pixel(bx, 54), red);
     EXPECT_EQ(Pixel(bx - 60, 20), grey);
-    EXPECT_EQ(Pixel(bx + 100, rect[3] - 1), grey);
+    EXPECT_EQ(Pixel(bx + 100, 60), grey);
     EXPECT_EQ(Pixel(bx, 150), road);  // above the dashboard
   }
 }
