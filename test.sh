@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# One command to test: installs what is missing, builds, generates Dane/ and runs the whole suite.
+# One command to test: installs what is missing, builds with warnings as errors, generates
+# Dane/ and runs the whole suite (ctest -L fast or -L slow runs a part).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/install-deps.sh"
+# Warnings are errors here (and so in CI); a developer build may keep them warnings.
+TREVIK_WERROR=ON "$root/scripts/build.sh"
 build="${TREVIK_BUILD_DIR:-$root/build}"
 # Headless: SDL's offscreen driver (EGL + llvmpipe); tests that need X start their own Xvfb.
 export SDL_VIDEODRIVER=offscreen

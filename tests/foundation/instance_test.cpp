@@ -143,7 +143,9 @@ TEST(SingleInstance, OnlyARunningCopyCountsAsRunning) {
     auto [result, text] = AcquireInChild(c.otherUser);
     EXPECT_EQ(result, c.expected) << text;
     EXPECT_NE(text.find(c.errorText), std::string::npos) << text;
-    if (c.expected == SysLockFailed) EXPECT_NE(text.find(dir), std::string::npos) << text;
+    if (c.expected == SysLockFailed) {
+      EXPECT_NE(text.find(dir), std::string::npos) << text;
+    }
     std::system(("rm -rf " + dir).c_str());
   }
 
