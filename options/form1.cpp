@@ -21,6 +21,7 @@
 #include <string>
 
 #include "common/settings_file.h"
+#include "common/settings_keys.h"
 #include "game/sound/sound_layer.h"
 #include "options/form2.h"
 #include "options/messages.h"
@@ -28,12 +29,20 @@
 
 namespace {
 constexpr int kHintMs = 6000;  // hints stay up this long
-const char* const kSection = "Opcje";
 const char* const kMissingKey = "Auto-off.ini";  // what a missing key reads as
-const char* const kDefaultFolder = "Dane/Radio/";
-// Keys in the order they are read and written; the last one is the folder text.
-const char* const kKeys[8] = {"Rozdzielczosc", "JakoscTekstur", "Mipmaping", "KartaDzwiekowa",
-                              "Zachmurzenie",  "AlphaFunc",     "Joystick",  "FolderMp3"};
+// The numeric keys come first in the file's order; the folder text is the last key.
+constexpr int kNumericKeyCount = kOptionsKeyCount - 1;
+
+// What each preset sets: one row per preset, a column per numeric key in the file's order.
+// kKeep leaves a control as it is, so the presets keep the time of day and the controller.
+// Resolutions 0, 4 and 5 are 640 X 480 X 16, 800 X 600 X 32 and 1024 X 768 X 32.
+constexpr int kKeep = INT_MIN;
+constexpr int kPresets[3][kNumericKeyCount] = {
+    // Rozdzielczosc, JakoscTekstur, Mipmaping, KartaDzwiekowa, Zachmurzenie, AlphaFunc, Joystick
+    {0, kTextureQualityLow, kMipmapsOn, 1, kKeep, kAlphaTest, kKeep},     // Niskie
+    {4, kTextureQualityHigh, kMipmapsOn, 1, kKeep, kAlphaBlend, kKeep},   // Średnie
+    {5, kTextureQualityHigh, kMipmapsOff, 1, kKeep, kAlphaBlend, kKeep},  // Wysokie
+};
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -109,175 +118,220 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
   LoadPictures();
   FormCreate();
   // The folder dialog lives as long as this window, hidden until "szukaj" shows it.
-  Form2 = new TForm2(this, QDir::currentPath());
+  folderDialog_ = new TForm2(this, QDir::currentPath());
+  connect(folderDialog_, &TForm2::FolderChosen, folderMp3Edit_, &QLineEdit::setText);
 }
 
 TForm1::~TForm1() {
   if (SoundIsOpen()) SoundClose();
 }
 
-QString TForm1::IniPath() const { return programFolder_ + QStringLiteral("/Opcje.ini"); }
+QString TForm1::IniPath() const {
+  return programFolder_ + QLatin1Char('/') + QString::fromLatin1(kSettingsFileName);
+}
 
 void TForm1::BuildControls() {
-  PageControl1 = new PageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->setGeometry(0, 0, 342, 361);
-  TabSheet1 = PageControl1->AddPage(U("Ogólne"));
-  TabSheet2 = PageControl1->AddPage(U("Grafika"));
-  TabSheet3 = PageControl1->AddPage(U("Dźwięk"));
-  TabSheet4 = PageControl1->AddPage(U("Tymczasowe opcje"));
-  TabSheet5 = PageControl1->AddPage(U("Klawiszologia"));
-  TabSheet6 = PageControl1->AddPage(U("Co nowego"));
+  pages_ = new PageControl(this);
+  pages_->setGeometry(0, 0, 342, 361);
+  generalPage_ = pages_->AddPage(U("Ogólne"));
+  graphicsPage_ = pages_->AddPage(U("Grafika"));
+  soundPage_ = pages_->AddPage(U("Dźwięk"));
+  temporaryPage_ = pages_->AddPage(U("Tymczasowe opcje"));
+  keysPage_ = pages_->AddPage(U("Klawiszologia"));
+  whatsNewPage_ = pages_->AddPage(U("Co nowego"));
 
   // Ogólne
-  Image1 = new QLabel(TabSheet1);
-  Image1->setGeometry(8, 8, 318, 224);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  GroupBox1 = MakeGroup(TabSheet1, " Autoustawienia ", 8, 240, 318, 57);
-  RadioButton1 = MakeRadio(GroupBox1, "Niskie", 19, 24, 97,
-                           "Ustawienia dla najwolniejszych komputerów. Największa wydajność "
-                           "kosztem najgorszej grafiki.");
-  RadioButton2 = MakeRadio(GroupBox1, "Średnie", 121, 24, 97,
-                           "Ustawienia dla średnich komputerów. Średnia grafika kosztem "
-                           "mniejszej wydajności.");
-  RadioButton3 = MakeRadio(GroupBox1, "Wysokie", 226, 24, 85,
-                           "Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
-                           "najgorszej wydajności.");
+  picture_ = new QLabel(generalPage_);
+  picture_->setGeometry(8, 8, 318, 224);
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  presetGroup_ = MakeGroup(generalPage_, " Autoustawienia ", 8, 240, 318, 57);
+  presetRadios_[0] = MakeRadio(presetGroup_, "Niskie", 19, 24, 97,
+                               "Ustawienia dla najwolniejszych komputerów. Największa wydajność "
+                               "kosztem najgorszej grafiki.");
+  presetRadios_[1] = MakeRadio(presetGroup_, "Średnie", 121, 24, 97,
+                               "Ustawienia dla średnich komputerów. Średnia grafika kosztem "
+                               "mniejszej wydajności.");
+  presetRadios_[2] = MakeRadio(presetGroup_, "Wysokie", 226, 24, 85,
+                               "Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
+                               "najgorszej wydajności.");
 
   // Grafika
-  GroupBox2 = MakeGroup(TabSheet2, " Rozdzielczość ", 8, 8, 153, 65);
-  ComboBox1 = new QComboBox(GroupBox2);
-  ComboBox1->setGeometry(16, 24, 121, 21);
-  ComboBox1->addItems({U("640 X 480 X 16"), U("800 X 600 X 16"), U("1024 X 768 X 16"),
-                       U("640 X 480 X 32"), U("800 X 600 X 32"), U("1024 X 768 X 32")});
-  ComboBox1->setCurrentIndex(5);
-  SetHint(ComboBox1, "Rozdzielczość z jaką ma się uruchomić gra");
-  GroupBox3 = MakeGroup(TabSheet2, " Jakość tekstur ", 172, 8, 153, 65);
-  RadioButton4 = MakeRadio(GroupBox3, "Wysoka", 16, 20, 121, "Tekstury o najwyższej rozdzielczości");
-  RadioButton5 = MakeRadio(GroupBox3, "Niska", 16, 40, 121, "Tekstury o najniższej rozdzielczości");
-  RadioButton5->setChecked(true);
-  GroupBox4 = MakeGroup(TabSheet2, " Mipmaping ", 172, 79, 153, 65);
-  RadioButton6 = MakeRadio(GroupBox4, "Włączony", 16, 20, 121,
-                           "Włącz mipmaping (gorsza grafika, lepsza wydajność)");
-  RadioButton7 = MakeRadio(GroupBox4, "Wyłączony", 16, 40, 121,
-                           "Wyłącz mipmaping (lepsza grafika, gorsza wydajność)");
-  RadioButton7->setChecked(true);
-  GroupBox9 = MakeGroup(TabSheet2, " Funkcja alpha ", 8, 79, 153, 65);
-  RadioButton10 = MakeRadio(GroupBox9, "Alpha test", 16, 20, 121,
-                            "Gorsza grafika, ale lepsza wydajność");
-  RadioButton11 = MakeRadio(GroupBox9, "Blend", 16, 40, 121, "Lepsza grafika, ale gorsza wydajność");
-  RadioButton11->setChecked(true);
+  resolutionGroup_ = MakeGroup(graphicsPage_, " Rozdzielczość ", 8, 8, 153, 65);
+  resolutionCombo_ = new QComboBox(resolutionGroup_);
+  resolutionCombo_->setGeometry(16, 24, 121, 21);
+  for (const DisplayMode& mode : kDisplayModes)
+    resolutionCombo_->addItem(
+        QStringLiteral("%1 X %2 X %3").arg(mode.width).arg(mode.height).arg(mode.colorBits));
+  resolutionCombo_->setCurrentIndex(5);
+  SetHint(resolutionCombo_, "Rozdzielczość z jaką ma się uruchomić gra");
+  textureQualityGroup_ = MakeGroup(graphicsPage_, " Jakość tekstur ", 172, 8, 153, 65);
+  textureHighRadio_ = MakeRadio(textureQualityGroup_, "Wysoka", 16, 20, 121,
+                                "Tekstury o najwyższej rozdzielczości");
+  textureLowRadio_ = MakeRadio(textureQualityGroup_, "Niska", 16, 40, 121,
+                               "Tekstury o najniższej rozdzielczości");
+  textureLowRadio_->setChecked(true);
+  mipmapingGroup_ = MakeGroup(graphicsPage_, " Mipmaping ", 172, 79, 153, 65);
+  mipmapsOnRadio_ = MakeRadio(mipmapingGroup_, "Włączony", 16, 20, 121,
+                              "Włącz mipmaping (gorsza grafika, lepsza wydajność)");
+  mipmapsOffRadio_ = MakeRadio(mipmapingGroup_, "Wyłączony", 16, 40, 121,
+                               "Wyłącz mipmaping (lepsza grafika, gorsza wydajność)");
+  mipmapsOffRadio_->setChecked(true);
+  alphaFuncGroup_ = MakeGroup(graphicsPage_, " Funkcja alpha ", 8, 79, 153, 65);
+  alphaTestRadio_ = MakeRadio(alphaFuncGroup_, "Alpha test", 16, 20, 121,
+                              "Gorsza grafika, ale lepsza wydajność");
+  alphaBlendRadio_ = MakeRadio(alphaFuncGroup_, "Blend", 16, 40, 121,
+                               "Lepsza grafika, ale gorsza wydajność");
+  alphaBlendRadio_->setChecked(true);
 
   // Dźwięk
-  GroupBox6 = MakeGroup(TabSheet3, " Karta dźwiękowa ", 8, 8, 318, 63);
-  ComboBox2 = new QComboBox(GroupBox6);
-  ComboBox2->setGeometry(15, 24, 289, 21);
-  ComboBox2->addItem(U("Podstawowy sterownik dźwięku"));
-  ComboBox2->setCurrentIndex(-1);
-  SetHint(ComboBox2, "Sterowniki karty dźwiękowej");
-  GroupBox8 = MakeGroup(TabSheet3, " Folder dla plików mp3 (Radio) ", 8, 77, 318, 65);
-  Edit1 = new QLineEdit(U(kDefaultFolder), GroupBox8);
-  Edit1->setGeometry(15, 24, 242, 21);
-  Button4 = new QPushButton(U("szukaj"), GroupBox8);
-  Button4->setGeometry(264, 24, 41, 10);
-  SetHint(Button4, "Przeszukaj folder z plikami muzycznymi");
-  Button5 = new QPushButton(U("domyślny"), GroupBox8);
-  Button5->setGeometry(264, 35, 41, 10);
-  SetHint(Button5, "Ustaw domyślny katalog");
-  for (QPushButton* small : {Button4, Button5}) {
+  soundDriverGroup_ = MakeGroup(soundPage_, " Karta dźwiękowa ", 8, 8, 318, 63);
+  soundDriverCombo_ = new QComboBox(soundDriverGroup_);
+  soundDriverCombo_->setGeometry(15, 24, 289, 21);
+  soundDriverCombo_->addItem(U("Podstawowy sterownik dźwięku"));
+  soundDriverCombo_->setCurrentIndex(-1);
+  SetHint(soundDriverCombo_, "Sterowniki karty dźwiękowej");
+  folderMp3Group_ = MakeGroup(soundPage_, " Folder dla plików mp3 (Radio) ", 8, 77, 318, 65);
+  folderMp3Edit_ = new QLineEdit(U(kDefaultFolderMp3), folderMp3Group_);
+  folderMp3Edit_->setGeometry(15, 24, 242, 21);
+  browseFolderButton_ = new QPushButton(U("szukaj"), folderMp3Group_);
+  browseFolderButton_->setGeometry(264, 24, 41, 10);
+  SetHint(browseFolderButton_, "Przeszukaj folder z plikami muzycznymi");
+  defaultFolderButton_ = new QPushButton(U("domyślny"), folderMp3Group_);
+  defaultFolderButton_->setGeometry(264, 35, 41, 10);
+  SetHint(defaultFolderButton_, "Ustaw domyślny katalog");
+  for (QPushButton* small : {browseFolderButton_, defaultFolderButton_}) {
     small->setFont(FormFont(7));
     // The stock bevel leaves no room for text in a 10-pixel button.
     small->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; margin: 0px; }"));
   }
-  GroupBox7 = MakeGroup(TabSheet3, " Info o karcie dźwiękowej ", 8, 148, 318, 66);
-  Label3 = MakeLabel(GroupBox7, U("Maksymalna ilość sampli:"), 16, 20);
-  Label1 = MakeLabel(GroupBox7, QString(), 155, 20);
-  Label4 = MakeLabel(GroupBox7, U("Maksymalna ilość kanałów:"), 16, 36);
-  Label2 = MakeLabel(GroupBox7, QString(), 155, 36);
+  soundInfoGroup_ = MakeGroup(soundPage_, " Info o karcie dźwiękowej ", 8, 148, 318, 66);
+  maxSamplesCaption_ = MakeLabel(soundInfoGroup_, U("Maksymalna ilość sampli:"), 16, 20);
+  maxSamplesLabel_ = MakeLabel(soundInfoGroup_, QString(), 155, 20);
+  maxChannelsCaption_ = MakeLabel(soundInfoGroup_, U("Maksymalna ilość kanałów:"), 16, 36);
+  maxChannelsLabel_ = MakeLabel(soundInfoGroup_, QString(), 155, 36);
 
   // Tymczasowe opcje
-  GroupBox5 = MakeGroup(TabSheet4, " Zachmurzenie (Pora dnia) ", 8, 8, 153, 65);
-  RadioButton8 = MakeRadio(GroupBox5, "Małe (Dzień)", 16, 20, 121, "Wyłącz zachmurzenie (Dzień)");
-  RadioButton9 = MakeRadio(GroupBox5, "Duże (Noc)", 16, 40, 121, "Włącz zachmurzenie (Noc)");
-  RadioButton8->setChecked(true);
+  cloudsGroup_ = MakeGroup(temporaryPage_, " Zachmurzenie (Pora dnia) ", 8, 8, 153, 65);
+  dayRadio_ = MakeRadio(cloudsGroup_, "Małe (Dzień)", 16, 20, 121, "Wyłącz zachmurzenie (Dzień)");
+  nightRadio_ = MakeRadio(cloudsGroup_, "Duże (Noc)", 16, 40, 121, "Włącz zachmurzenie (Noc)");
+  dayRadio_->setChecked(true);
 
   // Klawiszologia
-  Memo1 = new QPlainTextEdit(TabSheet5);
-  Memo1->setGeometry(0, 0, 334, 241);
-  GroupBox10 = MakeGroup(TabSheet5, " Sterowanie ", 8, 248, 318, 57);
-  RadioButton12 = MakeRadio(GroupBox10, "Klawiatura", 40, 24, 113, nullptr);
-  RadioButton13 = MakeRadio(GroupBox10, "Joystick", 184, 24, 113, nullptr);
-  RadioButton12->setChecked(true);
+  keysMemo_ = new QPlainTextEdit(keysPage_);
+  keysMemo_->setGeometry(0, 0, 334, 241);
+  controllerGroup_ = MakeGroup(keysPage_, " Sterowanie ", 8, 248, 318, 57);
+  keyboardRadio_ = MakeRadio(controllerGroup_, "Klawiatura", 40, 24, 113, nullptr);
+  joystickRadio_ = MakeRadio(controllerGroup_, "Joystick", 184, 24, 113, nullptr);
+  keyboardRadio_->setChecked(true);
 
   // Co nowego
-  Memo2 = new QPlainTextEdit(TabSheet6);
-  Memo2->setGeometry(0, 0, TabSheet6->width(), TabSheet6->height());
-  for (QPlainTextEdit* memo : {Memo1, Memo2}) {
+  whatsNewMemo_ = new QPlainTextEdit(whatsNewPage_);
+  whatsNewMemo_->setGeometry(0, 0, whatsNewPage_->width(), whatsNewPage_->height());
+  for (QPlainTextEdit* memo : {keysMemo_, whatsNewMemo_}) {
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   }
-  // Memo1 keeps its selection visible when focus moves away.
-  QPalette keep = Memo1->palette();
+  // The key help keeps its selection visible when focus moves away.
+  QPalette keep = keysMemo_->palette();
   keep.setColor(QPalette::Inactive, QPalette::Highlight,
                 keep.color(QPalette::Active, QPalette::Highlight));
   keep.setColor(QPalette::Inactive, QPalette::HighlightedText,
                 keep.color(QPalette::Active, QPalette::HighlightedText));
-  Memo1->setPalette(keep);
+  keysMemo_->setPalette(keep);
 
-  Button1 = new QPushButton(U("&Zapisz"), this);
-  Button1->setGeometry(0, 361, 97, 25);
-  SetHint(Button1, "Zapisz aktualne ustawienia");
-  Button2 = new QPushButton(U("Z&apisz i uruchom grę"), this);
-  Button2->setGeometry(97, 361, 148, 25);
-  SetHint(Button2, "Zapisz aktualne ustawienia i uruchom grę");
-  Button3 = new QPushButton(U("Za&mknij"), this);
-  Button3->setGeometry(245, 361, 97, 25);
-  SetHint(Button3, "Zamknij program");
+  saveButton_ = new QPushButton(U("&Zapisz"), this);
+  saveButton_->setGeometry(0, 361, 97, 25);
+  SetHint(saveButton_, "Zapisz aktualne ustawienia");
+  saveAndRunButton_ = new QPushButton(U("Z&apisz i uruchom grę"), this);
+  saveAndRunButton_->setGeometry(97, 361, 148, 25);
+  SetHint(saveAndRunButton_, "Zapisz aktualne ustawienia i uruchom grę");
+  closeButton_ = new QPushButton(U("Za&mknij"), this);
+  closeButton_->setGeometry(245, 361, 97, 25);
+  SetHint(closeButton_, "Zamknij program");
 
   // Names as the form has them, so the window can be inspected and tested by name.
   const std::pair<QWidget*, const char*> names[] = {
-      {TabSheet1, "TabSheet1"},       {TabSheet2, "TabSheet2"},       {TabSheet3, "TabSheet3"},
-      {TabSheet4, "TabSheet4"},       {TabSheet5, "TabSheet5"},       {TabSheet6, "TabSheet6"},
-      {Image1, "Image1"},             {GroupBox1, "GroupBox1"},       {GroupBox2, "GroupBox2"},
-      {GroupBox3, "GroupBox3"},       {GroupBox4, "GroupBox4"},       {GroupBox5, "GroupBox5"},
-      {GroupBox6, "GroupBox6"},       {GroupBox7, "GroupBox7"},       {GroupBox8, "GroupBox8"},
-      {GroupBox9, "GroupBox9"},       {GroupBox10, "GroupBox10"},     {RadioButton1, "RadioButton1"},
-      {RadioButton2, "RadioButton2"}, {RadioButton3, "RadioButton3"}, {RadioButton4, "RadioButton4"},
-      {RadioButton5, "RadioButton5"}, {RadioButton6, "RadioButton6"}, {RadioButton7, "RadioButton7"},
-      {RadioButton8, "RadioButton8"}, {RadioButton9, "RadioButton9"}, {RadioButton10, "RadioButton10"},
-      {RadioButton11, "RadioButton11"}, {RadioButton12, "RadioButton12"},
-      {RadioButton13, "RadioButton13"}, {ComboBox1, "ComboBox1"},     {ComboBox2, "ComboBox2"},
-      {Edit1, "Edit1"},               {Button1, "Button1"},           {Button2, "Button2"},
-      {Button3, "Button3"},           {Button4, "Button4"},           {Button5, "Button5"},
-      {Label1, "Label1"},             {Label2, "Label2"},             {Label3, "Label3"},
-      {Label4, "Label4"},             {Memo1, "Memo1"},               {Memo2, "Memo2"}};
+      {pages_, "PageControl1"},
+      {generalPage_, "TabSheet1"},
+      {graphicsPage_, "TabSheet2"},
+      {soundPage_, "TabSheet3"},
+      {temporaryPage_, "TabSheet4"},
+      {keysPage_, "TabSheet5"},
+      {whatsNewPage_, "TabSheet6"},
+      {picture_, "Image1"},
+      {presetGroup_, "GroupBox1"},
+      {resolutionGroup_, "GroupBox2"},
+      {textureQualityGroup_, "GroupBox3"},
+      {mipmapingGroup_, "GroupBox4"},
+      {cloudsGroup_, "GroupBox5"},
+      {soundDriverGroup_, "GroupBox6"},
+      {soundInfoGroup_, "GroupBox7"},
+      {folderMp3Group_, "GroupBox8"},
+      {alphaFuncGroup_, "GroupBox9"},
+      {controllerGroup_, "GroupBox10"},
+      {presetRadios_[0], "RadioButton1"},
+      {presetRadios_[1], "RadioButton2"},
+      {presetRadios_[2], "RadioButton3"},
+      {textureHighRadio_, "RadioButton4"},
+      {textureLowRadio_, "RadioButton5"},
+      {mipmapsOnRadio_, "RadioButton6"},
+      {mipmapsOffRadio_, "RadioButton7"},
+      {dayRadio_, "RadioButton8"},
+      {nightRadio_, "RadioButton9"},
+      {alphaTestRadio_, "RadioButton10"},
+      {alphaBlendRadio_, "RadioButton11"},
+      {keyboardRadio_, "RadioButton12"},
+      {joystickRadio_, "RadioButton13"},
+      {resolutionCombo_, "ComboBox1"},
+      {soundDriverCombo_, "ComboBox2"},
+      {folderMp3Edit_, "Edit1"},
+      {saveButton_, "Button1"},
+      {saveAndRunButton_, "Button2"},
+      {closeButton_, "Button3"},
+      {browseFolderButton_, "Button4"},
+      {defaultFolderButton_, "Button5"},
+      {maxSamplesLabel_, "Label1"},
+      {maxChannelsLabel_, "Label2"},
+      {maxSamplesCaption_, "Label3"},
+      {maxChannelsCaption_, "Label4"},
+      {keysMemo_, "Memo1"},
+      {whatsNewMemo_, "Memo2"}};
   for (const auto& n : names) n.first->setObjectName(QString::fromLatin1(n.second));
 
-  connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
-  connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
-  connect(RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  // The controls of the numeric keys, in the file's order.
+  settingControls_[ResolutionSetting] = {resolutionCombo_, nullptr, nullptr};
+  settingControls_[TextureQualitySetting] = {nullptr, textureHighRadio_, textureLowRadio_};
+  settingControls_[MipmapingSetting] = {nullptr, mipmapsOnRadio_, mipmapsOffRadio_};
+  settingControls_[SoundDriverSetting] = {soundDriverCombo_, nullptr, nullptr};
+  settingControls_[CloudsSetting] = {nullptr, dayRadio_, nightRadio_};
+  settingControls_[AlphaFuncSetting] = {nullptr, alphaTestRadio_, alphaBlendRadio_};
+  settingControls_[ControllerSetting] = {nullptr, keyboardRadio_, joystickRadio_};
+
+  for (int preset = 0; preset < 3; ++preset)
+    connect(presetRadios_[preset], &QRadioButton::clicked, this,
+            [this, preset] { ApplyPreset(preset); });
+  connect(saveButton_, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(saveAndRunButton_, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(closeButton_, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(browseFolderButton_, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(defaultFolderButton_, &QPushButton::clicked, this, &TForm1::Button5Click);
 
   // Ctrl+Tab steps through the pages as in any tabbed dialog.
   QShortcut* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
   connect(next, &QShortcut::activated, this,
-          [this] { PageControl1->setCurrentIndex((PageControl1->currentIndex() + 1) % 6); });
+          [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % 6); });
   QShortcut* prev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
   connect(prev, &QShortcut::activated, this,
-          [this] { PageControl1->setCurrentIndex((PageControl1->currentIndex() + 5) % 6); });
+          [this] { pages_->setCurrentIndex((pages_->currentIndex() + 5) % 6); });
 }
 
 void TForm1::LoadPictures() {
   QPixmap picture(programFolder_ + QStringLiteral("/Opcje.bmp"));
   if (!picture.isNull()) {
     // The frame keeps the designed size; a picture of another size is fitted into it.
-    if (picture.size() != Image1->size())
-      picture = picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    Image1->setPixmap(picture);
+    if (picture.size() != picture_->size())
+      picture = picture.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture_->setPixmap(picture);
   }
   // The game's icon picture: pure black is its transparent colour.
   QImage icon(programFolder_ + QStringLiteral("/Trevik.bmp"));
@@ -297,15 +351,15 @@ void TForm1::FormCreate() {
     ShowOptionsMessage(U("Inicjalizacja dźwięku zakończyła się niepowodzeniem!"), U("Błąd"),
                        MessageNoIcon);
   const char* second = SoundGetDriverName(1);
-  ComboBox2->addItem(second ? QString::fromUtf8(second) : QString());
-  ComboBox2->setCurrentIndex(-1);
-  Label1->setText(QString::number(SoundGetMaxSamples()));
-  Label1->adjustSize();
-  Label2->setText(QString::number(SoundGetMaxChannels()));
-  Label2->adjustSize();
+  soundDriverCombo_->addItem(second ? QString::fromUtf8(second) : QString());
+  soundDriverCombo_->setCurrentIndex(-1);
+  maxSamplesLabel_->setText(QString::number(SoundGetMaxSamples()));
+  maxSamplesLabel_->adjustSize();
+  maxChannelsLabel_->setText(QString::number(SoundGetMaxChannels()));
+  maxChannelsLabel_->adjustSize();
   LoadSettings();
-  LoadHelpText(Memo1, QStringLiteral("Klawiszologia.txt"));
-  LoadHelpText(Memo2, QStringLiteral("Co nowego.txt"));
+  LoadHelpText(keysMemo_, QStringLiteral("Klawiszologia.txt"));
+  LoadHelpText(whatsNewMemo_, QStringLiteral("Co nowego.txt"));
 }
 
 void TForm1::LoadHelpText(QPlainTextEdit* memo, const QString& fileName) {
@@ -322,37 +376,44 @@ void TForm1::LoadHelpText(QPlainTextEdit* memo, const QString& fileName) {
   memo->setPlainText(text);
 }
 
+int TForm1::SettingValue(Setting setting) const {
+  const SettingControl& shown = settingControls_[setting];
+  if (shown.list) return shown.list->currentIndex();
+  return shown.first->isChecked() ? 0 : 1;
+}
+
+void TForm1::ShowSetting(Setting setting, int value) {
+  const SettingControl& shown = settingControls_[setting];
+  if (shown.list)
+    shown.list->setCurrentIndex(ListIndex(value, shown.list));
+  else
+    (value != 0 ? shown.second : shown.first)->setChecked(true);
+}
+
 void TForm1::LoadSettings() {
+  static_assert(NumericSettingCount == kNumericKeyCount, "one control per numeric key");
   SettingsFile ini;
   std::string error;
   // A missing file reads as having no keys; one that cannot be used is said so, then the same.
   if (!SettingsLoad(IniPath().toStdString(), &ini, &error) && !error.empty())
     ShowOptionsMessage(U("Nie można odczytać ustawień: ") + QString::fromStdString(error),
                        U("Błąd"), MessageErrorIcon);
-  std::string text[8];
-  for (int i = 0; i < 8; ++i)
-    if (!SettingsGetString(ini, kSection, kKeys[i], &text[i])) text[i] = kMissingKey;
-  int value[7];
-  for (int i = 0; i < 7; ++i)
+  std::string text[kOptionsKeyCount];
+  for (int i = 0; i < kOptionsKeyCount; ++i)
+    if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i]))
+      text[i] = kMissingKey;
+  int value[kNumericKeyCount];
+  for (int i = 0; i < kNumericKeyCount; ++i)
     if (!ParseWholeNumber(text[i], &value[i])) return;  // silently keep the window as it is
 
-  ComboBox1->setCurrentIndex(ListIndex(value[0], ComboBox1));
-  (value[1] != 0 ? RadioButton5 : RadioButton4)->setChecked(true);
-  (value[2] != 0 ? RadioButton7 : RadioButton6)->setChecked(true);
-  ComboBox2->setCurrentIndex(ListIndex(value[3], ComboBox2));
-  (value[4] != 0 ? RadioButton9 : RadioButton8)->setChecked(true);
-  (value[5] != 0 ? RadioButton11 : RadioButton10)->setChecked(true);
-  (value[6] != 0 ? RadioButton13 : RadioButton12)->setChecked(true);
-  Edit1->setText(QString::fromUtf8(text[7].c_str()));
+  for (int i = 0; i < kNumericKeyCount; ++i) ShowSetting(Setting(i), value[i]);
+  folderMp3Edit_->setText(QString::fromUtf8(text[kNumericKeyCount].c_str()));
 }
 
 void TForm1::SaveSettings() {
-  const int value[7] = {
-      ComboBox1->currentIndex(),         RadioButton4->isChecked() ? 0 : 1,
-      RadioButton6->isChecked() ? 0 : 1, ComboBox2->currentIndex(),
-      RadioButton8->isChecked() ? 0 : 1, RadioButton10->isChecked() ? 0 : 1,
-      RadioButton12->isChecked() ? 0 : 1};
-  std::string folder = Edit1->text().toStdString();
+  int value[kNumericKeyCount];
+  for (int i = 0; i < kNumericKeyCount; ++i) value[i] = SettingValue(Setting(i));
+  std::string folder = folderMp3Edit_->text().toStdString();
   const std::string path = IniPath().toStdString();
 
   bool ok = true;
@@ -367,46 +428,27 @@ void TForm1::SaveSettings() {
   if (ok) {
     // A value the player left as it was keeps its bytes: "05" stays "05", and a folder in
     // an 8-bit code page is not turned into replacement characters.
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kNumericKeyCount; ++i) {
       std::string stored;
       int was = 0;
-      if (SettingsGetString(ini, kSection, kKeys[i], &stored) && ParseWholeNumber(stored, &was) &&
-          was == value[i])
+      if (SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &stored) &&
+          ParseWholeNumber(stored, &was) && was == value[i])
         continue;
-      SettingsSetInt(&ini, kSection, kKeys[i], value[i]);
+      SettingsSetInt(&ini, kOptionsSection, kOptionsKeys[i], value[i]);
     }
     std::string stored;
-    if (SettingsGetString(ini, kSection, kKeys[7], &stored) &&
-        QString::fromUtf8(stored.c_str()) == Edit1->text())
+    if (SettingsGetString(ini, kOptionsSection, kKeyFolderMp3, &stored) &&
+        QString::fromUtf8(stored.c_str()) == folderMp3Edit_->text())
       folder = stored;
-    SettingsSetString(&ini, kSection, kKeys[7], folder);
+    SettingsSetString(&ini, kOptionsSection, kKeyFolderMp3, folder);
     ok = SettingsSave(path, ini);
   }
   if (!ok) ShowOptionsMessage(U("Błąd zapisu ustawień!"), U("Błąd"), MessageErrorIcon);
 }
 
-void TForm1::RadioButton1Click() {
-  ComboBox1->setCurrentIndex(0);
-  RadioButton5->setChecked(true);
-  RadioButton6->setChecked(true);
-  RadioButton10->setChecked(true);
-  ComboBox2->setCurrentIndex(1);
-}
-
-void TForm1::RadioButton2Click() {
-  ComboBox1->setCurrentIndex(4);
-  RadioButton4->setChecked(true);
-  RadioButton6->setChecked(true);
-  RadioButton11->setChecked(true);
-  ComboBox2->setCurrentIndex(1);
-}
-
-void TForm1::RadioButton3Click() {
-  ComboBox1->setCurrentIndex(5);
-  RadioButton4->setChecked(true);
-  RadioButton7->setChecked(true);
-  RadioButton11->setChecked(true);
-  ComboBox2->setCurrentIndex(1);
+void TForm1::ApplyPreset(int preset) {
+  for (int i = 0; i < kNumericKeyCount; ++i)
+    if (kPresets[preset][i] != kKeep) ShowSetting(Setting(i), kPresets[preset][i]);
 }
 
 void TForm1::Button1Click() { SaveSettings(); }
@@ -422,9 +464,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() { close(); }
 
-void TForm1::Button4Click() { Form2->ShowOver(this); }
+void TForm1::Button4Click() { folderDialog_->ShowOver(this); }
 
-void TForm1::Button5Click() { Edit1->setText(U(kDefaultFolder)); }
+void TForm1::Button5Click() { folderMp3Edit_->setText(U(kDefaultFolderMp3)); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();

@@ -24,6 +24,8 @@ class TForm1 : public QWidget {
  public:
   // Built once by main with the program's folder (tests pass a folder of their own): the
   // folder holds Opcje.ini, the help texts, the picture, the icon and the game. Runs FormCreate.
+  // The controls carry the form's names ("RadioButton1", "Button1", …) as object names, so
+  // the window can be inspected and tested by them.
   explicit TForm1(const QString& programFolder, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -35,73 +37,102 @@ class TForm1 : public QWidget {
   void LoadSettings();
   void SaveSettings();
 
-  // Event handlers, connected to their controls; public so tests can drive them directly.
-  void FormCreate();
-  void RadioButton1Click();
-  void RadioButton2Click();
-  void RadioButton3Click();
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
-  void Button5Click();
-
-  PageControl* PageControl1 = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet3 = nullptr;
-  QWidget* TabSheet4 = nullptr;
-  QWidget* TabSheet5 = nullptr;
-  QWidget* TabSheet6 = nullptr;
-  QLabel* Image1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QGroupBox* GroupBox4 = nullptr;
-  QGroupBox* GroupBox5 = nullptr;
-  QGroupBox* GroupBox6 = nullptr;
-  QGroupBox* GroupBox7 = nullptr;
-  QGroupBox* GroupBox8 = nullptr;
-  QGroupBox* GroupBox9 = nullptr;
-  QGroupBox* GroupBox10 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QRadioButton* RadioButton3 = nullptr;
-  QRadioButton* RadioButton4 = nullptr;
-  QRadioButton* RadioButton5 = nullptr;
-  QRadioButton* RadioButton6 = nullptr;
-  QRadioButton* RadioButton7 = nullptr;
-  QRadioButton* RadioButton8 = nullptr;
-  QRadioButton* RadioButton9 = nullptr;
-  QRadioButton* RadioButton10 = nullptr;
-  QRadioButton* RadioButton11 = nullptr;
-  QRadioButton* RadioButton12 = nullptr;
-  QRadioButton* RadioButton13 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QPushButton* Button4 = nullptr;
-  QPushButton* Button5 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QPlainTextEdit* Memo2 = nullptr;
-  TForm2* Form2 = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The numeric keys in the order the file stores them.
+  enum Setting {
+    ResolutionSetting,
+    TextureQualitySetting,
+    MipmapingSetting,
+    SoundDriverSetting,
+    CloudsSetting,
+    AlphaFuncSetting,
+    ControllerSetting,
+    NumericSettingCount
+  };
+  // The control showing a setting: a list (the value is the item index) or a pair of radio
+  // buttons (0 checks the first, any other value the second).
+  struct SettingControl {
+    QComboBox* list = nullptr;
+    QRadioButton* first = nullptr;
+    QRadioButton* second = nullptr;
+  };
+
   void BuildControls();
   void LoadPictures();
   void LoadHelpText(QPlainTextEdit* memo, const QString& fileName);
+  // A setting's value as the file stores it (−1 for a list with nothing selected).
+  int SettingValue(Setting setting) const;
+  // Shows a value read from the file or a preset; an index outside the list selects nothing.
+  void ShowSetting(Setting setting, int value);
+  // Sets the controls the preset names (0 "Niskie", 1 "Średnie", 2 "Wysokie").
+  void ApplyPreset(int preset);
+
+  // Event handlers, named after the form's controls.
+  void FormCreate();
   void FormClose();
+  void Button1Click();  // "&Zapisz"
+  void Button2Click();  // "Z&apisz i uruchom grę"
+  void Button3Click();  // "Za&mknij"
+  void Button4Click();  // "szukaj"
+  void Button5Click();  // "domyślny"
+
+  PageControl* pages_ = nullptr;
+  QWidget* generalPage_ = nullptr;        // "Ogólne"
+  QWidget* graphicsPage_ = nullptr;       // "Grafika"
+  QWidget* soundPage_ = nullptr;          // "Dźwięk"
+  QWidget* temporaryPage_ = nullptr;      // "Tymczasowe opcje"
+  QWidget* keysPage_ = nullptr;           // "Klawiszologia"
+  QWidget* whatsNewPage_ = nullptr;       // "Co nowego"
+
+  QLabel* picture_ = nullptr;
+  QGroupBox* presetGroup_ = nullptr;
+  QRadioButton* presetRadios_[3] = {};    // "Niskie", "Średnie", "Wysokie"
+
+  QGroupBox* resolutionGroup_ = nullptr;
+  QComboBox* resolutionCombo_ = nullptr;
+  QGroupBox* textureQualityGroup_ = nullptr;
+  QRadioButton* textureHighRadio_ = nullptr;
+  QRadioButton* textureLowRadio_ = nullptr;
+  QGroupBox* mipmapingGroup_ = nullptr;
+  QRadioButton* mipmapsOnRadio_ = nullptr;
+  QRadioButton* mipmapsOffRadio_ = nullptr;
+  QGroupBox* alphaFuncGroup_ = nullptr;
+  QRadioButton* alphaTestRadio_ = nullptr;
+  QRadioButton* alphaBlendRadio_ = nullptr;
+
+  QGroupBox* soundDriverGroup_ = nullptr;
+  QComboBox* soundDriverCombo_ = nullptr;
+  QGroupBox* folderMp3Group_ = nullptr;
+  QLineEdit* folderMp3Edit_ = nullptr;
+  QPushButton* browseFolderButton_ = nullptr;
+  QPushButton* defaultFolderButton_ = nullptr;
+  QGroupBox* soundInfoGroup_ = nullptr;
+  QLabel* maxSamplesCaption_ = nullptr;
+  QLabel* maxSamplesLabel_ = nullptr;
+  QLabel* maxChannelsCaption_ = nullptr;
+  QLabel* maxChannelsLabel_ = nullptr;
+
+  QGroupBox* cloudsGroup_ = nullptr;
+  QRadioButton* dayRadio_ = nullptr;
+  QRadioButton* nightRadio_ = nullptr;
+
+  QPlainTextEdit* keysMemo_ = nullptr;
+  QGroupBox* controllerGroup_ = nullptr;
+  QRadioButton* keyboardRadio_ = nullptr;
+  QRadioButton* joystickRadio_ = nullptr;
+
+  QPlainTextEdit* whatsNewMemo_ = nullptr;
+
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* saveAndRunButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+
+  TForm2* folderDialog_ = nullptr;
+
+  SettingControl settingControls_[NumericSettingCount];
 
   QString programFolder_;
-  bool soundOpen_ = false;
 };

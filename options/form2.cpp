@@ -64,31 +64,30 @@ QStringList PathSteps(const QString& folder) {
 
 }  // namespace
 
-TForm2::TForm2(TForm1* owner, const QString& startFolder)
+TForm2::TForm2(QWidget* owner, const QString& startFolder)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowStaysOnTopHint),
-      owner_(owner) {
+                         Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Folder dla radia"));
   setFont(FormFont(11));
   setFixedSize(185, 180);
 
-  DirectoryListBox1 = new QListWidget(this);
-  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  DirectoryListBox1->setGeometry(0, 0, 185, 153);
-  DirectoryListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  DirectoryListBox1->setResizeMode(QListView::Adjust);
-  DirectoryListBox1->setUniformItemSizes(true);
-  DirectoryListBox1->setTextElideMode(Qt::ElideRight);
-  DirectoryListBox1->setIconSize(QSize(14, 14));
-  DirectoryListBox1->setItemDelegate(new FolderEntryDelegate(DirectoryListBox1));
-  connect(DirectoryListBox1, &QListWidget::itemActivated, this, &TForm2::Open);
+  folderList_ = new QListWidget(this);
+  folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
+  folderList_->setGeometry(0, 0, 185, 153);
+  folderList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  folderList_->setResizeMode(QListView::Adjust);
+  folderList_->setUniformItemSizes(true);
+  folderList_->setTextElideMode(Qt::ElideRight);
+  folderList_->setIconSize(QSize(14, 14));
+  folderList_->setItemDelegate(new FolderEntryDelegate(folderList_));
+  connect(folderList_, &QListWidget::itemActivated, this, &TForm2::Open);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(0, 155, 185, 25);
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName(QStringLiteral("Button1"));
+  okButton_->setGeometry(0, 155, 185, 25);
+  connect(okButton_, &QPushButton::clicked, this, &TForm2::Button1Click);
 
   if (!SetCurrentFolder(startFolder)) SetCurrentFolder(QDir::rootPath());
   hide();
@@ -101,7 +100,7 @@ bool TForm2::SetCurrentFolder(const QString& folder) {
   if (!info.isDir()) return false;
   current_ = QDir::cleanPath(info.absoluteFilePath());
 
-  QListWidget* list = DirectoryListBox1;
+  QListWidget* list = folderList_;
   list->clear();
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -137,13 +136,13 @@ void TForm2::ShowOver(QWidget* w) {
   show();  // the frame's size is known once the window is shown
   const QRect over = w->frameGeometry();
   move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  DirectoryListBox1->doItemsLayout();
-  DirectoryListBox1->scrollToItem(DirectoryListBox1->currentItem(), QAbstractItemView::PositionAtCenter);
+  folderList_->doItemsLayout();
+  folderList_->scrollToItem(folderList_->currentItem(), QAbstractItemView::PositionAtCenter);
   raise();
   activateWindow();
 }
 
 void TForm2::Button1Click() {
-  owner_->Edit1->setText(CurrentFolder() + QLatin1Char('/'));
+  emit FolderChosen(CurrentFolder() + QLatin1Char('/'));
   hide();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // TForm2, the folder dialog: a directory list box from which the player picks the radio's
-// folder; "OK" puts it, with a closing separator, into TForm1's folder box.
+// folder; "OK" hands it, with a closing separator, to TForm1's folder box.
 
 #include <QString>
 #include <QWidget>
@@ -8,15 +8,15 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class TForm1;
 
 class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
   // Created hidden by TForm1 at start; the list starts at startFolder (the program's current
-  // folder) and keeps its place between showings.
-  TForm2(TForm1* owner, const QString& startFolder);
+  // folder) and keeps its place between showings. Its controls keep the form's object names
+  // ("DirectoryListBox1", "Button1").
+  TForm2(QWidget* owner, const QString& startFolder);
 
   // The folder the list stands on: an absolute path without a closing separator ("/" at the root).
   QString CurrentFolder() const;
@@ -25,16 +25,18 @@ class TForm2 : public QWidget {
 
   // Shows the dialog, not modal, centred over the window w (TForm1's Button4Click).
   void ShowOver(QWidget* w);
-  // "OK": the folder and one separator into TForm1's Edit1, then hide.
+  // "OK": hands on the folder and one separator (FolderChosen), then hides.
   void Button1Click();
 
-  // The folders on the path of the current one, then its subfolders, indented by level.
-  QListWidget* DirectoryListBox1 = nullptr;
-  QPushButton* Button1 = nullptr;
+ signals:
+  // The folder chosen with "OK", ending in a separator (TForm1 puts it into its folder box).
+  void FolderChosen(const QString& folder);
 
  private:
   void Open(QListWidgetItem* item);
 
-  TForm1* owner_;
+  // The folders on the path of the current one, then its subfolders, indented by level.
+  QListWidget* folderList_ = nullptr;
+  QPushButton* okButton_ = nullptr;
   QString current_;
 };

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "common/settings_file.h"
+#include "common/settings_keys.h"
 #include "game/shell/flow.h"
 #include "platform/sys.h"
 
@@ -22,7 +23,7 @@ void CutToCharacters(std::string* text, size_t limit) {
 
 void ReadSettings() {
   // The working directory has no length limit here: the path is built as a string.
-  ReadSettingsFrom(WorkingDirectory + "/Opcje.ini");
+  ReadSettingsFrom(WorkingDirectory + "/" + kSettingsFileName);
 }
 
 void ReadSettingsFrom(const std::string& path) {
@@ -33,49 +34,48 @@ void ReadSettingsFrom(const std::string& path) {
     std::string text = "Nie można odczytać ustawień: " + error + "; przyjęto ustawienia domyślne.";
     SysShowMessage(text.c_str(), "Błąd");
   }
-  const char* s = "Opcje";
+  const char* s = kOptionsSection;
   GameSettingsRecord& g = GameSettings;
 
-  g.resolution = SettingsGetInt(file, s, "Rozdzielczosc", 0);
-  g.textureQuality = SettingsGetInt(file, s, "JakoscTekstur", 1);
-  int mipmaping = SettingsGetInt(file, s, "Mipmaping", 0);
-  g.soundDriver = SettingsGetInt(file, s, "KartaDzwiekowa", 0);
-  int clouds = SettingsGetInt(file, s, "Zachmurzenie", 0);
-  g.alphaBlend = SettingsGetInt(file, s, "AlphaFunc", 0);
-  g.joystick = SettingsGetInt(file, s, "Joystick", 0);
-  if (!SettingsGetString(file, s, "FolderMp3", &g.folderMp3)) g.folderMp3 = "Dane/Radio/";
+  g.resolution = SettingsGetInt(file, s, kKeyResolution, 0);
+  g.textureQuality = SettingsGetInt(file, s, kKeyTextureQuality, kTextureQualityLow);
+  int mipmaping = SettingsGetInt(file, s, kKeyMipmaping, kMipmapsOn);
+  g.soundDriver = SettingsGetInt(file, s, kKeySoundDriver, 0);
+  int clouds = SettingsGetInt(file, s, kKeyClouds, kCloudsSmall);
+  g.alphaBlend = SettingsGetInt(file, s, kKeyAlphaFunc, kAlphaTest);
+  g.joystick = SettingsGetInt(file, s, kKeyJoystick, kControllerKeyboard);
+  if (!SettingsGetString(file, s, kKeyFolderMp3, &g.folderMp3)) g.folderMp3 = kDefaultFolderMp3;
   CutToCharacters(&g.folderMp3, 254);
 
-  static const int kModes[6][3] = {{640, 480, 16},  {800, 600, 16}, {1024, 768, 16},
-                                   {640, 480, 32},  {800, 600, 32}, {1024, 768, 32}};
-  if (g.resolution >= 0 && g.resolution <= 5) {
-    g.screenWidth = kModes[g.resolution][0];
-    g.screenHeight = kModes[g.resolution][1];
-    g.colorBits = kModes[g.resolution][2];
+  if (g.resolution >= 0 && g.resolution < kDisplayModeCount) {
+    const DisplayMode& mode = kDisplayModes[g.resolution];
+    g.screenWidth = mode.width;
+    g.screenHeight = mode.height;
+    g.colorBits = mode.colorBits;
   }
 
-  if (g.textureQuality == 0) {
+  if (g.textureQuality == kTextureQualityHigh) {
     g.routeTextureList = "Dane/Trasy/Test/TeksturyW.tex";
     g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyW.tex"
                                               : "Dane/Autobusy/Urbino12/TeksturyW.tex";
     g.carTextureList = "Dane/Pojazdy/F125/TeksturyW.tex";
-  } else if (g.textureQuality == 1) {
+  } else if (g.textureQuality == kTextureQualityLow) {
     g.routeTextureList = "Dane/Trasy/Test/TeksturyN.tex";
     g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyN.tex"
                                               : "Dane/Autobusy/Urbino12/TeksturyN.tex";
     g.carTextureList = "Dane/Pojazdy/F125/TeksturyN.tex";
   }
 
-  if (clouds == 0) g.daylight = 1;
-  else if (clouds == 1) g.daylight = 0;
+  if (clouds == kCloudsSmall) g.daylight = 1;
+  else if (clouds == kCloudsLarge) g.daylight = 0;
 
   // Out-of-range extras fall back to their defaults rather than to something unplanned.
-  const char* extras = "Dodatki";
-  g.screenMode = SettingsGetInt(file, extras, "Ekran", 0);
+  const char* extras = kExtrasSection;
+  g.screenMode = SettingsGetInt(file, extras, kKeyScreenMode, 0);
   if (g.screenMode < 0 || g.screenMode > 2) g.screenMode = 0;
-  g.deadZonePercent = SettingsGetInt(file, extras, "MartwaStrefa", 8);
+  g.deadZonePercent = SettingsGetInt(file, extras, kKeyDeadZone, 8);
   if (g.deadZonePercent < 0 || g.deadZonePercent > 90) g.deadZonePercent = 8;
 
-  if (mipmaping == 0) g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
-  else if (mipmaping == 1) g.textureMinFilter = GL_LINEAR;
+  if (mipmaping == kMipmapsOn) g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
+  else if (mipmaping == kMipmapsOff) g.textureMinFilter = GL_LINEAR;
 }

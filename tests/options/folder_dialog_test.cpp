@@ -34,13 +34,14 @@ class FolderDialogTest : public QObject {
   void isASmallFixedDialog() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
-    TForm2* dialog = form.Form2;
+    TForm2* dialog = Control<TForm2>(form, "Form2");
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Folder dla radia"));
     QCOMPARE(dialog->size(), QSize(185, 180));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-    QCOMPARE(dialog->DirectoryListBox1->geometry(), QRect(0, 0, 185, 153));
-    QCOMPARE(dialog->Button1->geometry(), QRect(0, 155, 185, 25));
-    QCOMPARE(dialog->Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(Control<QListWidget>(*dialog, "DirectoryListBox1")->geometry(),
+             QRect(0, 0, 185, 153));
+    QCOMPARE(Button(*dialog, "Button1")->geometry(), QRect(0, 155, 185, 25));
+    QCOMPARE(Button(*dialog, "Button1")->text(), QStringLiteral("OK"));
     QVERIFY(!dialog->isVisible());
   }
 
@@ -55,17 +56,17 @@ class FolderDialogTest : public QObject {
     TForm1 form(program.Path());
     QDir::setCurrent(cwd);
     form.show();
-    TForm2* dialog = form.Form2;
+    TForm2* dialog = Control<TForm2>(form, "Form2");
 
     // Unchanged, "OK" gives the program's current folder with one separator added.
-    form.Button4->click();
-    dialog->Button1->click();
-    QCOMPARE(form.Edit1->text(), startPath + "/");
+    Button(form, "Button4")->click();
+    Button(*dialog, "Button1")->click();
+    QCOMPARE(Edit(form, "Edit1")->text(), startPath + "/");
     QVERIFY(!dialog->isVisible());
 
     // Walking into a subfolder with the keyboard, then the next by double click.
-    form.Button4->click();
-    QListWidget* list = dialog->DirectoryListBox1;
+    Button(form, "Button4")->click();
+    QListWidget* list = Control<QListWidget>(*dialog, "DirectoryListBox1");
     QCOMPARE(list->currentItem()->text(), QFileInfo(startPath).fileName());
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // first subfolder, "alfa"
@@ -77,24 +78,24 @@ class FolderDialogTest : public QObject {
     QCOMPARE(music->text(), QString::fromUtf8("Muzyka ząb"));
     DoubleClick(list, music);
     QCOMPARE(dialog->CurrentFolder(), startPath + QString::fromUtf8("/alfa/Muzyka ząb"));
-    dialog->Button1->click();
+    Button(*dialog, "Button1")->click();
     const QString chosen = startPath + QString::fromUtf8("/alfa/Muzyka ząb/");
-    QCOMPARE(form.Edit1->text(), chosen);
+    QCOMPARE(Edit(form, "Edit1")->text(), chosen);
 
     // Shown again it stands where the player left it.
-    form.Button5->click();
-    form.Button4->click();
+    Button(form, "Button5")->click();
+    Button(form, "Button4")->click();
     QCOMPARE(dialog->CurrentFolder() + "/", chosen);
     // Closing it by its title-bar button changes nothing.
     dialog->close();
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(form.Edit1->text(), QStringLiteral("Dane/Radio/"));
+    QCOMPARE(Edit(form, "Edit1")->text(), QStringLiteral("Dane/Radio/"));
 
     // Only a save writes the chosen folder.
     QVERIFY(!program.Has("Opcje.ini"));
-    form.Button4->click();
-    dialog->Button1->click();
-    form.Button1->click();
+    Button(form, "Button4")->click();
+    Button(*dialog, "Button1")->click();
+    Button(form, "Button1")->click();
     QVERIFY(program.Read("Opcje.ini").contains(("FolderMp3=" + chosen + "\n").toUtf8()));
   }
 
@@ -112,10 +113,10 @@ class FolderDialogTest : public QObject {
     deep = Canonical(deep);
     TForm1 form(program.Path());
     form.show();
-    TForm2* dialog = form.Form2;
+    TForm2* dialog = Control<TForm2>(form, "Form2");
     QVERIFY(dialog->SetCurrentFolder(deep));
-    form.Button4->click();
-    QListWidget* list = dialog->DirectoryListBox1;
+    Button(form, "Button4")->click();
+    QListWidget* list = Control<QListWidget>(*dialog, "DirectoryListBox1");
 
     QStringList expected{QStringLiteral("/")};
     expected << deep.split('/', Qt::SkipEmptyParts) << QStringLiteral("muzyka")
@@ -147,9 +148,10 @@ class FolderDialogTest : public QObject {
   void rootFolderEndsInTwoSeparators() {
     ProgramFolder program;
     TForm1 form(program.Path());
-    QVERIFY(form.Form2->SetCurrentFolder(QStringLiteral("/")));
-    form.Form2->Button1Click();
-    QCOMPARE(form.Edit1->text(), QStringLiteral("//"));
+    TForm2* dialog = Control<TForm2>(form, "Form2");
+    QVERIFY(dialog->SetCurrentFolder(QStringLiteral("/")));
+    dialog->Button1Click();
+    QCOMPARE(Edit(form, "Edit1")->text(), QStringLiteral("//"));
   }
 };
 

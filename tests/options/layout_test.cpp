@@ -59,14 +59,15 @@ class LayoutTest : public QObject {
       if (p.width) QVERIFY2(w->width() == p.width, p.name);
     }
     // Memo2 fills its page.
-    QCOMPARE(form.Memo2->geometry(), form.TabSheet6->rect());
+    QCOMPARE(Memo(form, "Memo2")->geometry(), Control<QWidget>(form, "TabSheet6")->rect());
   }
 
   void captionsFitAndNothingOverlaps() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     QList<QWidget*> parents = {&form};
-    for (int i = 0; i < form.PageControl1->count(); ++i) parents << form.PageControl1->page(i);
+    const PageControl* pages = Control<PageControl>(form, "PageControl1");
+    for (int i = 0; i < pages->count(); ++i) parents << pages->page(i);
     for (QGroupBox* g : form.findChildren<QGroupBox*>()) parents << g;
     for (QWidget* parent : parents) {
       QList<QWidget*> kids;
@@ -97,15 +98,16 @@ class LayoutTest : public QObject {
     for (QComboBox* c : form.findChildren<QComboBox*>())
       QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
     // The number labels stay readable beside their captions.
-    form.Label1->setText(QStringLiteral("65536"));
-    form.Label1->adjustSize();
-    QVERIFY(form.Label1->geometry().right() < form.GroupBox7->width());
+    Label(form, "Label1")->setText(QStringLiteral("65536"));
+    Label(form, "Label1")->adjustSize();
+    QVERIFY(Label(form, "Label1")->geometry().right() <
+            Control<QGroupBox>(form, "GroupBox7")->width());
   }
 
   void tabsFitOnTwoRowsAndTheChosenRowTouchesThePage() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
-    PageControl* pc = form.PageControl1;
+    PageControl* pc = Control<PageControl>(form, "PageControl1");
     const char* captions[6] = {"Ogólne", "Grafika", "Dźwięk", "Tymczasowe opcje",
                                "Klawiszologia", "Co nowego"};
     QCOMPARE(pc->count(), 6);
@@ -130,7 +132,7 @@ class LayoutTest : public QObject {
     QTest::mouseClick(pc, Qt::LeftButton, {}, pc->TabRect(2).center());
     QCOMPARE(pc->currentIndex(), 2);
     QCOMPARE(pc->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(form.TabSheet3->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Control<QWidget>(form, "TabSheet3")->cursor().shape(), Qt::ArrowCursor);
   }
 
   void hintsShowForSixSeconds() {
@@ -178,8 +180,8 @@ class LayoutTest : public QObject {
     ProgramFolder folder;
     {
       TForm1 bare(folder.Path());  // nothing there: an empty frame, no failure
-      QVERIFY(bare.Image1->pixmap().isNull());
-      QCOMPARE(bare.Image1->size(), QSize(318, 224));
+      QVERIFY(Control<QLabel>(bare, "Image1")->pixmap().isNull());
+      QCOMPARE(Control<QLabel>(bare, "Image1")->size(), QSize(318, 224));
     }
     QImage picture(318, 224, QImage::Format_RGB32);
     picture.fill(QColor(10, 120, 200));
@@ -190,8 +192,9 @@ class LayoutTest : public QObject {
       for (int x = 16; x < 48; ++x) icon.setPixelColor(x, y, QColor(1, 1, 1));
     QVERIFY(icon.save(folder.File("Trevik.bmp"), "BMP"));
     TForm1 form(folder.Path());
-    QCOMPARE(form.Image1->pixmap().size(), QSize(318, 224));
-    QCOMPARE(form.Image1->pixmap().toImage().pixelColor(100, 100), QColor(10, 120, 200));
+    QCOMPARE(Control<QLabel>(form, "Image1")->pixmap().size(), QSize(318, 224));
+    QCOMPARE(Control<QLabel>(form, "Image1")->pixmap().toImage().pixelColor(100, 100),
+             QColor(10, 120, 200));
     // Pure black is see-through, the darkest drawn colour is not.
     const QImage shown = form.windowIcon().pixmap(64, 64).toImage();
     QCOMPARE(shown.size(), QSize(64, 64));

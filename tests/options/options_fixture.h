@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +39,32 @@ inline int CountMessages(const QString& text) {
   return n;
 }
 
+// A control of a window, found by the name the form gives it ("RadioButton4", "Button1", …).
+template <class T = QWidget>
+T* Control(const QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QString::fromLatin1(name));
+  if (!control) qFatal("%s has no control %s", qPrintable(window.objectName()), name);
+  return control;
+}
+inline QRadioButton* Radio(const QWidget& window, const char* name) {
+  return Control<QRadioButton>(window, name);
+}
+inline QComboBox* Combo(const QWidget& window, const char* name) {
+  return Control<QComboBox>(window, name);
+}
+inline QPushButton* Button(const QWidget& window, const char* name) {
+  return Control<QPushButton>(window, name);
+}
+inline QLineEdit* Edit(const QWidget& window, const char* name) {
+  return Control<QLineEdit>(window, name);
+}
+inline QLabel* Label(const QWidget& window, const char* name) {
+  return Control<QLabel>(window, name);
+}
+inline QPlainTextEdit* Memo(const QWidget& window, const char* name) {
+  return Control<QPlainTextEdit>(window, name);
+}
+
 // A program folder of the test's own (the window reads and writes only there).
 struct ProgramFolder {
   QTemporaryDir dir;
@@ -56,14 +85,14 @@ struct ProgramFolder {
 // clouds,alpha,joystick,folder".
 inline QString FormState(const TForm1& f) {
   return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8")
-      .arg(f.ComboBox1->currentIndex())
-      .arg(f.RadioButton4->isChecked() ? 0 : 1)
-      .arg(f.RadioButton6->isChecked() ? 0 : 1)
-      .arg(f.ComboBox2->currentIndex())
-      .arg(f.RadioButton8->isChecked() ? 0 : 1)
-      .arg(f.RadioButton10->isChecked() ? 0 : 1)
-      .arg(f.RadioButton12->isChecked() ? 0 : 1)
-      .arg(f.Edit1->text());
+      .arg(Combo(f, "ComboBox1")->currentIndex())
+      .arg(Radio(f, "RadioButton4")->isChecked() ? 0 : 1)
+      .arg(Radio(f, "RadioButton6")->isChecked() ? 0 : 1)
+      .arg(Combo(f, "ComboBox2")->currentIndex())
+      .arg(Radio(f, "RadioButton8")->isChecked() ? 0 : 1)
+      .arg(Radio(f, "RadioButton10")->isChecked() ? 0 : 1)
+      .arg(Radio(f, "RadioButton12")->isChecked() ? 0 : 1)
+      .arg(Edit(f, "Edit1")->text());
 }
 
 // The window as designed, before any file is read.

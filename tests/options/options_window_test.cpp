@@ -25,11 +25,11 @@ const QString kSoundError =
 
 // Exactly one button of each two-way pair is checked.
 bool PairsExclusive(const TForm1& f) {
-  const QRadioButton* pairs[5][2] = {{f.RadioButton4, f.RadioButton5},
-                                     {f.RadioButton6, f.RadioButton7},
-                                     {f.RadioButton8, f.RadioButton9},
-                                     {f.RadioButton10, f.RadioButton11},
-                                     {f.RadioButton12, f.RadioButton13}};
+  const QRadioButton* pairs[5][2] = {{Radio(f, "RadioButton4"), Radio(f, "RadioButton5")},
+                                     {Radio(f, "RadioButton6"), Radio(f, "RadioButton7")},
+                                     {Radio(f, "RadioButton8"), Radio(f, "RadioButton9")},
+                                     {Radio(f, "RadioButton10"), Radio(f, "RadioButton11")},
+                                     {Radio(f, "RadioButton12"), Radio(f, "RadioButton13")}};
   for (auto& p : pairs)
     if (p[0]->isChecked() == p[1]->isChecked()) return false;
   return true;
@@ -55,22 +55,23 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(form.pos(), QPoint(193, 106));
     QCOMPARE(FormState(form), DesignedDefaults());
     QVERIFY(PairsExclusive(form));
-    QVERIFY(form.RadioButton5->isChecked() && form.RadioButton7->isChecked() &&
-            form.RadioButton11->isChecked() && form.RadioButton8->isChecked() &&
-            form.RadioButton12->isChecked());
-    QVERIFY(!form.RadioButton1->isChecked() && !form.RadioButton2->isChecked() &&
-            !form.RadioButton3->isChecked());
-    QCOMPARE(form.ComboBox1->count(), 6);
+    QVERIFY(Radio(form, "RadioButton5")->isChecked() && Radio(form, "RadioButton7")->isChecked() &&
+            Radio(form, "RadioButton11")->isChecked() && Radio(form, "RadioButton8")->isChecked() &&
+            Radio(form, "RadioButton12")->isChecked());
+    QVERIFY(!Radio(form, "RadioButton1")->isChecked() &&
+            !Radio(form, "RadioButton2")->isChecked() && !Radio(form, "RadioButton3")->isChecked());
+    QCOMPARE(Combo(form, "ComboBox1")->count(), 6);
     const char* modes[6] = {"640 X 480 X 16", "800 X 600 X 16", "1024 X 768 X 16",
                             "640 X 480 X 32", "800 X 600 X 32", "1024 X 768 X 32"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(form.ComboBox1->itemText(i), QString(modes[i]));
-    QCOMPARE(form.ComboBox2->count(), 2);
-    QCOMPARE(form.ComboBox2->itemText(0), QString::fromUtf8("Podstawowy sterownik dźwięku"));
-    QCOMPARE(form.Memo1->toPlainText(),
+    for (int i = 0; i < 6; ++i) QCOMPARE(Combo(form, "ComboBox1")->itemText(i), QString(modes[i]));
+    QCOMPARE(Combo(form, "ComboBox2")->count(), 2);
+    QCOMPARE(Combo(form, "ComboBox2")->itemText(0),
+             QString::fromUtf8("Podstawowy sterownik dźwięku"));
+    QCOMPARE(Memo(form, "Memo1")->toPlainText(),
              QString::fromUtf8("Nie mogę znaleźć pliku Klawiszologia.txt :("));
-    QCOMPARE(form.Memo2->toPlainText(),
+    QCOMPARE(Memo(form, "Memo2")->toPlainText(),
              QString::fromUtf8("Nie mogę znaleźć pliku Co nowego.txt :("));
-    QVERIFY(form.Memo1->isReadOnly() && form.Memo2->isReadOnly());
+    QVERIFY(Memo(form, "Memo1")->isReadOnly() && Memo(form, "Memo2")->isReadOnly());
     QVERIFY(!folder.Has("Opcje.ini"));  // reading creates nothing
     QCOMPARE(CountMessages(kSaveError), 0);
   }
@@ -80,11 +81,11 @@ class OptionsWindowTest : public QObject {
     TForm1 form(folder.Path());
     QVERIFY(Messages().isEmpty());
     QVERIFY(SoundIsOpen());
-    QCOMPARE(form.Label1->text(), QString::number(SoundGetMaxSamples()));
-    QCOMPARE(form.Label2->text(), QStringLiteral("32"));
+    QCOMPARE(Label(form, "Label1")->text(), QString::number(SoundGetMaxSamples()));
+    QCOMPARE(Label(form, "Label2")->text(), QStringLiteral("32"));
     const char* second = SoundGetDriverName(1);
-    QCOMPARE(form.ComboBox2->itemText(1), second ? QString::fromUtf8(second) : QString());
-    form.Button3->click();
+    QCOMPARE(Combo(form, "ComboBox2")->itemText(1), second ? QString::fromUtf8(second) : QString());
+    Button(form, "Button3")->click();
     QVERIFY(!SoundIsOpen());
   }
 
@@ -99,10 +100,10 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(Messages()[0].caption, QString::fromUtf8("Błąd"));
     QCOMPARE(Messages()[0].text, kSoundError);
     QCOMPARE(Messages()[0].icon, MessageNoIcon);
-    QCOMPARE(form.ComboBox2->count(), 2);
-    QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+    QCOMPARE(Combo(form, "ComboBox2")->count(), 2);
+    QCOMPARE(Label(form, "Label2")->text(), QStringLiteral("0"));
     QCOMPARE(FormState(form), QStringLiteral("1,0,0,1,1,0,1,/muzyka/"));
-    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8("Strzałki: jazda"));
+    QCOMPARE(Memo(form, "Memo1")->toPlainText(), QString::fromUtf8("Strzałki: jazda"));
   }
 
   void helpTextsComeFromTheProgramFolder() {
@@ -116,8 +117,9 @@ class OptionsWindowTest : public QObject {
     QDir::setCurrent(current.Path());
     TForm1 form(folder.Path());
     QDir::setCurrent(elsewhere);
-    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8("Strzałki - kierownica\nS - silnik"));
-    QCOMPARE(form.Memo2->toPlainText(), QString::fromUtf8("Wersja 1.0\n\n- radio"));
+    QCOMPARE(Memo(form, "Memo1")->toPlainText(),
+             QString::fromUtf8("Strzałki - kierownica\nS - silnik"));
+    QCOMPARE(Memo(form, "Memo2")->toPlainText(), QString::fromUtf8("Wersja 1.0\n\n- radio"));
   }
 
   void readsTheFileAllOrNothing_data() {
@@ -170,7 +172,7 @@ class OptionsWindowTest : public QObject {
   void savesAllEightKeysInOrder() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
-    form.Button1->click();
+    Button(form, "Button1")->click();
     QCOMPARE(folder.Read("Opcje.ini"),
              QByteArray("[Opcje]\nRozdzielczosc=5\nJakoscTekstur=1\nMipmaping=1\n"
                         "KartaDzwiekowa=-1\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
@@ -182,15 +184,15 @@ class OptionsWindowTest : public QObject {
     ProgramFolder folder;
     {
       TForm1 form(folder.Path());
-      form.ComboBox1->setCurrentIndex(3);
-      form.RadioButton4->click();
-      form.RadioButton6->click();
-      form.ComboBox2->setCurrentIndex(1);
-      form.RadioButton9->click();
-      form.RadioButton10->click();
-      form.RadioButton13->click();
-      form.Edit1->setText(QString::fromUtf8("/media/Muzyka ząb/"));
-      form.Button1->click();
+      Combo(form, "ComboBox1")->setCurrentIndex(3);
+      Radio(form, "RadioButton4")->click();
+      Radio(form, "RadioButton6")->click();
+      Combo(form, "ComboBox2")->setCurrentIndex(1);
+      Radio(form, "RadioButton9")->click();
+      Radio(form, "RadioButton10")->click();
+      Radio(form, "RadioButton13")->click();
+      Edit(form, "Edit1")->setText(QString::fromUtf8("/media/Muzyka ząb/"));
+      Button(form, "Button1")->click();
     }
     TForm1 again(folder.Path());
     QCOMPARE(FormState(again), QString::fromUtf8("3,0,0,1,1,0,1,/media/Muzyka ząb/"));
@@ -216,16 +218,16 @@ class OptionsWindowTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     const QStringList v = state.split(QLatin1Char(','));
-    form.ComboBox1->setCurrentIndex(v[0].toInt());
-    (v[1] == "0" ? form.RadioButton4 : form.RadioButton5)->setChecked(true);
-    (v[2] == "0" ? form.RadioButton6 : form.RadioButton7)->setChecked(true);
-    form.ComboBox2->setCurrentIndex(v[3].toInt());
-    (v[4] == "0" ? form.RadioButton8 : form.RadioButton9)->setChecked(true);
-    (v[5] == "0" ? form.RadioButton10 : form.RadioButton11)->setChecked(true);
-    (v[6] == "0" ? form.RadioButton12 : form.RadioButton13)->setChecked(true);
-    form.Edit1->setText(v[7]);
+    Combo(form, "ComboBox1")->setCurrentIndex(v[0].toInt());
+    (v[1] == "0" ? Radio(form, "RadioButton4") : Radio(form, "RadioButton5"))->setChecked(true);
+    (v[2] == "0" ? Radio(form, "RadioButton6") : Radio(form, "RadioButton7"))->setChecked(true);
+    Combo(form, "ComboBox2")->setCurrentIndex(v[3].toInt());
+    (v[4] == "0" ? Radio(form, "RadioButton8") : Radio(form, "RadioButton9"))->setChecked(true);
+    (v[5] == "0" ? Radio(form, "RadioButton10") : Radio(form, "RadioButton11"))->setChecked(true);
+    (v[6] == "0" ? Radio(form, "RadioButton12") : Radio(form, "RadioButton13"))->setChecked(true);
+    Edit(form, "Edit1")->setText(v[7]);
     QCOMPARE(FormState(form), state);
-    form.Button1->click();
+    Button(form, "Button1")->click();
 
     ResetGameSettings();
     BusChoice = Volvo7000;
@@ -257,7 +259,7 @@ class OptionsWindowTest : public QObject {
     folder.Write("Opcje.ini", before);
     TForm1 form(folder.Path());  // incomplete section: the window keeps its defaults
     QCOMPARE(FormState(form), DesignedDefaults());
-    form.Button1->click();
+    Button(form, "Button1")->click();
     QCOMPARE(folder.Read("Opcje.ini"),
              QByteArray("; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\n"
                         "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
@@ -270,7 +272,7 @@ class OptionsWindowTest : public QObject {
     folder.Write("Opcje.ini", "[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
                               "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n");
     TForm1 form(folder.Path());
-    form.Button1->click();
+    Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini").endsWith("FolderMp3=Auto-off.ini\n"));
   }
 
@@ -283,8 +285,8 @@ class OptionsWindowTest : public QObject {
         "Zachmurzenie=0\r\nAlphaFunc=0\r\nJoystick=0\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\\\r\n";
     folder.Write("Opcje.ini", before);
     TForm1 form(folder.Path());
-    form.RadioButton13->click();  // joystick: the one value changed
-    form.Button1->click();
+    Radio(form, "RadioButton13")->click();  // joystick: the one value changed
+    Button(form, "Button1")->click();
     const QByteArray after = folder.Read("Opcje.ini");
     QVERIFY2(after.contains("\r\nRozdzielczosc=05\r\n"), after.constData());
     QVERIFY2(after.contains("\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\\\r\n"), after.constData());
@@ -301,7 +303,7 @@ class OptionsWindowTest : public QObject {
     QVERIFY(!Messages().isEmpty());
     QVERIFY2(Messages()[0].text.contains(QString::fromUtf8("nie jest zwykłym plikiem")),
              Messages()[0].text.toUtf8().constData());
-    form.Button1->click();
+    Button(form, "Button1")->click();
     alarm(0);
     QCOMPARE(CountMessages(kSaveError), 1);
     QVERIFY(!QFileInfo(folder.File("Opcje.ini")).isFile());  // still the FIFO
@@ -325,8 +327,8 @@ class OptionsWindowTest : public QObject {
       folder.Write("Opcje.ini", before);
     }
     TForm1 form(folder.Path());
-    if (fault == "newline") form.Edit1->setText(QStringLiteral("a/\nRozdzielczosc=0"));
-    form.Button1->click();
+    if (fault == "newline") Edit(form, "Edit1")->setText(QStringLiteral("a/\nRozdzielczosc=0"));
+    Button(form, "Button1")->click();
     QCOMPARE(CountMessages(kSaveError), 1);
     for (const CapturedMessage& m : Messages())
       if (m.text == kSaveError) {
@@ -357,12 +359,13 @@ class OptionsWindowTest : public QObject {
     folder.Write("Opcje.ini", ini);
     TForm1 form(folder.Path());
     QCOMPARE(FormState(form), start);
-    QRadioButton* buttons[3] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    QRadioButton* buttons[3] = {Radio(form, "RadioButton1"), Radio(form, "RadioButton2"),
+                                Radio(form, "RadioButton3")};
     buttons[preset - 1]->click();
     QCOMPARE(FormState(form), after);
     QVERIFY(PairsExclusive(form));
     // Choosing a preset and leaving with "Zamknij" changes nothing on disk.
-    form.Button3->click();
+    Button(form, "Button3")->click();
     QVERIFY(!form.isVisible());
     QCOMPARE(folder.Read("Opcje.ini"), ini);
     QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Opcje.ini"});
@@ -371,11 +374,11 @@ class OptionsWindowTest : public QObject {
   void twoWayPairsExcludeEachOther() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
-    QRadioButton* pairs[5][2] = {{form.RadioButton4, form.RadioButton5},
-                                 {form.RadioButton6, form.RadioButton7},
-                                 {form.RadioButton8, form.RadioButton9},
-                                 {form.RadioButton10, form.RadioButton11},
-                                 {form.RadioButton12, form.RadioButton13}};
+    QRadioButton* pairs[5][2] = {{Radio(form, "RadioButton4"), Radio(form, "RadioButton5")},
+                                 {Radio(form, "RadioButton6"), Radio(form, "RadioButton7")},
+                                 {Radio(form, "RadioButton8"), Radio(form, "RadioButton9")},
+                                 {Radio(form, "RadioButton10"), Radio(form, "RadioButton11")},
+                                 {Radio(form, "RadioButton12"), Radio(form, "RadioButton13")}};
     for (auto& p : pairs) {
       for (int side : {0, 1, 0}) {
         p[side]->click();
@@ -384,18 +387,18 @@ class OptionsWindowTest : public QObject {
       }
     }
     // The presets are one group of three.
-    form.RadioButton2->click();
-    form.RadioButton3->click();
-    QVERIFY(!form.RadioButton1->isChecked() && !form.RadioButton2->isChecked() &&
-            form.RadioButton3->isChecked());
+    Radio(form, "RadioButton2")->click();
+    Radio(form, "RadioButton3")->click();
+    QVERIFY(!Radio(form, "RadioButton1")->isChecked() &&
+            !Radio(form, "RadioButton2")->isChecked() && Radio(form, "RadioButton3")->isChecked());
   }
 
   void defaultFolderButton() {
     ProgramFolder folder;
     folder.Write("Opcje.ini", IniFor("0,0,0,0,0,0,0,/inny/"));
     TForm1 form(folder.Path());
-    form.Button5->click();
-    QCOMPARE(form.Edit1->text(), QStringLiteral("Dane/Radio/"));
+    Button(form, "Button5")->click();
+    QCOMPARE(Edit(form, "Edit1")->text(), QStringLiteral("Dane/Radio/"));
     QVERIFY(!folder.Read("Opcje.ini").contains("Dane/Radio/"));  // only a save writes it
   }
 
@@ -413,9 +416,9 @@ class OptionsWindowTest : public QObject {
     TForm1 form(folder.Path());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QSignalSpy spies[3] = {QSignalSpy(form.Button1, &QPushButton::clicked),
-                           QSignalSpy(form.Button2, &QPushButton::clicked),
-                           QSignalSpy(form.Button3, &QPushButton::clicked)};
+    QSignalSpy spies[3] = {QSignalSpy(Button(form, "Button1"), &QPushButton::clicked),
+                           QSignalSpy(Button(form, "Button2"), &QPushButton::clicked),
+                           QSignalSpy(Button(form, "Button3"), &QPushButton::clicked)};
     QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
     QTRY_COMPARE(spies[button - 1].count(), 1);  // a mnemonic clicks after the press animation
     for (int i = 0; i < 3; ++i) QCOMPARE(spies[i].count(), i + 1 == button ? 1 : 0);
@@ -442,8 +445,8 @@ class OptionsWindowTest : public QObject {
     qputenv("PATH", decoy.Path().toUtf8() + ":" + path);
     TForm1 form(folder.Path());
     form.show();
-    form.RadioButton13->click();
-    form.Button2->click();
+    Radio(form, "RadioButton13")->click();
+    Button(form, "Button2")->click();
     QDir::setCurrent(cwd);
     qputenv("PATH", path);
 
@@ -462,7 +465,7 @@ class OptionsWindowTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     form.show();
-    form.Button2->click();
+    Button(form, "Button2")->click();
     QVERIFY(!form.isVisible());
     QVERIFY(folder.Has("Opcje.ini"));
     QVERIFY(Messages().isEmpty());  // a game that cannot start is not reported
@@ -472,12 +475,13 @@ class OptionsWindowTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     form.show();
-    QVERIFY(!form.Form2->isVisible());
-    form.Button4->click();
-    QVERIFY(form.Form2->isVisible());
-    QVERIFY(!form.Form2->isModal());
-    QVERIFY(form.Form2->windowFlags() & Qt::WindowStaysOnTopHint);
-    const QPoint offset = form.Form2->frameGeometry().center() - form.frameGeometry().center();
+    TForm2* dialog = Control<TForm2>(form, "Form2");
+    QVERIFY(!dialog->isVisible());
+    Button(form, "Button4")->click();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QPoint offset = dialog->frameGeometry().center() - form.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, "dialog centred over the window");
   }
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "game/sound/sound_layer.h"
 #include "options/form1.h"
@@ -16,14 +17,19 @@ int main(int argc, char** argv) {
   TForm1 form(QString::fromLocal8Bit(argv[1]));
   form.show();
   const QDir out(QString::fromLocal8Bit(argv[2]));
+  // The window's controls by their form names: the pages, "szukaj" and the folder dialog.
+  PageControl* pages = form.findChild<PageControl*>(QStringLiteral("PageControl1"));
+  QPushButton* browse = form.findChild<QPushButton*>(QStringLiteral("Button4"));
+  TForm2* dialog = form.findChild<TForm2*>(QStringLiteral("Form2"));
+  if (!pages || !browse || !dialog) return 1;
   bool ok = true;
-  for (int i = 0; i < form.PageControl1->count(); ++i) {
-    form.PageControl1->setCurrentIndex(i);
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
     app.processEvents();
     ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab%1.png").arg(i + 1))) && ok;
   }
-  form.Button4Click();
+  browse->click();
   app.processEvents();
-  ok = form.Form2->grab().save(out.filePath(QStringLiteral("opcje-folder.png"))) && ok;
+  ok = dialog->grab().save(out.filePath(QStringLiteral("opcje-folder.png"))) && ok;
   return ok ? 0 : 1;
 }
