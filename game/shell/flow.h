@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/game_state.h"
-
 // Key levels by Windows virtual-key code: 1 while held. Written by MainWindowProc, copied
 // into the tick's input record before each step.
 extern std::uint8_t KeyState[256];

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/textures.h"

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/game_state.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
