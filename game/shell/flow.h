@@ -34,7 +34,8 @@ std::uint32_t FrameTickerIdleMs();
 long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam);
 // Viewport and the 45-degree start-up projection for a client area.
 void ResizeViewport(int width, int height);
-// The orderly exit: desktop mode back, font lists deleted, sound released, GL context
+// The one orderly exit (a failed load, Escape in a direct start, the window's close, the
+// menu's exit fade): desktop mode back, font lists deleted, sound released, GL context
 // deleted, quit message posted.
 void Shutdown();
 

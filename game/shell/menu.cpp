@@ -100,15 +100,6 @@ void EndSlide(MenuSlide slide) {
 
 void PlayMenuMusic() { SoundStreamPlay(ChannelMenuMusic, RadioStreams[kMenuMusicStream]); }
 
-// The menu's own exit, after the fade to black: the same release as Shutdown.
-void ExitSequence() {
-  DeleteFont();
-  ReleaseSound();
-  SysDeleteGLContext();
-  SysRestoreDisplayMode();
-  SysPostQuitMessage(0);
-}
-
 // Panel opening for the about and buses items.
 void OpenInfoPanel(bool about) {
   MenuState.busy = 1;
@@ -272,7 +263,7 @@ void FadeStep(MenuFadeMode mode) {
       if (MenuState.fadeLevel <= 0.0f) {
         MenuState.fadeRising = 1;
         MenuState.fadePicture = 1;
-        ExitSequence();
+        Shutdown();  // the menu's exit ends as every orderly exit does
       }
     }
   } else {
