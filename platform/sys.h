@@ -42,8 +42,6 @@ void SysSetScreenMode(int mode);
 int SysScreenMode();
 // Shows the window (the game calls it after creation, step 7 of start-up).
 void SysShowWindow();
-// True while a window exists.
-bool SysHasWindow();
 // Releases the GL context (makes none current first); the window stays.
 void SysDeleteGLContext();
 // True while a GL context exists.
@@ -64,8 +62,6 @@ bool SysWaitMessage(SysMessage* out, std::uint32_t timeoutMs);
 long SysDispatchMessage(const SysMessage& msg);
 // Queues a quit message with the exit code.
 void SysPostQuitMessage(int code);
-// Queues a message as if the window system had sent it (tests, headless runner).
-void SysPostMessage(const SysMessage& msg);
 // Text of the last window/display failure.
 const char* SysLastError();
 

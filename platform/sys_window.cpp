@@ -124,7 +124,6 @@ void SysShowWindow() {
   if (gWindow) SDL_ShowWindow(gWindow);
 }
 
-bool SysHasWindow() { return gWindow != nullptr; }
 bool SysHasGLContext() { return gContext != nullptr; }
 
 void SysDeleteGLContext() {
@@ -167,8 +166,6 @@ void SysPostQuitMessage(int code) {
   m.wParam = std::uint32_t(code);
   gPosted.push_back(m);
 }
-
-void SysPostMessage(const SysMessage& msg) { gPosted.push_back(msg); }
 
 bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
   switch (e.type) {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/common/counting_allocator.h"
+#include "common/game_state.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"

@@ -9,7 +9,6 @@
 
 #include "bench/common/counting_allocator.h"
 #include "game/assets/run_files.h"
-#include "game/shell/flow.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"

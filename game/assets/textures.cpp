@@ -106,15 +106,4 @@ void LoadTexture(const char* fileName, int slot, TextureSetId set) {
                     rgba.data());
 }
 
-void DeleteTextureSet(TextureSetId set) {
-  TextureSet& t = TextureSets[set];
-  for (int i = 0; i < t.capacity; ++i) {
-    if (t.names[i] == 0) continue;
-    GLuint name = t.names[i];
-    glDeleteTextures(1, &name);
-    t.names[i] = 0;
-    t.keyed[i] = 0;
-  }
-}
-
 void ResetTextureSets() { TextureSets = InitialTextureSets(); }

@@ -75,8 +75,5 @@ void ParseTextureList(std::FILE* file, int capacity, TextureListContents* out);
 enum class BmpResult { Ok, UnknownFormat, ConversionError, OutOfMemory };
 BmpResult DecodeBmpImage(const std::uint8_t* data, std::size_t size, RgbImage* out);
 
-// Deletes the texture names of one set and puts its slots back to 0; needs the GL context.
-void DeleteTextureSet(TextureSetId set);
-
 // All slots back to 0, capacities set; GL names are forgotten, not deleted (ResetAssets).
 void ResetTextureSets();

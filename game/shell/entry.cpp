@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/game_state.h"
 #include "game/assets/font.h"
 #include "game/shell/graphics.h"
 #include "game/sound/sound_bank.h"

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/game_state.h"
-
 // Key levels by Windows virtual-key code: 1 while held. Written by MainWindowProc, copied
 // into the tick's input record before each step.
 extern std::uint8_t KeyState[256];
@@ -36,7 +34,8 @@ std::uint32_t FrameTickerIdleMs();
 long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam);
 // Viewport and the 45-degree start-up projection for a client area.
 void ResizeViewport(int width, int height);
-// The orderly exit: desktop mode back, font lists deleted, sound released, GL context
+// The one orderly exit (a failed load, Escape in a direct start, the window's close, the
+// menu's exit fade): desktop mode back, font lists deleted, sound released, GL context
 // deleted, quit message posted.
 void Shutdown();
 

@@ -16,7 +16,7 @@ void FillTickInput();
 void FillSoundObservations();
 
 // Called by RunFrame right after FillTickInput, before the step: a recording reads the
-// record, a replay overwrites it. nullptr: none.
+// record, a script's player (Trevik --replay, trevik-sim) overwrites it. nullptr: none.
 using TickInputHook = void (*)(TickInputRecord& input);
 void SetTickInputHook(TickInputHook hook);
 

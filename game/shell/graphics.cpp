@@ -4,8 +4,8 @@
 
 #include <GL/gl.h>
 
+#include "common/game_state.h"
 #include "game/assets/textures.h"
-#include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"

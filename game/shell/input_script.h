@@ -1,6 +1,6 @@
 #pragma once
 // Input scripts (trevik-sim, Trevik --record/--replay): one event per line, applied before
-// the tick it names.
+// the tick it names (script_player.h plays them).
 //   TICK KEY down|up        KEY: LEFT UP ... F1..F12 NUMPAD0..9 A..Z 0..9, or a number (0x26)
 //   TICK joy X Y            joystick 0 connected at this position (0..65535)
 //   TICK joy none           no joystick from this tick on

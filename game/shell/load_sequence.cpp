@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/shell/flow.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"

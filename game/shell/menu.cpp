@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/textures.h"
@@ -98,15 +99,6 @@ void EndSlide(MenuSlide slide) {
 }
 
 void PlayMenuMusic() { SoundStreamPlay(ChannelMenuMusic, RadioStreams[kMenuMusicStream]); }
-
-// The menu's own exit, after the fade to black: the same release as Shutdown.
-void ExitSequence() {
-  DeleteFont();
-  ReleaseSound();
-  SysDeleteGLContext();
-  SysRestoreDisplayMode();
-  SysPostQuitMessage(0);
-}
 
 // Panel opening for the about and buses items.
 void OpenInfoPanel(bool about) {
@@ -271,7 +263,7 @@ void FadeStep(MenuFadeMode mode) {
       if (MenuState.fadeLevel <= 0.0f) {
         MenuState.fadeRising = 1;
         MenuState.fadePicture = 1;
-        ExitSequence();
+        Shutdown();  // the menu's exit ends as every orderly exit does
       }
     }
   } else {

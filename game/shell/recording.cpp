@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "common/game_state.h"
 #include "game/shell/input_script.h"
+#include "game/shell/script_player.h"
 #include "game/sim/radio.h"
 #include "game/sound/sound_bank.h"
 #include "platform/vkeys.h"
@@ -30,17 +31,10 @@ struct RecorderRecord {
 };
 RecorderRecord gRecorder;
 
+// The replay's own rules around the shared player: a real Escape hands the keyboard back, and
+// the recording's end ends the program.
 struct PlaybackRecord {
   bool active = false;
-  std::vector<SimEvent> events;
-  size_t next = 0;
-  std::uint8_t keys[256] = {};
-  std::uint8_t joystickConnected = 0;
-  std::uint32_t joystickX = 0, joystickY = 0;
-  std::uint32_t clockBase = 1000000;  // trevik-sim's start value
-  long clockBaseTick = 0;
-  bool soundReplayed = false;
-  std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;
   long endTick = -1;
 };
 PlaybackRecord gPlayback;
@@ -100,57 +94,15 @@ void WriteChanges(long tick, const TickInputRecord& in) {
 }
 
 void PlayBack(long tick, TickInputRecord& in) {
-  PlaybackRecord& p = gPlayback;
   // Escape on the keyboard ends the playback; the game sees it as a run's Escape.
   if (in.keys[VK_ESCAPE]) {
-    p.active = false;
+    gPlayback.active = false;
     return;
   }
-  for (; p.next < p.events.size() && p.events[p.next].tick <= tick; ++p.next) {
-    const SimEvent& e = p.events[p.next];
-    if (e.tick < tick) continue;
-    switch (e.kind) {
-      case SimKeyDown: p.keys[e.key & 0xFF] = 1; break;
-      case SimKeyUp: p.keys[e.key & 0xFF] = 0; break;
-      case SimJoystick:
-        p.joystickConnected = 1;
-        p.joystickX = e.x;
-        p.joystickY = e.y;
-        break;
-      case SimJoystickNone: p.joystickConnected = 0; break;
-      case SimClock:
-        p.clockBase = e.clockMs;
-        p.clockBaseTick = tick;
-        break;
-      case SimSound:
-        p.soundReplayed = true;
-        p.starterPlaying = e.starterPlaying;
-        p.starterLoaded = e.starterLoaded;
-        p.radioTrackEnded = e.radioTrackEnded;
-        break;
-      case SimRadioLengths:
-        for (size_t i = 0; i < e.lengths.size(); ++i)
-          if (FirstRadioStation + int(i) < kRadioStreamCount)
-            RadioTrackLengthMs[FirstRadioStation + int(i)] = e.lengths[i];
-        break;
-      default: break;
-    }
-  }
-  std::memcpy(in.keys, p.keys, sizeof in.keys);
-  in.joystickConnected = p.joystickConnected;
-  if (p.joystickConnected) {
-    in.joystickX = p.joystickX;
-    in.joystickY = p.joystickY;
-  }
-  in.clockMs = p.clockBase + std::uint32_t(20 * (tick - p.clockBaseTick));
-  if (p.soundReplayed) {
-    in.starterPlaying = p.starterPlaying;
-    in.starterLoaded = p.starterLoaded;
-    in.radioTrackEnded = p.radioTrackEnded;
-  }
+  PlayScriptTick(tick, in);
   // The recording's last tick: the program ends after it, as the live one did.
-  if (p.endTick >= 0 && tick + 1 >= p.endTick) {
-    p.active = false;
+  if (gPlayback.endTick >= 0 && tick + 1 >= gPlayback.endTick) {
+    gPlayback.active = false;
     QuitRequested = 1;
   }
 }
@@ -187,9 +139,10 @@ bool StartReplay(const std::string& path, std::string* error) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (!ParseSimScript(text.str(), &gPlayback.events, error)) return false;
-  for (const SimEvent& e : gPlayback.events)
-    if (e.kind == SimEnd && gPlayback.endTick < 0) gPlayback.endTick = e.tick;
+  std::vector<SimEvent> events;
+  if (!ParseSimScript(text.str(), &events, error)) return false;
+  gPlayback.endTick = ScriptEndTick(events);
+  StartScriptPlayer(std::move(events), kScriptClockStartMs);
   gPlayback.active = true;
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/game_state.h"
 #include "game/assets/run_files.h"
-#include "game/shell/flow.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "common/game_state.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 #include "game/shell/flow.h"

@@ -19,8 +19,6 @@ std::uint32_t RandomState = 1;
 
 namespace {
 
-bool KeyDown(int virtualKey) { return TickInput.keys[virtualKey] != 0; }
-
 // The move sub-step: along the heading as just updated.
 void Move() {
   BusStateRecord& b = BusState;

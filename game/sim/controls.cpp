@@ -17,11 +17,8 @@
 HudFlagsRecord HudFlags;
 std::uint8_t GamePaused = 0;
 JoystickPositionRecord JoystickPosition;
-KeyLatchesRecord KeyLatches;
 
 namespace {
-
-bool KeyDown(int virtualKey) { return TickInput.keys[virtualKey] != 0; }
 
 // The stick as the shell read it for this tick; a failed read (no joystick) keeps the last
 // position, all zero if none ever came, except in joystick control, where no controller reads
@@ -51,16 +48,6 @@ void CameraKeys() {
 }
 
 }  // namespace
-
-bool KeyPressed(int virtualKey, std::uint8_t& latch) {
-  if (TickInput.keys[virtualKey & 0xFF] == 0) {
-    latch = 0;
-    return false;
-  }
-  if (latch) return false;
-  latch = 1;
-  return true;
-}
 
 void LeaveRunForMenu() {
   StopRadioStation();

@@ -26,29 +26,6 @@ struct JoystickPositionRecord {
 };
 extern JoystickPositionRecord JoystickPosition;
 
-// One byte per key that acts once per press: 1 while the key has been seen down.
-// The radio keys start set so that a key held since start needs a release first.
-// Scroll Lock's latch is Lamps.signalArmed (inverted: 0 = set), kept beside the horn's.
-struct KeyLatchesRecord {
-  std::uint8_t j = 0;
-  std::uint8_t p = 0;
-  std::uint8_t r = 0;
-  std::uint8_t h = 0;
-  std::uint8_t comma = 0;       // left indicator
-  std::uint8_t fullStop = 0;    // right indicator
-  std::uint8_t c = 0;           // high beams
-  std::uint8_t x = 0;           // cab light
-  std::uint8_t l = 0;           // mirrors
-  std::uint8_t radio1 = 1;      // previous station
-  std::uint8_t radio2 = 1;      // current station from its start
-  std::uint8_t radio4 = 1;      // next station
-};
-extern KeyLatchesRecord KeyLatches;
-
-// Press test for the phase that reads `virtualKey`: true on the first tick the key is seen
-// down after a tick it was up; sets the latch while down, clears it while up.
-bool KeyPressed(int virtualKey, std::uint8_t& latch);
-
 // The driving simulation's one entry: the shell's frame calls it once per game tick, after
 // filling TickInput and before drawing. Ends with the penalty rules.
 void SimulationStep();

@@ -1,7 +1,6 @@
 #include "game/sim/doors_lamps.h"
 
 #include "game/sim/bus.h"
-#include "game/sim/controls.h"
 #include "game/sim/mission.h"
 #include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/sim/controls.h"
 #include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_layer.h"

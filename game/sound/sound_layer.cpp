@@ -577,11 +577,6 @@ void SoundSetBufferSize(int ms) {
   if (!gLayer.open && ms > 0) gLayer.bufferMs = ms;
 }
 
-int SoundGetNumDrivers() {
-  ListDrivers();
-  return gLayer.driverCount;
-}
-
 const char* SoundGetDriverName(int index) {
   ListDrivers();
   if (index < 0 || index >= gLayer.driverCount) return nullptr;

@@ -46,8 +46,7 @@ SoundOutputKind SoundGetOutput();
 void SoundSetDriver(int driver);
 // Mixing buffer length in ms before SoundInit (device output only).
 void SoundSetBufferSize(int ms);
-// Number of output devices and the name of device `index` (nullptr outside the list).
-int SoundGetNumDrivers();
+// The name of output device `index` in the driver list (nullptr outside the list).
 const char* SoundGetDriverName(int index);
 // Opens the output and the channels; true on success. `channels` is capped at 32.
 bool SoundInit(int mixRate, int channels);

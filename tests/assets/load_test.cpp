@@ -8,7 +8,6 @@
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
-#include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"

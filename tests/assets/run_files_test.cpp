@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "asset_fixture.h"
+#include "common/game_state.h"
 #include "game/assets/run_files.h"
-#include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "platform/sys.h"
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/game_state.h"
 #include "common/settings_file.h"
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"

@@ -30,5 +30,12 @@ fail game/sound/a.cpp "game/assets/font.h"
 fail common/a.cpp "game/sim/tick_input.h"
 fail platform/a.cpp "common/game_state.h"
 fail game/shell/a.cpp <SDL2/SDL.h>
+pass game/sim/a.cpp "bus.h"
+pass game/shell/a.cpp "../render/game_frame.h"
+pass game/sim/a.cpp "./../sim/bus.h"
+fail game/sim/a.cpp "../shell/flow.h"
+fail game/render/a.cpp "../../game/shell/flow.h"
+fail common/a.cpp "../game/sim/tick_input.h"
+fail game/assets/sub/a.cpp "../../sim/bus.h"
 CASES
 exit $failed

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_state.h"
 #include "game/assets/font.h"
 #include "game/assets/textures.h"
 #include "game/render/game_frame.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/game_state.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game/shell/flow.h"
+#include "common/game_state.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_layer.h"
 #include "options/form2.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/flow.h"
+#include "common/game_state.h"
 #include "gl_fixture.h"
 
 namespace {

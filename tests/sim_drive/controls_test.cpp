@@ -1,5 +1,6 @@
 // The step's key map: press latches, help and debug switches, pause, Escape, joystick.
 #include "drive_fixture.h"
+#include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 

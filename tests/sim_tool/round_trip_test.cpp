@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "platform/sys_internal.h"
 

@@ -22,19 +22,19 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/game_state.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
+#include "game/shell/script_player.h"
 #include "game/shell/settings.h"
-#include "game/sim/controls.h"
-#include "game/sim/mission.h"
-#include "game/sim/radio.h"
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_layer.h"
 #include "platform/sys.h"
@@ -50,7 +50,7 @@ struct Options {
   bool menu = false;
   long ticks = 0;
   std::string script;
-  std::uint32_t clockStart = 1000000;
+  std::uint32_t clockStart = kScriptClockStartMs;
   std::string dump;
   std::string trace;
   std::map<long, std::vector<std::string>> shots;
@@ -92,21 +92,8 @@ void PrintTiming(const std::vector<std::pair<long, double>>& ticks, const std::v
   }
 }
 
-std::uint32_t gClock = 0;
-std::uint32_t ScriptedClock() { return gClock; }
-
-// Sound observations of a recording, replayed in place of the loopback mixer's own.
-struct ReplayedSoundRecord {
-  bool on = false;
-  std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;
-};
-ReplayedSoundRecord gReplayedSound;
-void ReplaySound(TickInputRecord& input) {
-  if (!gReplayedSound.on) return;
-  input.starterPlaying = gReplayedSound.starterPlaying;
-  input.starterLoaded = gReplayedSound.starterLoaded;
-  input.radioTrackEnded = gReplayedSound.radioTrackEnded;
-}
+// The system's millisecond count is the script's: the clock of the tick last played.
+std::uint32_t ScriptedClock() { return ScriptPlayer.clockMs; }
 
 json gMessages = json::array();
 void CaptureMessage(const char* caption, const char* text) {
@@ -258,23 +245,18 @@ int main(int argc, char** argv) {
     }
   }
   // A recording's end line gives the ticks to run when --ticks does not.
-  if (!o.ticksGiven)
-    for (const SimEvent& e : events)
-      if (e.kind == SimEnd) {
-        o.ticks = e.tick;
-        break;
-      }
+  if (!o.ticksGiven && ScriptEndTick(events) >= 0) o.ticks = ScriptEndTick(events);
   if (!o.runDir.empty() && chdir(o.runDir.c_str()) != 0) {
     std::fprintf(stderr, "trevik-sim: cannot enter run folder %s\n", o.runDir.c_str());
     return 2;
   }
 
   // The program's own start-up, headless and deterministic.
-  gClock = o.clockStart;
+  StartScriptPlayer(std::move(events), o.clockStart);
   SysSetTickSource(ScriptedClock);
   SysSetMessageHook(CaptureMessage);
   SysSetDisplayModesHidden(true);
-  SysOverrideJoystick(false, 0, 0);
+  SysOverrideJoystick(false, 0, 0);  // no real controller: the script brings the stick
   SoundSetOutput(SoundOutputLoopback);
   ReadCommandLine(o.menu ? "" : o.bus.c_str());
   StartFrameTicker();
@@ -294,7 +276,8 @@ int main(int argc, char** argv) {
   while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {
   }
   SysSetSwapHook(ShootBeforeSwap);
-  SetTickInputHook(ReplaySound);
+  // The script reaches the ticks as Trevik --replay feeds them; its end line ends nothing here.
+  SetTickInputHook([](TickInputRecord& input) { PlayScriptTick(FramesRun, input); });
 
   std::ofstream traceFile;
   std::ostream* trace = nullptr;
@@ -307,9 +290,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  size_t next = 0;
-  std::uint32_t clockBase = o.clockStart;
-  long clockBaseTick = 0;
   bool quit = false;
   long tick = 0;
   std::vector<std::pair<long, double>> timings;  // drawn game ticks: tick, milliseconds
@@ -319,25 +299,6 @@ int main(int argc, char** argv) {
     cpuTimes.reserve(timings.capacity());
   }
   for (; tick < o.ticks && !quit; ++tick) {
-    for (; next < events.size() && events[next].tick == tick; ++next) {
-      const SimEvent& e = events[next];
-      if (e.kind == SimKeyDown) MainWindowProc(SYS_MSG_KEYDOWN, std::uint32_t(e.key), 0);
-      else if (e.kind == SimKeyUp) MainWindowProc(SYS_MSG_KEYUP, std::uint32_t(e.key), 0);
-      else if (e.kind == SimJoystick) SysOverrideJoystick(true, e.x, e.y);
-      else if (e.kind == SimJoystickNone) SysOverrideJoystick(false, 0, 0);
-      else if (e.kind == SimClock) {
-        clockBase = e.clockMs;
-        clockBaseTick = tick;
-      } else if (e.kind == SimSound) {
-        gReplayedSound = {true, e.starterPlaying, e.starterLoaded, e.radioTrackEnded};
-      } else if (e.kind == SimRadioLengths) {
-        for (size_t i = 0; i < e.lengths.size(); ++i)
-          if (FirstRadioStation + int(i) < kRadioStreamCount)
-            RadioTrackLengthMs[FirstRadioStation + int(i)] = e.lengths[i];
-      }
-    }
-    while (next < events.size() && events[next].tick < tick) ++next;
-    gClock = clockBase + std::uint32_t(20 * (tick - clockBaseTick));
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
     const bool drawn = GameFlow.inGame != 0 && !(o.noDraw && !gShotsThisTick);

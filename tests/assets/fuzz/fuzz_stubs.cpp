@@ -1,5 +1,5 @@
 // What the readers need from the rest of the game, without SDL or GL.
-#include "game/shell/flow.h"
+#include "common/game_state.h"
 #include "platform/sys.h"
 
 BusModel BusChoice = Urbino12;
