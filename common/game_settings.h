@@ -20,7 +20,7 @@ struct GameSettingsRecord {
   int joystick = 0;
   std::string folderMp3;
   // Extras of our own in [Dodatki]; the defaults keep the game as designed.
-  int screenMode = 0;     // Ekran: 0 display-mode change, 1 scaled full screen, 2 centred window
+  int screenMode = 0;       // Ekran: 0 display-mode change, 1 scaled full screen, 2 centred window
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
 };
 extern GameSettingsRecord GameSettings;

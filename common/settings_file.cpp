@@ -85,7 +85,8 @@ bool SettingsLoad(const std::string& path, SettingsFile* out, std::string* error
   // Non-blocking open: a FIFO or device in the file's place must not hang the program.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (error && errno != ENOENT) *error = "nie można odczytać pliku " + path + " (" + std::strerror(errno) + ")";
+    if (error && errno != ENOENT)
+      *error = "nie można odczytać pliku " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
   struct stat st {};
@@ -278,14 +279,17 @@ bool SettingsSave(const std::string& path, const SettingsFile& file, std::string
   while (ok && done < data.size()) {
     ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
-    if (error->empty()) *error = "nie można zapisać pliku " + target + " (" + std::strerror(errno) + ")";
+    if (error->empty())
+      *error = "nie można zapisać pliku " + target + " (" + std::strerror(errno) + ")";
     unlink(tmp.c_str());
   }
   return ok;

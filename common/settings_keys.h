@@ -48,6 +48,6 @@ struct DisplayMode {
   int colorBits;
 };
 constexpr int kDisplayModeCount = 6;
-constexpr DisplayMode kDisplayModes[kDisplayModeCount] = {
-    {640, 480, 16}, {800, 600, 16}, {1024, 768, 16},
-    {640, 480, 32}, {800, 600, 32}, {1024, 768, 32}};
+constexpr DisplayMode kDisplayModes[kDisplayModeCount] = {{640, 480, 16},  {800, 600, 16},
+                                                          {1024, 768, 16}, {640, 480, 32},
+                                                          {800, 600, 32},  {1024, 768, 32}};

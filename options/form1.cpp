@@ -28,7 +28,7 @@
 #include "options/page_control.h"
 
 namespace {
-constexpr int kHintMs = 6000;  // hints stay up this long
+constexpr int kHintMs = 6000;                    // hints stay up this long
 const char* const kMissingKey = "Auto-off.ini";  // what a missing key reads as
 // The numeric keys come first in the file's order; the folder text is the last key.
 constexpr int kNumericKeyCount = kOptionsKeyCount - 1;
@@ -167,8 +167,8 @@ void TForm1::BuildControls() {
   textureQualityGroup_ = MakeGroup(graphicsPage_, " Jakość tekstur ", 172, 8, 153, 65);
   textureHighRadio_ = MakeRadio(textureQualityGroup_, "Wysoka", 16, 20, 121,
                                 "Tekstury o najwyższej rozdzielczości");
-  textureLowRadio_ = MakeRadio(textureQualityGroup_, "Niska", 16, 40, 121,
-                               "Tekstury o najniższej rozdzielczości");
+  textureLowRadio_ =
+      MakeRadio(textureQualityGroup_, "Niska", 16, 40, 121, "Tekstury o najniższej rozdzielczości");
   textureLowRadio_->setChecked(true);
   mipmapingGroup_ = MakeGroup(graphicsPage_, " Mipmaping ", 172, 79, 153, 65);
   mipmapsOnRadio_ = MakeRadio(mipmapingGroup_, "Włączony", 16, 20, 121,
@@ -177,10 +177,10 @@ void TForm1::BuildControls() {
                                "Wyłącz mipmaping (lepsza grafika, gorsza wydajność)");
   mipmapsOffRadio_->setChecked(true);
   alphaFuncGroup_ = MakeGroup(graphicsPage_, " Funkcja alpha ", 8, 79, 153, 65);
-  alphaTestRadio_ = MakeRadio(alphaFuncGroup_, "Alpha test", 16, 20, 121,
-                              "Gorsza grafika, ale lepsza wydajność");
-  alphaBlendRadio_ = MakeRadio(alphaFuncGroup_, "Blend", 16, 40, 121,
-                               "Lepsza grafika, ale gorsza wydajność");
+  alphaTestRadio_ =
+      MakeRadio(alphaFuncGroup_, "Alpha test", 16, 20, 121, "Gorsza grafika, ale lepsza wydajność");
+  alphaBlendRadio_ =
+      MakeRadio(alphaFuncGroup_, "Blend", 16, 40, 121, "Lepsza grafika, ale gorsza wydajność");
   alphaBlendRadio_->setChecked(true);
 
   // Dźwięk
@@ -250,52 +250,51 @@ void TForm1::BuildControls() {
   SetHint(closeButton_, "Zamknij program");
 
   // Names as the form has them, so the window can be inspected and tested by name.
-  const std::pair<QWidget*, const char*> names[] = {
-      {pages_, "PageControl1"},
-      {generalPage_, "TabSheet1"},
-      {graphicsPage_, "TabSheet2"},
-      {soundPage_, "TabSheet3"},
-      {temporaryPage_, "TabSheet4"},
-      {keysPage_, "TabSheet5"},
-      {whatsNewPage_, "TabSheet6"},
-      {picture_, "Image1"},
-      {presetGroup_, "GroupBox1"},
-      {resolutionGroup_, "GroupBox2"},
-      {textureQualityGroup_, "GroupBox3"},
-      {mipmapingGroup_, "GroupBox4"},
-      {cloudsGroup_, "GroupBox5"},
-      {soundDriverGroup_, "GroupBox6"},
-      {soundInfoGroup_, "GroupBox7"},
-      {folderMp3Group_, "GroupBox8"},
-      {alphaFuncGroup_, "GroupBox9"},
-      {controllerGroup_, "GroupBox10"},
-      {presetRadios_[0], "RadioButton1"},
-      {presetRadios_[1], "RadioButton2"},
-      {presetRadios_[2], "RadioButton3"},
-      {textureHighRadio_, "RadioButton4"},
-      {textureLowRadio_, "RadioButton5"},
-      {mipmapsOnRadio_, "RadioButton6"},
-      {mipmapsOffRadio_, "RadioButton7"},
-      {dayRadio_, "RadioButton8"},
-      {nightRadio_, "RadioButton9"},
-      {alphaTestRadio_, "RadioButton10"},
-      {alphaBlendRadio_, "RadioButton11"},
-      {keyboardRadio_, "RadioButton12"},
-      {joystickRadio_, "RadioButton13"},
-      {resolutionCombo_, "ComboBox1"},
-      {soundDriverCombo_, "ComboBox2"},
-      {folderMp3Edit_, "Edit1"},
-      {saveButton_, "Button1"},
-      {saveAndRunButton_, "Button2"},
-      {closeButton_, "Button3"},
-      {browseFolderButton_, "Button4"},
-      {defaultFolderButton_, "Button5"},
-      {maxSamplesLabel_, "Label1"},
-      {maxChannelsLabel_, "Label2"},
-      {maxSamplesCaption_, "Label3"},
-      {maxChannelsCaption_, "Label4"},
-      {keysMemo_, "Memo1"},
-      {whatsNewMemo_, "Memo2"}};
+  const std::pair<QWidget*, const char*> names[] = {{pages_, "PageControl1"},
+                                                    {generalPage_, "TabSheet1"},
+                                                    {graphicsPage_, "TabSheet2"},
+                                                    {soundPage_, "TabSheet3"},
+                                                    {temporaryPage_, "TabSheet4"},
+                                                    {keysPage_, "TabSheet5"},
+                                                    {whatsNewPage_, "TabSheet6"},
+                                                    {picture_, "Image1"},
+                                                    {presetGroup_, "GroupBox1"},
+                                                    {resolutionGroup_, "GroupBox2"},
+                                                    {textureQualityGroup_, "GroupBox3"},
+                                                    {mipmapingGroup_, "GroupBox4"},
+                                                    {cloudsGroup_, "GroupBox5"},
+                                                    {soundDriverGroup_, "GroupBox6"},
+                                                    {soundInfoGroup_, "GroupBox7"},
+                                                    {folderMp3Group_, "GroupBox8"},
+                                                    {alphaFuncGroup_, "GroupBox9"},
+                                                    {controllerGroup_, "GroupBox10"},
+                                                    {presetRadios_[0], "RadioButton1"},
+                                                    {presetRadios_[1], "RadioButton2"},
+                                                    {presetRadios_[2], "RadioButton3"},
+                                                    {textureHighRadio_, "RadioButton4"},
+                                                    {textureLowRadio_, "RadioButton5"},
+                                                    {mipmapsOnRadio_, "RadioButton6"},
+                                                    {mipmapsOffRadio_, "RadioButton7"},
+                                                    {dayRadio_, "RadioButton8"},
+                                                    {nightRadio_, "RadioButton9"},
+                                                    {alphaTestRadio_, "RadioButton10"},
+                                                    {alphaBlendRadio_, "RadioButton11"},
+                                                    {keyboardRadio_, "RadioButton12"},
+                                                    {joystickRadio_, "RadioButton13"},
+                                                    {resolutionCombo_, "ComboBox1"},
+                                                    {soundDriverCombo_, "ComboBox2"},
+                                                    {folderMp3Edit_, "Edit1"},
+                                                    {saveButton_, "Button1"},
+                                                    {saveAndRunButton_, "Button2"},
+                                                    {closeButton_, "Button3"},
+                                                    {browseFolderButton_, "Button4"},
+                                                    {defaultFolderButton_, "Button5"},
+                                                    {maxSamplesLabel_, "Label1"},
+                                                    {maxChannelsLabel_, "Label2"},
+                                                    {maxSamplesCaption_, "Label3"},
+                                                    {maxChannelsCaption_, "Label4"},
+                                                    {keysMemo_, "Memo1"},
+                                                    {whatsNewMemo_, "Memo2"}};
   for (const auto& n : names) n.first->setObjectName(QString::fromLatin1(n.second));
 
   // The controls of the numeric keys, in the file's order.
@@ -400,8 +399,7 @@ void TForm1::LoadSettings() {
                        U("Błąd"), MessageErrorIcon);
   std::string text[kOptionsKeyCount];
   for (int i = 0; i < kOptionsKeyCount; ++i)
-    if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i]))
-      text[i] = kMissingKey;
+    if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i])) text[i] = kMissingKey;
   int value[kNumericKeyCount];
   for (int i = 0; i < kNumericKeyCount; ++i)
     if (!ParseWholeNumber(text[i], &value[i])) return;  // silently keep the window as it is

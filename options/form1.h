@@ -80,16 +80,16 @@ class TForm1 : public QWidget {
   void Button5Click();  // "domyślny"
 
   PageControl* pages_ = nullptr;
-  QWidget* generalPage_ = nullptr;        // "Ogólne"
-  QWidget* graphicsPage_ = nullptr;       // "Grafika"
-  QWidget* soundPage_ = nullptr;          // "Dźwięk"
-  QWidget* temporaryPage_ = nullptr;      // "Tymczasowe opcje"
-  QWidget* keysPage_ = nullptr;           // "Klawiszologia"
-  QWidget* whatsNewPage_ = nullptr;       // "Co nowego"
+  QWidget* generalPage_ = nullptr;    // "Ogólne"
+  QWidget* graphicsPage_ = nullptr;   // "Grafika"
+  QWidget* soundPage_ = nullptr;      // "Dźwięk"
+  QWidget* temporaryPage_ = nullptr;  // "Tymczasowe opcje"
+  QWidget* keysPage_ = nullptr;       // "Klawiszologia"
+  QWidget* whatsNewPage_ = nullptr;   // "Co nowego"
 
   QLabel* picture_ = nullptr;
   QGroupBox* presetGroup_ = nullptr;
-  QRadioButton* presetRadios_[3] = {};    // "Niskie", "Średnie", "Wysokie"
+  QRadioButton* presetRadios_[3] = {};  // "Niskie", "Średnie", "Wysokie"
 
   QGroupBox* resolutionGroup_ = nullptr;
   QComboBox* resolutionCombo_ = nullptr;

@@ -20,7 +20,8 @@ class TForm2 : public QWidget {
 
   // The folder the list stands on: an absolute path without a closing separator ("/" at the root).
   QString CurrentFolder() const;
-  // Opens a folder in the list (start-up, double click, Enter, tests); false when it is not a folder.
+  // Opens a folder in the list (start-up, double click, Enter, tests); false when it is not a
+  // folder.
   bool SetCurrentFolder(const QString& folder);
 
   // Shows the dialog, not modal, centred over the window w (TForm1's Button4Click).

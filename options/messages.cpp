@@ -19,7 +19,7 @@ void ShowOptionsMessage(const QString& text, const QString& caption, OptionsMess
   }
   const char* headless = std::getenv("TREVIK_HEADLESS");
   if (headless && *headless && *headless != '0') return;
-  QMessageBox box(icon == MessageErrorIcon ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  caption, text, QMessageBox::Ok);
+  QMessageBox box(icon == MessageErrorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, caption,
+                  text, QMessageBox::Ok);
   box.exec();
 }

@@ -32,8 +32,10 @@ void Start() {
 }
 
 void Release() {
-  if (gController) SDL_GameControllerClose(gController);
-  else if (gJoystick) SDL_JoystickClose(gJoystick);
+  if (gController)
+    SDL_GameControllerClose(gController);
+  else if (gJoystick)
+    SDL_JoystickClose(gJoystick);
   gController = nullptr;
   gJoystick = nullptr;
 }
@@ -109,10 +111,10 @@ bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y) {
   if (SDL_GameControllerHasAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
       SDL_GameControllerHasAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) {
     // Throttle pulls toward 0, brake toward 65535, as the stick's forward and back would.
-    int throttle = PedalAxis(
-        SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 32768);
-    int brake = PedalAxis(
-        SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 32767);
+    int throttle =
+        PedalAxis(SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 32768);
+    int brake =
+        PedalAxis(SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 32767);
     *y = std::uint32_t(32768 - throttle + brake);
   } else {
     *y = FromStick(SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_LEFTY));

@@ -48,13 +48,15 @@ void InBoxChild() {
 void AfterBoxFork() {
   if (!gShowingBox) return;
   pid_t child = 0;
-  if (read(gChildPidPipe[0], &child, sizeof child) == ssize_t(sizeof child)) SysSetMessageBoxChild(child);
+  if (read(gChildPidPipe[0], &child, sizeof child) == ssize_t(sizeof child))
+    SysSetMessageBoxChild(child);
 }
 
 void ShowBox(const char* text, const char* caption) {
   static bool registered = false;
   if (!registered) {
-    if (pipe2(gChildPidPipe, O_CLOEXEC) != 0 || pthread_atfork(nullptr, AfterBoxFork, InBoxChild) != 0) {
+    if (pipe2(gChildPidPipe, O_CLOEXEC) != 0 ||
+        pthread_atfork(nullptr, AfterBoxFork, InBoxChild) != 0) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
       return;
     }

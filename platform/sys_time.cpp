@@ -13,8 +13,9 @@ std::uint64_t gCounterFrequency = 0;
 
 std::uint64_t SysPerformanceCounter() {
   if (gCounter) return gCounter();
-  return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           Clock::now().time_since_epoch()).count());
+  return std::uint64_t(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+          .count());
 }
 
 std::uint64_t SysPerformanceFrequency() {
@@ -26,8 +27,9 @@ std::uint32_t SysTickCount() {
   if (gTickSource) return gTickSource();
   // Milliseconds since the system started (the monotonic clock's epoch), wrapping after
   // 49.7 days, so the first second of a run already differs from the timers' start value 0.
-  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           Clock::now().time_since_epoch()).count());
+  return std::uint32_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+          .count());
 }
 
 void SysSetTickSource(std::uint32_t (*source)()) { gTickSource = source; }

@@ -169,9 +169,7 @@ void SysPostQuitMessage(int code) {
 
 bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
   switch (e.type) {
-    case SDL_QUIT:
-      out->kind = SYS_MSG_CLOSE;
-      return true;
+    case SDL_QUIT: out->kind = SYS_MSG_CLOSE; return true;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         out->kind = SYS_MSG_CLOSE;
@@ -198,8 +196,7 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
       out->lParam = (e.type == SDL_KEYDOWN && e.key.repeat) ? (1u << 30) : 0u;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -26,7 +26,6 @@ int MessageCount = 0;
 void CountMessage(const char*, const char*) { ++MessageCount; }
 }  // namespace
 
-
 namespace {
 
 bool EnterRunFolder() {
@@ -75,18 +74,20 @@ void ReadAndDecodeOnly() {
   const std::string bus =
       BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/" : "Dane/Autobusy/Urbino12/";
   ReadMesh(Plansza, "Dane/Trasy/Test/Plansza.trevik");
-  ModelMesh* busMeshes[] = {&ModelZew, &ModelWew, &Swiatlostop, &Swiatlowsteczne, &SwiatlokierL,
-                            &SwiatlokierP, &Swiatlodrogowe, &KoloprzednieL, &KoloprzednieP,
-                            &Kolatylnie, &Standrzwi, &DrzwiA, &DrzwiB};
-  const char* busFiles[] = {"ModelZew", "ModelWew", "Swiatlostop", "Swiatlowsteczne",
-                            "SwiatlokierL", "SwiatlokierP", "Swiatlodrogowe", "KoloprzednieL",
-                            "KoloprzednieP", "Kolatylnie", "Standrzwi", "DrzwiA", "DrzwiB"};
+  ModelMesh* busMeshes[] = {&ModelZew,      &ModelWew,     &Swiatlostop,    &Swiatlowsteczne,
+                            &SwiatlokierL,  &SwiatlokierP, &Swiatlodrogowe, &KoloprzednieL,
+                            &KoloprzednieP, &Kolatylnie,   &Standrzwi,      &DrzwiA,
+                            &DrzwiB};
+  const char* busFiles[] = {"ModelZew",      "ModelWew",     "Swiatlostop",    "Swiatlowsteczne",
+                            "SwiatlokierL",  "SwiatlokierP", "Swiatlodrogowe", "KoloprzednieL",
+                            "KoloprzednieP", "Kolatylnie",   "Standrzwi",      "DrzwiA",
+                            "DrzwiB"};
   for (int i = 0; i < 13; ++i) ReadMesh(*busMeshes[i], bus + busFiles[i] + ".trevik");
   ReadMesh(F125.Model, "Dane/Pojazdy/F125/Model.trevik");
-  const char* route[] = {"Niebo", "ZoltyA", "ZoltyB", "CzerwonyA", "CzerwonyB", "ZielonyA",
-                         "ZielonyB"};
-  ModelMesh* routeMeshes[] = {&Niebo, &ZoltyA, &ZoltyB, &CzerwonyA, &CzerwonyB, &ZielonyA,
-                              &ZielonyB};
+  const char* route[] = {"Niebo",     "ZoltyA",   "ZoltyB",  "CzerwonyA",
+                         "CzerwonyB", "ZielonyA", "ZielonyB"};
+  ModelMesh* routeMeshes[] = {&Niebo,     &ZoltyA,   &ZoltyB,  &CzerwonyA,
+                              &CzerwonyB, &ZielonyA, &ZielonyB};
   for (int i = 0; i < 7; ++i)
     ReadMesh(*routeMeshes[i], std::string("Dane/Trasy/Test/") + route[i] + ".trevik");
   ReadMesh(Rozklad, "Dane/Rozklady/128/Rozklad.trevik");
@@ -103,7 +104,8 @@ double SecondsOf(void (*work)(), int runs) {
   for (int i = 0; i < runs; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }

@@ -170,8 +170,7 @@ int main(int argc, char** argv) {
   ReadSettingsFrom(settings);
   std::remove(settings);
   if (scaled) SysSetScreenMode(1);
-  if (!SysCreateWindow("render bench", scaled ? 640 : 1024, scaled ? 480 : 768, nullptr))
-    return 1;
+  if (!SysCreateWindow("render bench", scaled ? 640 : 1024, scaled ? 480 : 768, nullptr)) return 1;
   StartGraphics();
   if (!SysHasGLContext()) {
     std::fprintf(stderr, "render_bench: no GL context or no generated run\n");
@@ -226,11 +225,13 @@ int main(int argc, char** argv) {
     SysDestroyWindow();
     return 0;
   }
-  std::printf("drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
-              "mipmapping), %d frames at each of ticks 299 2000 5000 9000\n", frames);
-  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size",
-              "alpha", "views", "median", "p95", "median", "p95", "main", "cpu", "view 0",
-              "mirror1", "mirror2", "allocs");
+  std::printf(
+      "drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
+      "mipmapping), %d frames at each of ticks 299 2000 5000 9000\n",
+      frames);
+  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size", "alpha",
+              "views", "median", "p95", "median", "p95", "main", "cpu", "view 0", "mirror1",
+              "mirror2", "allocs");
   std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "", "", "",
               "share", "share", "ms", "ms", "ms", "ms", "ms", "ms", "ms", "per tick");
   for (const Row& r : rows) {
@@ -241,8 +242,10 @@ int main(int argc, char** argv) {
                 r.alphaBlend ? "blend" : "test", r.views, median / 20.0, p95 / 20.0, median, p95,
                 Quantile(r.thread, 0.5), Quantile(r.process, 0.5), Quantile(r.split[0], 0.5));
     for (int pass = 1; pass < 3; ++pass) {
-      if (pass < r.views) std::printf(" %7.2f", Quantile(r.split[pass], 0.5));
-      else std::printf(" %7s", "-");
+      if (pass < r.views)
+        std::printf(" %7.2f", Quantile(r.split[pass], 0.5));
+      else
+        std::printf(" %7s", "-");
     }
     std::printf(" | %.2f\n", r.frames ? double(r.allocations) / double(r.frames) : 0.0);
   }

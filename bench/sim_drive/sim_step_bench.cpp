@@ -21,7 +21,6 @@
 #include "platform/vkeys.h"
 #include "tests/common/sim_records_reset.h"
 
-
 namespace {
 
 std::uint32_t BenchClock() { return 100000; }

@@ -20,7 +20,6 @@
 
 extern char** environ;
 
-
 namespace {
 
 // The bank started once in the run folder, loopback output, as in trevik-sim.
@@ -36,7 +35,8 @@ void StartBank() {
 
 void BM_PlaySoundCue(benchmark::State& state) {
   StartBank();
-  const int cues[] = {Door1Open, EnginePitch, Indicator, LoadPitch, Door2Close, AirBrake, 14, EngineRunning};
+  const int cues[] = {Door1Open,  EnginePitch, Indicator, LoadPitch,
+                      Door2Close, AirBrake,    14,        EngineRunning};
   long before = HeapAllocations();
   int i = 0;
   for (auto _ : state) {
@@ -102,12 +102,14 @@ const std::string& LongMp3() {
   std::vector<std::int16_t> s(std::size_t(rate) * 180 * 2);
   for (std::size_t i = 0; i < s.size() / 2; ++i) {
     const double t = double(i) / rate;
-    s[2 * i] = std::int16_t(8000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 331 * t));
+    s[2 * i] =
+        std::int16_t(8000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 331 * t));
     s[2 * i + 1] = std::int16_t(8000 * std::sin(2 * M_PI * 277 * t));
   }
   const std::string wav = dir + "/long.wav";
   WriteWav16(wav, rate, 2, s);
-  const char* argv[] = {"/usr/bin/lame", "--quiet", "-b", "128", wav.c_str(), path.c_str(), nullptr};
+  const char* argv[] = {"/usr/bin/lame", "--quiet",    "-b",   "128",
+                        wav.c_str(),     path.c_str(), nullptr};
   pid_t pid = 0;
   int status = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
@@ -135,8 +137,7 @@ void BM_DecodeLongMp3Whole(benchmark::State& state) {
   for (auto _ : state) {
     SF_INFO info{};
     SNDFILE* f = sf_open(mp3.c_str(), SFM_READ, &info);
-    while (sf_readf_short(f, buf.data(), 4096) > 0) {
-    }
+    while (sf_readf_short(f, buf.data(), 4096) > 0) {}
     sf_close(f);
   }
 }

@@ -157,8 +157,10 @@ BmpResult DecodeBmpImage(const std::uint8_t* data, std::size_t size, RgbImage* o
   Palette pal;
   const std::size_t entryBytes = headerSize == 12 ? 3 : 4;
   std::uint64_t stored = 0;
-  if (bits <= 8) stored = colorsUsed ? colorsUsed : (1u << bits);
-  else stored = colorsUsed;  // an optional table the pixels do not use
+  if (bits <= 8)
+    stored = colorsUsed ? colorsUsed : (1u << bits);
+  else
+    stored = colorsUsed;  // an optional table the pixels do not use
   if (bits <= 8) {
     std::uint64_t usable = stored < 256 ? stored : 256;
     for (std::uint64_t k = 0; k < usable; ++k) {
@@ -247,8 +249,8 @@ bool ReadBmpImage(const char* fileName, RgbImage* out) {
   }
   std::fclose(file);
 
-  BmpResult result = tooBig ? BmpResult::OutOfMemory
-                            : DecodeBmpImage(bytes.data(), bytes.size(), out);
+  BmpResult result =
+      tooBig ? BmpResult::OutOfMemory : DecodeBmpImage(bytes.data(), bytes.size(), out);
   const char* message = nullptr;
   switch (result) {
     case BmpResult::Ok: return true;

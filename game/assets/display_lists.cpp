@@ -76,8 +76,8 @@ int gOrder[MeshCapacity];
 
 // Compiles triangles [first, last) of a mesh in DrawingOrder; with solidRuns, runs without
 // cut-outs are drawn as SolidRuns says.
-void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last,
-                      TextureSetId set, bool solidRuns, bool grouped = false) {
+void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last, TextureSetId set,
+                      bool solidRuns, bool grouped = false) {
   const int n = DrawingOrder(mesh, first, last, set, grouped, gOrder);
   SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < first + n};
   glNewList(list, GL_COMPILE);
@@ -205,8 +205,18 @@ RouteArraysRecord RouteArrays;
 
 namespace {
 // Arrays of the model lists; door leaves of one shape share theirs.
-enum ModelSlot { SkySlot, InteriorSlot, ExteriorSlot, RearWheelsSlot, FrontRightSlot,
-                 FrontLeftSlot, CarSlot, LeafASlot, LeafBSlot, ModelSlots };
+enum ModelSlot {
+  SkySlot,
+  InteriorSlot,
+  ExteriorSlot,
+  RearWheelsSlot,
+  FrontRightSlot,
+  FrontLeftSlot,
+  CarSlot,
+  LeafASlot,
+  LeafBSlot,
+  ModelSlots
+};
 ModelArraysRecord gModelArrays[ModelSlots];
 
 int SlotOf(DisplayListId id) {
@@ -219,8 +229,12 @@ int SlotOf(DisplayListId id) {
     case D::FrontRightWheel: return FrontRightSlot;
     case D::FrontLeftWheel: return FrontLeftSlot;
     case D::TrafficCar: return CarSlot;
-    case D::Door1LeafA: case D::Door2LeafA: case D::Door3LeafA: return LeafASlot;
-    case D::Door1LeafB: case D::Door2LeafB: case D::Door3LeafB: return LeafBSlot;
+    case D::Door1LeafA:
+    case D::Door2LeafA:
+    case D::Door3LeafA: return LeafASlot;
+    case D::Door1LeafB:
+    case D::Door2LeafB:
+    case D::Door3LeafB: return LeafBSlot;
     default: return -1;
   }
 }

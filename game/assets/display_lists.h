@@ -27,7 +27,7 @@ enum class DisplayListId : unsigned {
   SignalBYellow = 19,
   SignalBRed = 20,
   SignalBGreen = 21,
-  MenuBackground = 22,     // compiled by the title menu
+  MenuBackground = 22,  // compiled by the title menu
   MenuNewGameButton = 23,
   MenuBusesButton = 24,
   MenuAboutButton = 25,

@@ -46,19 +46,19 @@ bool LoadGeometryFile(ModelMesh& mesh, const char* fileName) {
   bool fits = ReadGeometryStream(mesh, file);
   std::fclose(file);
   if (!fits) {
-    std::snprintf(text, sizeof text,
-                  "Plik '%s' ma więcej niż %d trójkątów; wczytano pierwsze %d.", fileName,
-                  MeshCapacity, MeshCapacity);
+    std::snprintf(text, sizeof text, "Plik '%s' ma więcej niż %d trójkątów; wczytano pierwsze %d.",
+                  fileName, MeshCapacity, MeshCapacity);
     SysShowMessage(text, "Błąd");
   }
   return true;
 }
 
 void ResetMeshes() {
-  ModelMesh* all[] = {&Plansza,       &ModelZew,      &ModelWew,     &Swiatlostop, &Swiatlowsteczne,
-                      &SwiatlokierL,  &SwiatlokierP,  &Swiatlodrogowe, &KoloprzednieL,
-                      &KoloprzednieP, &Kolatylnie,    &Standrzwi,    &DrzwiA,      &DrzwiB,
-                      &F125.Model,    &Niebo,         &ZoltyA,       &ZoltyB,      &CzerwonyA,
-                      &CzerwonyB,     &ZielonyA,      &ZielonyB,     &Rozklad,     &Wskazniki};
+  ModelMesh* all[] = {&Plansza,         &ModelZew,      &ModelWew,     &Swiatlostop,
+                      &Swiatlowsteczne, &SwiatlokierL,  &SwiatlokierP, &Swiatlodrogowe,
+                      &KoloprzednieL,   &KoloprzednieP, &Kolatylnie,   &Standrzwi,
+                      &DrzwiA,          &DrzwiB,        &F125.Model,   &Niebo,
+                      &ZoltyA,          &ZoltyB,        &CzerwonyA,    &CzerwonyB,
+                      &ZielonyA,        &ZielonyB,      &Rozklad,      &Wskazniki};
   for (ModelMesh* m : all) std::memset(m, 0, sizeof *m);
 }

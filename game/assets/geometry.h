@@ -8,10 +8,10 @@ constexpr int MeshCapacity = 10000;  // triangles per mesh
 
 // One model: three parallel fixed arrays, filled by LoadGeometryFile, read by the list compiler.
 struct ModelMesh {
-  float vertices[9 * MeshCapacity];             // x,y,z of vertex 0, 1, 2 per triangle
-  float texCoords[6 * MeshCapacity];            // s,t of vertex 0, 1, 2 per triangle
-  std::int32_t textureIndex[MeshCapacity];      // slot in the model's texture set
-  std::int32_t triangleCount;                   // 0..MeshCapacity
+  float vertices[9 * MeshCapacity];         // x,y,z of vertex 0, 1, 2 per triangle
+  float texCoords[6 * MeshCapacity];        // s,t of vertex 0, 1, 2 per triangle
+  std::int32_t textureIndex[MeshCapacity];  // slot in the model's texture set
+  std::int32_t triangleCount;               // 0..MeshCapacity
 };
 
 // The 24 process-wide meshes, named after their files; static storage, never reallocated.

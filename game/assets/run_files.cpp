@@ -30,17 +30,17 @@ std::FILE* OpenRunFile(const char* fileName) {
 }  // namespace
 
 void ReadBusParameters(std::FILE* file, BusParametersRecord* out) {
-  float* const fields[] = {&out->maxVelocity,     &out->acceleration,    &out->braking,
-                           &out->tankCapacity,    &out->frontLeftWheelZ, &out->frontRightWheelZ,
-                           &out->rearWheelsZ,     &out->door1LeafAZ,     &out->door1LeafBZ,
-                           &out->door2LeafAZ,     &out->door2LeafBZ,     &out->door3LeafAZ,
+  float* const fields[] = {&out->maxVelocity,  &out->acceleration,    &out->braking,
+                           &out->tankCapacity, &out->frontLeftWheelZ, &out->frontRightWheelZ,
+                           &out->rearWheelsZ,  &out->door1LeafAZ,     &out->door1LeafBZ,
+                           &out->door2LeafAZ,  &out->door2LeafBZ,     &out->door3LeafAZ,
                            &out->door3LeafBZ};
   ReadFloats(file, fields, 13);
 }
 
 void ReadMissionParameters(std::FILE* file, MissionParametersRecord* out) {
-  float* const fields[] = {&out->startX,      &out->startZ,       &out->startHeading,
-                           &out->startFuel,   &out->startHour,    &out->startMinute,
+  float* const fields[] = {&out->startX,       &out->startZ,      &out->startHeading,
+                           &out->startFuel,    &out->startHour,   &out->startMinute,
                            &out->fuelStationX, &out->fuelStationZ};
   ReadFloats(file, fields, 8);
 }
@@ -82,8 +82,9 @@ void LoadStops() {
   std::fclose(file);
   if (!fits) {
     char text[512];
-    std::snprintf(text, sizeof text, "Plik '%s' ma więcej niż %d przystanków; wczytano pierwsze %d.",
-                  fileName, StopCapacity, StopCapacity);
+    std::snprintf(text, sizeof text,
+                  "Plik '%s' ma więcej niż %d przystanków; wczytano pierwsze %d.", fileName,
+                  StopCapacity, StopCapacity);
     SysShowMessage(text, "Błąd");
   }
 }

@@ -23,7 +23,7 @@ extern BusParametersRecord BusParameters;
 
 struct MissionParametersRecord {
   float startX;
-  float startZ;        // sign of BusState.posZ (negated world z)
+  float startZ;  // sign of BusState.posZ (negated world z)
   float startHeading;
   float startFuel;
   float startHour;

@@ -20,7 +20,8 @@ void ParseTextureList(std::FILE* file, int capacity, TextureListContents* out) {
     if (c == EOF) return;  // fewer names than promised: the later slots stay as they are
     TextureListEntry& e = out->entries[i];
     int length = 0;
-    while (c != EOF && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) {
+    while (c != EOF &&
+           !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) {
       if (length < TextureNameBufferSize - 1) e.name[length] = static_cast<char>(c);
       ++length;
       c = std::getc(file);

@@ -65,8 +65,8 @@ struct TextureListEntry {
   bool tooLong;  // a name of 200 characters or more: loads as an unreadable bitmap
 };
 struct TextureListContents {
-  int count = 0;            // names read, at most the capacity given
-  bool clamped = false;     // the file promised more names than the set holds
+  int count = 0;         // names read, at most the capacity given
+  bool clamped = false;  // the file promised more names than the set holds
   TextureListEntry entries[TextureSetMaxCapacity];
 };
 void ParseTextureList(std::FILE* file, int capacity, TextureListContents* out);

@@ -156,8 +156,10 @@ void DrawTriangles(const ViewDrawing& view, const ModelArraysRecord& a, int firs
 // no arrays (not filled by the load, or a list compiled some other way).
 void DrawModel(const ViewDrawing& view, DisplayListId id, Fill fill) {
   const ModelArraysRecord* a = ModelArrays(id);
-  if (a && a->count > 0) DrawTriangles(view, *a, 0, a->count, nullptr, fill);
-  else if (fill == Fill::Textured) CallSolidList(id);
+  if (a && a->count > 0)
+    DrawTriangles(view, *a, 0, a->count, nullptr, fill);
+  else if (fill == Fill::Textured)
+    CallSolidList(id);
 }
 
 // The scene's models sent to GL for the part of the view being drawn.
@@ -320,8 +322,10 @@ void SendRouteAndSignals(SceneSink& out) {
     // The sky after the route's solid part: GL_LESS leaves it only where it would have stayed
     // uncovered had it come first; the part from the first cut-out on sees it behind.
     // (The arrays' runs without cut-outs go without the alpha test and blending by themselves.)
-    if (arrays) out.RouteTriangles(0, RouteArrays.solidEnd);
-    else out.SolidList(DisplayListId::Route);
+    if (arrays)
+      out.RouteTriangles(0, RouteArrays.solidEnd);
+    else
+      out.SolidList(DisplayListId::Route);
     glPopMatrix();
     glDepthFunc(GL_LESS);
     SendSky(out);
@@ -329,8 +333,10 @@ void SendRouteAndSignals(SceneSink& out) {
     glPushMatrix();
     EnterWorldFrame();
   }
-  if (arrays) out.RouteTriangles(RouteArrays.solidEnd, RouteArrays.count);
-  else out.RouteListFromFirstCutOut();
+  if (arrays)
+    out.RouteTriangles(RouteArrays.solidEnd, RouteArrays.count);
+  else
+    out.RouteListFromFirstCutOut();
   // Signal lamps glow: unlit, added onto what is behind them.
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -560,7 +566,8 @@ void DrawBusLamps(ViewDrawing& view) {
       glCallList(ListNumber(DisplayListId::HighBeamLamps));
       glEnable(GL_DEPTH_TEST);
     } else {
-      InViewParts(view, [](const ViewPart&) { glCallList(ListNumber(DisplayListId::HighBeamLamps)); });
+      InViewParts(view,
+                  [](const ViewPart&) { glCallList(ListNumber(DisplayListId::HighBeamLamps)); });
     }
   }
   InViewParts(view, [](const ViewPart&) {

@@ -57,7 +57,8 @@ bool PlaneClearsSpace(const float c[3][4], const float space[8][4]) {
   for (int k = 0; k < 8; ++k) {
     const float* v = space[k];
     const float d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2] + n[3] * v[3];
-    const float tolerance = 1e-4f * size * (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) + 1);
+    const float tolerance =
+        1e-4f * size * (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) + 1);
     above += d > tolerance;
     below += d < -tolerance;
   }
@@ -157,7 +158,8 @@ bool JoinQuad(CoverPolygon* p, const CoverPolygon& q) {
     const int i1 = (i + 1) % p->n;
     for (int k = 0; k < 4; ++k) {
       const int k1 = (k + 1) % 4;
-      if (std::memcmp(q.model[k], p->model[i1], 12) != 0 || std::memcmp(q.model[k1], p->model[i], 12) != 0)
+      if (std::memcmp(q.model[k], p->model[i1], 12) != 0 ||
+          std::memcmp(q.model[k1], p->model[i], 12) != 0)
         continue;
       if (p->n + 2 > kMaxCoverCorners) return false;
       CoverPolygon joined = *p;
@@ -192,7 +194,7 @@ bool JoinQuad(CoverPolygon* p, const CoverPolygon& q) {
 bool StraightenConvex(float (*win)[2], int* n) {
   for (bool dropped = true; dropped && *n > 3;) {
     dropped = false;
-    for (int k = 0; k < *n && *n > 3; ++k) {
+    for (int k = 0; k<*n&& * n> 3; ++k) {
       const float* u = win[(k + *n - 1) % *n];
       const float* v = win[k];
       const float* w = win[(k + 1) % *n];
@@ -228,8 +230,8 @@ bool DepthPlane(const float* p0, const float* p1, const float* p2, float out[3])
 
 // The run's outline on the window (of a planar one, the part GL draws between the near and
 // far planes) and its depth planes; false if it has none usable.
-bool RunOnWindow(const CoverPolygon& p, const float m[16], const int viewport[4],
-                 float (*win)[2], int* count, CoverPlanesRecord* planes) {
+bool RunOnWindow(const CoverPolygon& p, const float m[16], const int viewport[4], float (*win)[2],
+                 int* count, CoverPlanesRecord* planes) {
   // What GL draws of it: the part between the near plane (w = 0.1) and the far one (z = w),
   // each kept a little inside.
   auto nearSide = [](const float* c) { return c[3] - 0.11f; };
@@ -297,8 +299,8 @@ bool RunOnWindow(const CoverPolygon& p, const float m[16], const int viewport[4]
   return StraightenConvex(win, count);
 }
 
-// The largest rectangle of bounds that a convex window polygon covers whole, two pixels inside its edges,
-// if larger than the cover found so far.
+// The largest rectangle of bounds that a convex window polygon covers whole, two pixels inside its
+// edges, if larger than the cover found so far.
 void LargestRectangle(const float (*win)[2], int n, const CoverPlanesRecord& planes,
                       const ViewPart& bounds, Cover* cover, long* bestArea) {
   const float margin = 2.0f;
@@ -309,8 +311,10 @@ void LargestRectangle(const float (*win)[2], int n, const CoverPlanesRecord& pla
       lo[c] = std::fmin(lo[c], win[k][c]);
       hi[c] = std::fmax(hi[c], win[k][c]);
     }
-  const float maxWidth = std::fmin(hi[0], float(bounds.x + bounds.width)) - std::fmax(lo[0], float(bounds.x));
-  const float maxHeight = std::fmin(hi[1], float(bounds.y + bounds.height)) - std::fmax(lo[1], float(bounds.y));
+  const float maxWidth =
+      std::fmin(hi[0], float(bounds.x + bounds.width)) - std::fmax(lo[0], float(bounds.x));
+  const float maxHeight =
+      std::fmin(hi[1], float(bounds.y + bounds.height)) - std::fmax(lo[1], float(bounds.y));
   if (!(maxWidth > 32) || !(maxHeight > 16) || maxWidth * maxHeight <= float(*bestArea)) return;
   // Rectangles from the part's bottom up (the dashboard and a mirror's side reach it, and a
   // rectangle there leaves the fewest pieces around it), their tops on a grid of 8 pixels
@@ -325,7 +329,8 @@ void LargestRectangle(const float (*win)[2], int n, const CoverPlanesRecord& pla
     float topL, topR;
     if (!ExtentAt(win, n, float(y1) + margin, &topL, &topR)) continue;
     const int x0 = std::max(bounds.x, int(std::ceil(std::fmax(topL, bottomL) + margin)));
-    const int x1 = std::min(bounds.x + bounds.width, int(std::floor(std::fmin(topR, bottomR) - margin)));
+    const int x1 =
+        std::min(bounds.x + bounds.width, int(std::floor(std::fmin(topR, bottomR) - margin)));
     if (x1 - x0 < 32 || long(x1 - x0) * (y1 - y0) <= *bestArea) continue;
     *bestArea = long(x1 - x0) * (y1 - y0);
     cover->found = true;
@@ -372,7 +377,8 @@ BehindCover::BehindCover(const Cover& cover, const CullRect& cull) {
     const float* p = cover.planes.plane[t];
     planes_.plane[t][0] = p[0] * (cull.x1 - cull.x0) / 2;
     planes_.plane[t][1] = p[1] * (cull.y1 - cull.y0) / 2;
-    planes_.plane[t][2] = p[2] + margin + p[0] * (cull.x0 + cull.x1) / 2 + p[1] * (cull.y0 + cull.y1) / 2;
+    planes_.plane[t][2] =
+        p[2] + margin + p[0] * (cull.x0 + cull.x1) / 2 + p[1] * (cull.y0 + cull.y1) / 2;
   }
   SpaceBeforeCover(planes_, space_);
 }
@@ -403,7 +409,8 @@ void FindCoverOfModel(DisplayListId model, const ViewPart& bounds, Cover* cover)
   glGetFloatv(GL_MODELVIEW_MATRIX, mv);
   // The eye in the model's frame (the modelview is a rigid motion): -R^T t.
   float eye[3];
-  for (int r = 0; r < 3; ++r) eye[r] = -(mv[4 * r] * mv[12] + mv[4 * r + 1] * mv[13] + mv[4 * r + 2] * mv[14]);
+  for (int r = 0; r < 3; ++r)
+    eye[r] = -(mv[4 * r] * mv[12] + mv[4 * r + 1] * mv[13] + mv[4 * r + 2] * mv[14]);
   FindModelCover(*a, m, eye, viewport, bounds, cover);
 }
 
@@ -424,8 +431,10 @@ void CoverProof::List(DisplayListId id) {
 
 void CoverProof::Model(DisplayListId id) {
   const ModelArraysRecord* a = ModelArrays(id);
-  if (a && a->count > 0) Triangles(*a, 0, a->count, nullptr);
-  else List(id);
+  if (a && a->count > 0)
+    Triangles(*a, 0, a->count, nullptr);
+  else
+    List(id);
 }
 
 void CoverProof::RouteTriangles(int first, int last) {

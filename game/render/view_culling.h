@@ -25,7 +25,9 @@ CullRect CullRectOf(const ViewPart& p);
 class CullScope {
  public:
   explicit CullScope(CullRect& cull) : cull_(cull), saved_(cull) {}
-  CullScope(CullRect& cull, const CullRect& narrowed) : cull_(cull), saved_(cull) { cull = narrowed; }
+  CullScope(CullRect& cull, const CullRect& narrowed) : cull_(cull), saved_(cull) {
+    cull = narrowed;
+  }
   ~CullScope() { cull_ = saved_; }
   CullScope(const CullScope&) = delete;
   CullScope& operator=(const CullScope&) = delete;

@@ -29,7 +29,7 @@ int TrevikMain(int argc, char** argv) {
   std::string args, record, replay, dump;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    std::string* option = a == "--record" ? &record
+    std::string* option = a == "--record"   ? &record
                           : a == "--replay" ? &replay
                           : a == "--dump"   ? &dump
                                             : nullptr;

@@ -88,8 +88,7 @@ long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
           SysShowMessage(text.c_str(), "Błąd");
           break;
         }
-        case SysLockTaken:
-          break;
+        case SysLockTaken: break;
       }
       StartGraphics();
       return 0;
@@ -100,13 +99,8 @@ long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
       // Closing from the desktop runs the orderly exit too, so the desktop mode comes back.
       Shutdown();
       return 0;
-    case SYS_MSG_KEYDOWN:
-      KeyState[wParam & 0xFF] = 1;
-      return 0;
-    case SYS_MSG_KEYUP:
-      KeyState[wParam & 0xFF] = 0;
-      return 0;
-    default:
-      return 0;
+    case SYS_MSG_KEYDOWN: KeyState[wParam & 0xFF] = 1; return 0;
+    case SYS_MSG_KEYUP: KeyState[wParam & 0xFF] = 0; return 0;
+    default: return 0;
   }
 }

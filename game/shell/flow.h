@@ -12,8 +12,8 @@ extern std::uint8_t KeyState[256];
 extern std::string WorkingDirectory;
 
 struct FrameTickerRecord {
-  std::uint32_t period = 0;  // performance-counter units per tick (frequency / 50)
-  std::int64_t nextTick = 0; // a tick runs when the counter is strictly greater
+  std::uint32_t period = 0;   // performance-counter units per tick (frequency / 50)
+  std::int64_t nextTick = 0;  // a tick runs when the counter is strictly greater
 };
 extern FrameTickerRecord FrameTicker;
 

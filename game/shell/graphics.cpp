@@ -14,12 +14,10 @@
 
 // Title-menu pictures by their slot in the Menu set.
 const char* const MenuPictureFiles[MenuPictureCount] = {
-    "Dane/Menu/logo.gfx",          "Dane/Menu/tlo.gfx",
-    "Dane/Menu/nowagra_gora.gfx",  "Dane/Menu/nowagra_dol.gfx",
-    "Dane/Menu/autobusy_gora.gfx", "Dane/Menu/autobusy_dol.gfx",
-    "Dane/Menu/ogrze_gora.gfx",    "Dane/Menu/ogrze_dol.gfx",
-    "Dane/Menu/wyjscie_gora.gfx",  "Dane/Menu/wyjscie_dol.gfx",
-    "Dane/Menu/ogrze.gfx",         "Dane/Menu/autobusy.gfx",
+    "Dane/Menu/logo.gfx",        "Dane/Menu/tlo.gfx",           "Dane/Menu/nowagra_gora.gfx",
+    "Dane/Menu/nowagra_dol.gfx", "Dane/Menu/autobusy_gora.gfx", "Dane/Menu/autobusy_dol.gfx",
+    "Dane/Menu/ogrze_gora.gfx",  "Dane/Menu/ogrze_dol.gfx",     "Dane/Menu/wyjscie_gora.gfx",
+    "Dane/Menu/wyjscie_dol.gfx", "Dane/Menu/ogrze.gfx",         "Dane/Menu/autobusy.gfx",
     "Dane/Menu/nowagra.gfx",
 };
 
@@ -52,7 +50,8 @@ void StartGraphics() {
   if (GameFlow.inGame == 1) {
     LoadGameAssets();
   } else {
-    for (int i = 0; i < MenuPictureCount; ++i) LoadTexture(MenuPictureFiles[i], i, TextureSetId::Menu);
+    for (int i = 0; i < MenuPictureCount; ++i)
+      LoadTexture(MenuPictureFiles[i], i, TextureSetId::Menu);
     CompileMenuLists();
   }
   // A missing texture list has asked to end the program: the display must not be switched

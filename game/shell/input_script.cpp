@@ -14,10 +14,11 @@ struct Named {
   int code;
 };
 const Named kNames[] = {
-    {"LEFT", VK_LEFT},       {"UP", VK_UP},         {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},
-    {"ESCAPE", VK_ESCAPE},   {"RETURN", VK_RETURN}, {"SPACE", VK_SPACE},   {"DELETE", VK_DELETE},
-    {"INSERT", VK_INSERT},   {"HOME", VK_HOME},     {"END", VK_END},       {"PRIOR", VK_PRIOR},
-    {"NEXT", VK_NEXT},       {"SCROLL", VK_SCROLL}, {"COMMA", VK_OEM_COMMA},
+    {"LEFT", VK_LEFT},         {"UP", VK_UP},         {"RIGHT", VK_RIGHT},
+    {"DOWN", VK_DOWN},         {"ESCAPE", VK_ESCAPE}, {"RETURN", VK_RETURN},
+    {"SPACE", VK_SPACE},       {"DELETE", VK_DELETE}, {"INSERT", VK_INSERT},
+    {"HOME", VK_HOME},         {"END", VK_END},       {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},         {"SCROLL", VK_SCROLL}, {"COMMA", VK_OEM_COMMA},
     {"PERIOD", VK_OEM_PERIOD},
 };
 
@@ -39,7 +40,8 @@ int SimKeyCode(const std::string& raw) {
                  [](unsigned char c) { return char(std::toupper(c)); });
   for (const Named& n : kNames)
     if (name == n.name) return n.code;
-  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+  if (name.size() == 1 &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
     return name[0];
   if (name.size() >= 2 && name[0] == 'F' && std::isdigit((unsigned char)name[1])) {
     unsigned long n;
@@ -119,9 +121,12 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
       if (w.size() != 3) return fail("expected: TICK KEY down|up");
       e.key = SimKeyCode(w[1]);
       if (e.key < 0) return fail("unknown key '" + w[1] + "'");
-      if (w[2] == "down") e.kind = SimKeyDown;
-      else if (w[2] == "up") e.kind = SimKeyUp;
-      else return fail("expected down or up, not '" + w[2] + "'");
+      if (w[2] == "down")
+        e.kind = SimKeyDown;
+      else if (w[2] == "up")
+        e.kind = SimKeyUp;
+      else
+        return fail("expected down or up, not '" + w[2] + "'");
     }
     events->push_back(e);
   }

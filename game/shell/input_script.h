@@ -31,11 +31,11 @@ enum SimEventKind : int {
 struct SimEvent {
   long tick = 0;
   int kind = 0;
-  int key = 0;               // virtual-key code
+  int key = 0;                 // virtual-key code
   std::uint32_t x = 0, y = 0;  // joystick
   std::uint32_t clockMs = 0;
   std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;  // sound
-  std::vector<int> lengths;  // radio-lengths
+  std::vector<int> lengths;                                                 // radio-lengths
 };
 
 // Virtual-key code of a key name or number; -1 when unknown.

@@ -38,14 +38,19 @@ void LoadGameAssets() {
     ModelMesh* mesh;
     const char* file;
   };
-  const BusMesh busMeshes[] = {
-      {&ModelZew, "ModelZew.trevik"},           {&ModelWew, "ModelWew.trevik"},
-      {&Swiatlostop, "Swiatlostop.trevik"},     {&Swiatlowsteczne, "Swiatlowsteczne.trevik"},
-      {&SwiatlokierL, "SwiatlokierL.trevik"},   {&SwiatlokierP, "SwiatlokierP.trevik"},
-      {&Swiatlodrogowe, "Swiatlodrogowe.trevik"}, {&KoloprzednieL, "KoloprzednieL.trevik"},
-      {&KoloprzednieP, "KoloprzednieP.trevik"}, {&Kolatylnie, "Kolatylnie.trevik"},
-      {&Standrzwi, "Standrzwi.trevik"},         {&DrzwiA, "DrzwiA.trevik"},
-      {&DrzwiB, "DrzwiB.trevik"}};
+  const BusMesh busMeshes[] = {{&ModelZew, "ModelZew.trevik"},
+                               {&ModelWew, "ModelWew.trevik"},
+                               {&Swiatlostop, "Swiatlostop.trevik"},
+                               {&Swiatlowsteczne, "Swiatlowsteczne.trevik"},
+                               {&SwiatlokierL, "SwiatlokierL.trevik"},
+                               {&SwiatlokierP, "SwiatlokierP.trevik"},
+                               {&Swiatlodrogowe, "Swiatlodrogowe.trevik"},
+                               {&KoloprzednieL, "KoloprzednieL.trevik"},
+                               {&KoloprzednieP, "KoloprzednieP.trevik"},
+                               {&Kolatylnie, "Kolatylnie.trevik"},
+                               {&Standrzwi, "Standrzwi.trevik"},
+                               {&DrzwiA, "DrzwiA.trevik"},
+                               {&DrzwiB, "DrzwiB.trevik"}};
   for (const BusMesh& m : busMeshes) LoadGeometryFile(*m.mesh, (bus + m.file).c_str());
   LoadGeometryFile(F125.Model, "Dane/Pojazdy/F125/Model.trevik");
   LoadGeometryFile(Niebo, "Dane/Trasy/Test/Niebo.trevik");

@@ -46,10 +46,9 @@ const int kButtonPictures[5][4] = {
     {PictureNewGame, PictureBuses, PictureAbout, PictureExit},
 };
 
-const DisplayListId kButtonLists[4] = {DisplayListId::MenuNewGameButton,
-                                       DisplayListId::MenuBusesButton,
-                                       DisplayListId::MenuAboutButton,
-                                       DisplayListId::MenuExitButton};
+const DisplayListId kButtonLists[4] = {
+    DisplayListId::MenuNewGameButton, DisplayListId::MenuBusesButton,
+    DisplayListId::MenuAboutButton, DisplayListId::MenuExitButton};
 
 // Rectangles of lists 22-27: left, right, bottom, top in screen coordinates.
 struct MenuRect {
@@ -163,8 +162,7 @@ void DrawButtonsAndPanels() {
   if (MenuState.busesPanelShown)
     DrawPictureShifted(DisplayListId::MenuPanel, PictureBusesPanel, -MenuState.panelOffset, 0.0f);
   if (MenuState.newGamePanelShown)
-    DrawPictureShifted(DisplayListId::MenuPanel, PictureNewGamePanel, -MenuState.panelOffset,
-                       0.0f);
+    DrawPictureShifted(DisplayListId::MenuPanel, PictureNewGamePanel, -MenuState.panelOffset, 0.0f);
 }
 
 }  // namespace

@@ -16,30 +16,30 @@ constexpr int MenuSlideCount = 6;
 enum MenuFadeMode : int { FadeIntro = 0, FadeExit = 1 };
 
 struct MenuStateRecord {
-  int selection = 0;    // highlighted item: 0 new game, 1 buses, 2 about, 3 exit, 4 back
-  int firstItem = 0;    // lowest selectable item: 0 main menu, 4 with a panel open
-  int itemCount = 4;    // one past the highest selectable item: 4 main menu, 5 with a panel
-  std::uint8_t downLatch = 1;   // a key counts once per press; cleared when seen released
+  int selection = 0;           // highlighted item: 0 new game, 1 buses, 2 about, 3 exit, 4 back
+  int firstItem = 0;           // lowest selectable item: 0 main menu, 4 with a panel open
+  int itemCount = 4;           // one past the highest selectable item: 4 main menu, 5 with a panel
+  std::uint8_t downLatch = 1;  // a key counts once per press; cleared when seen released
   std::uint8_t upLatch = 1;
   std::uint8_t enterLatch = 0;
   std::uint8_t actionChosen[MenuActionCount] = {0, 0, 0, 0, 0};  // set by Enter, by MenuAction
-  std::uint8_t busy = 0;        // an action is being animated: Enter is ignored
-  float buttonsOffset = 0.0f;   // rightward shift of the four buttons; 1.495 = in place
-  float backOffset = 0.0f;      // rightward shift of the back button; 1.25 = in place
-  float panelOffset = 0.0f;     // leftward shift of the info panel; 2.0 = centred
+  std::uint8_t busy = 0;                   // an action is being animated: Enter is ignored
+  float buttonsOffset = 0.0f;              // rightward shift of the four buttons; 1.495 = in place
+  float backOffset = 0.0f;                 // rightward shift of the back button; 1.25 = in place
+  float panelOffset = 0.0f;                // leftward shift of the info panel; 2.0 = centred
   std::uint8_t buttonsSlideInPending = 1;  // the buttons still slide in after the intro
   std::uint8_t slideArmed[MenuSlideCount] = {1, 1, 1, 1, 1, 1};  // by MenuSlide
   std::uint8_t aboutPanelShown = 0;
   std::uint8_t busesPanelShown = 0;
   std::uint8_t newGamePanelShown = 0;
-  float fadeLevel = 0.0f;       // brightness of the fade picture, 0 black to 1 full
-  std::uint8_t fadeRising = 1;  // 1 while the fade brightens, 0 while it darkens
-  int fadePicture = 0;          // 0 logo (menu picture 0), 1 background (menu picture 1)
-  std::uint8_t introRunning = 1;       // the intro fade owns the screen
-  std::uint8_t introShown = 1;         // the intro owned the screen when this tick began
-  std::uint8_t gameStartArmed = 1;     // a game may be started from the menu
-  std::uint8_t gameStartRequested = 0; // the new-game panel has arrived: start the game
-  std::uint8_t menuMusicStopped = 1;   // music was stopped for a game; restart on return
+  float fadeLevel = 0.0f;               // brightness of the fade picture, 0 black to 1 full
+  std::uint8_t fadeRising = 1;          // 1 while the fade brightens, 0 while it darkens
+  int fadePicture = 0;                  // 0 logo (menu picture 0), 1 background (menu picture 1)
+  std::uint8_t introRunning = 1;        // the intro fade owns the screen
+  std::uint8_t introShown = 1;          // the intro owned the screen when this tick began
+  std::uint8_t gameStartArmed = 1;      // a game may be started from the menu
+  std::uint8_t gameStartRequested = 0;  // the new-game panel has arrived: start the game
+  std::uint8_t menuMusicStopped = 1;    // music was stopped for a game; restart on return
 };
 extern MenuStateRecord MenuState;
 

@@ -25,8 +25,8 @@ struct RecorderRecord {
   bool clockWritten = false;
   std::uint32_t clockBase = 0;  // the clock a replay computes: base + 20 per tick since
   long clockBaseTick = 0;
-  int sound = -1;               // the three observations as bits; -1 none written yet
-  int lengthCount = -1;         // stations in the last radio-lengths line; -1 none yet
+  int sound = -1;        // the three observations as bits; -1 none written yet
+  int lengthCount = -1;  // stations in the last radio-lengths line; -1 none yet
   int lengths[kRadioStreamCount] = {};
 };
 RecorderRecord gRecorder;
@@ -67,8 +67,8 @@ void WriteChanges(long tick, const TickInputRecord& in) {
     r.clockBase = in.clockMs;
     r.clockBaseTick = tick;
   }
-  const int sound = (in.starterPlaying ? 1 : 0) | (in.starterLoaded ? 2 : 0) |
-                    (in.radioTrackEnded ? 4 : 0);
+  const int sound =
+      (in.starterPlaying ? 1 : 0) | (in.starterLoaded ? 2 : 0) | (in.radioTrackEnded ? 4 : 0);
   if (sound != r.sound) {
     std::fprintf(r.file, "%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1,
                  (sound >> 2) & 1);

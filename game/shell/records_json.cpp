@@ -26,13 +26,20 @@ json Text(const char* s) { return s ? json(s) : json(nullptr); }
 
 json Settings() {
   const GameSettingsRecord& g = GameSettings;
-  return {{"resolution", g.resolution},           {"screenWidth", g.screenWidth},
-          {"screenHeight", g.screenHeight},       {"colorBits", g.colorBits},
-          {"textureQuality", g.textureQuality},   {"routeTextureList", Text(g.routeTextureList)},
-          {"busTextureList", Text(g.busTextureList)}, {"carTextureList", Text(g.carTextureList)},
-          {"textureMinFilter", g.textureMinFilter}, {"soundDriver", g.soundDriver},
-          {"daylight", g.daylight},               {"alphaBlend", g.alphaBlend},
-          {"joystick", g.joystick},               {"folderMp3", g.folderMp3}};
+  return {{"resolution", g.resolution},
+          {"screenWidth", g.screenWidth},
+          {"screenHeight", g.screenHeight},
+          {"colorBits", g.colorBits},
+          {"textureQuality", g.textureQuality},
+          {"routeTextureList", Text(g.routeTextureList)},
+          {"busTextureList", Text(g.busTextureList)},
+          {"carTextureList", Text(g.carTextureList)},
+          {"textureMinFilter", g.textureMinFilter},
+          {"soundDriver", g.soundDriver},
+          {"daylight", g.daylight},
+          {"alphaBlend", g.alphaBlend},
+          {"joystick", g.joystick},
+          {"folderMp3", g.folderMp3}};
 }
 
 json Bus() {
@@ -65,19 +72,24 @@ json Bus() {
 
 json Doors() {
   const DoorStateRecord& d = DoorState;
-  return {{"open1", d.open1},   {"open2", d.open2},   {"open3", d.open3},
-          {"swing1", F(d.swing1)}, {"swing2", F(d.swing2)}, {"swing3", F(d.swing3)},
-          {"slide1", F(d.slide1)}, {"slide2", F(d.slide2)}, {"slide3", F(d.slide3)},
+  return {{"open1", d.open1},       {"open2", d.open2},       {"open3", d.open3},
+          {"swing1", F(d.swing1)},  {"swing2", F(d.swing2)},  {"swing3", F(d.swing3)},
+          {"slide1", F(d.slide1)},  {"slide2", F(d.slide2)},  {"slide3", F(d.slide3)},
           {"text1", Text(d.text1)}, {"text2", Text(d.text2)}, {"text3", Text(d.text3)}};
 }
 
 json LampsJson() {
   const LampsRecord& l = Lamps;
-  return {{"rightIndicatorOn", l.rightIndicatorOn}, {"leftIndicatorOn", l.leftIndicatorOn},
-          {"rightIndicatorLit", l.rightIndicatorLit}, {"leftIndicatorLit", l.leftIndicatorLit},
-          {"lastBlinkSecond", l.lastBlinkSecond},   {"highBeam", l.highBeam},
-          {"cabin", l.cabin},                       {"brake", l.brake},
-          {"reverse", l.reverse},                   {"hornArmed", l.hornArmed},
+  return {{"rightIndicatorOn", l.rightIndicatorOn},
+          {"leftIndicatorOn", l.leftIndicatorOn},
+          {"rightIndicatorLit", l.rightIndicatorLit},
+          {"leftIndicatorLit", l.leftIndicatorLit},
+          {"lastBlinkSecond", l.lastBlinkSecond},
+          {"highBeam", l.highBeam},
+          {"cabin", l.cabin},
+          {"brake", l.brake},
+          {"reverse", l.reverse},
+          {"hornArmed", l.hornArmed},
           {"signalArmed", l.signalArmed}};
 }
 
@@ -140,18 +152,20 @@ json RecordsJson(bool parameters, bool menu) {
                        {"seconds", F(MissionClock.seconds)}};
   j["TickCounter"] = TickCounter;
   j["FramesPerSecond"] = FramesPerSecond;
-  j["StopGuide"] = {{"nextStop", StopGuide.nextStop}, {"dx", F(StopGuide.dx)},
+  j["StopGuide"] = {{"nextStop", StopGuide.nextStop},  {"dx", F(StopGuide.dx)},
                     {"dz", F(StopGuide.dz)},           {"distance", F(StopGuide.distance)},
                     {"bearing", F(StopGuide.bearing)}, {"atStop", StopGuide.atStop}};
   const StopServiceRecord& s = StopService;
-  j["StopService"] = {{"doorsOpened", s.doorsOpened},   {"exchanging", s.exchanging},
+  j["StopService"] = {{"doorsOpened", s.doorsOpened},     {"exchanging", s.exchanging},
                       {"alightAllowed", s.alightAllowed}, {"alightTurn", s.alightTurn},
-                      {"boardTurn", s.boardTurn},       {"rocking", s.rocking},
-                      {"rockCycles", s.rockCycles},     {"rockCyclesTarget", s.rockCyclesTarget},
-                      {"rockTick", s.rockTick},         {"rockDown", s.rockDown},
+                      {"boardTurn", s.boardTurn},         {"rocking", s.rocking},
+                      {"rockCycles", s.rockCycles},       {"rockCyclesTarget", s.rockCyclesTarget},
+                      {"rockTick", s.rockTick},           {"rockDown", s.rockDown},
                       {"rockKeepGoing", s.rockKeepGoing}, {"rockCycleDone", s.rockCycleDone}};
-  j["Passengers"] = {{"onBoard", F(Passengers.onBoard)},   {"alighted", F(Passengers.alighted)},
-                     {"boarded", F(Passengers.boarded)},   {"toAlight", F(Passengers.toAlight)},
+  j["Passengers"] = {{"onBoard", F(Passengers.onBoard)},
+                     {"alighted", F(Passengers.alighted)},
+                     {"boarded", F(Passengers.boarded)},
+                     {"toAlight", F(Passengers.toAlight)},
                      {"toBoard", F(Passengers.toBoard)}};
   j["RunFinished"] = RunFinished;
   j["PenaltyPoints"] = F(PenaltyPoints);
@@ -182,13 +196,17 @@ json RecordsJson(bool parameters, bool menu) {
                           {"door3LeafAZ", F(p.door3LeafAZ)},
                           {"door3LeafBZ", F(p.door3LeafBZ)}};
     const MissionParametersRecord& m = MissionParameters;
-    j["MissionParameters"] = {{"startX", F(m.startX)},           {"startZ", F(m.startZ)},
-                              {"startHeading", F(m.startHeading)}, {"startFuel", F(m.startFuel)},
-                              {"startHour", F(m.startHour)},     {"startMinute", F(m.startMinute)},
+    j["MissionParameters"] = {{"startX", F(m.startX)},
+                              {"startZ", F(m.startZ)},
+                              {"startHeading", F(m.startHeading)},
+                              {"startFuel", F(m.startFuel)},
+                              {"startHour", F(m.startHour)},
+                              {"startMinute", F(m.startMinute)},
                               {"fuelStationX", F(m.fuelStationX)},
                               {"fuelStationZ", F(m.fuelStationZ)}};
     json xs = json::array(), zs = json::array();
-    int n = StopList.count < 0 ? 0 : (StopList.count > StopCapacity ? StopCapacity : StopList.count);
+    int n =
+        StopList.count < 0 ? 0 : (StopList.count > StopCapacity ? StopCapacity : StopList.count);
     for (int i = 0; i < n; ++i) {
       xs.push_back(F(StopList.x[i]));
       zs.push_back(F(StopList.z[i]));

@@ -18,11 +18,11 @@ struct ScriptPlayerRecord {
   std::size_t next = 0;          // the first event not yet reached
   std::uint8_t keys[256] = {};   // key levels the script has set
   std::uint8_t joystickConnected = 0;
-  std::uint32_t joystickX = 0, joystickY = 0;  // the last position; kept through "joy none"
+  std::uint32_t joystickX = 0, joystickY = 0;     // the last position; kept through "joy none"
   std::uint32_t clockBase = kScriptClockStartMs;  // the clock at clockBaseTick, +20 per tick
   long clockBaseTick = 0;
-  std::uint32_t clockMs = kScriptClockStartMs;    // the last tick played's; the start before
-  bool soundReplayed = false;    // a sound line came: its observations replace the layer's
+  std::uint32_t clockMs = kScriptClockStartMs;  // the last tick played's; the start before
+  bool soundReplayed = false;  // a sound line came: its observations replace the layer's
   std::uint8_t starterPlaying = 0, starterLoaded = 0, radioTrackEnded = 0;
 };
 extern ScriptPlayerRecord ScriptPlayer;

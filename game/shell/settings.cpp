@@ -67,8 +67,10 @@ void ReadSettingsFrom(const std::string& path) {
     g.carTextureList = "Dane/Pojazdy/F125/TeksturyN.tex";
   }
 
-  if (clouds == kCloudsSmall) g.daylight = 1;
-  else if (clouds == kCloudsLarge) g.daylight = 0;
+  if (clouds == kCloudsSmall)
+    g.daylight = 1;
+  else if (clouds == kCloudsLarge)
+    g.daylight = 0;
 
   // Out-of-range extras fall back to their defaults rather than to something unplanned.
   const char* extras = kExtrasSection;
@@ -77,6 +79,8 @@ void ReadSettingsFrom(const std::string& path) {
   g.deadZonePercent = SettingsGetInt(file, extras, kKeyDeadZone, 8);
   if (g.deadZonePercent < 0 || g.deadZonePercent > 90) g.deadZonePercent = 8;
 
-  if (mipmaping == kMipmapsOn) g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
-  else if (mipmaping == kMipmapsOff) g.textureMinFilter = GL_LINEAR;
+  if (mipmaping == kMipmapsOn)
+    g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
+  else if (mipmaping == kMipmapsOff)
+    g.textureMinFilter = GL_LINEAR;
 }

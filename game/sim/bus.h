@@ -4,30 +4,30 @@
 #include <cstdint>
 
 struct BusStateRecord {
-  float posX = 0;            // world x
-  float posZ = 0;            // negated world z: the bus stands at (posX, 0, -posZ)
-  float heading = 0;         // degrees, never wrapped
-  float velocity = 0;        // world units per tick along the heading, positive forwards
-  float speed = 0;           // |velocity|, refreshed once per tick
-  float steering = 0;        // heading change per driving phase, degrees
-  float steeringLimit = 0;   // keyboard steering limit, min(10 |velocity|, 0.4)
-  int steeringKeyHeld = 0;   // 1 while a steering arrow is held (centring waits)
-  int pedalDown = 0;         // 1 while throttle or brake acts; the bus coasts only at 0
-  int driveDirection = 0;    // 1 after forward throttle, 0 after reverse throttle
-  int gear = 1;              // 0 forward, 1 neutral, 2 reverse
+  float posX = 0;           // world x
+  float posZ = 0;           // negated world z: the bus stands at (posX, 0, -posZ)
+  float heading = 0;        // degrees, never wrapped
+  float velocity = 0;       // world units per tick along the heading, positive forwards
+  float speed = 0;          // |velocity|, refreshed once per tick
+  float steering = 0;       // heading change per driving phase, degrees
+  float steeringLimit = 0;  // keyboard steering limit, min(10 |velocity|, 0.4)
+  int steeringKeyHeld = 0;  // 1 while a steering arrow is held (centring waits)
+  int pedalDown = 0;        // 1 while throttle or brake acts; the bus coasts only at 0
+  int driveDirection = 0;   // 1 after forward throttle, 0 after reverse throttle
+  int gear = 1;             // 0 forward, 1 neutral, 2 reverse
   const char* gearText = "luz";
-  int gearAfterStop = 0;     // gear restored when a halt ends
-  int engineFrequency = 0;   // Hz for the engine pitch cues; 4000 at idle
+  int gearAfterStop = 0;    // gear restored when a halt ends
+  int engineFrequency = 0;  // Hz for the engine pitch cues; 4000 at idle
   std::uint8_t engineOff = 1;
   std::uint8_t ignitionKeyReady = 1;  // S released since the last engine action
   std::uint8_t throttleLocked = 1;
   std::uint8_t startSoundArmed = 1;
   std::uint8_t starting = 1;
-  int startTicks = 0;                 // ticks S was held while starting
-  std::uint8_t loadSoundArmed = 0;    // throttle may start the engine-under-load loop
-  float pitch = 0;           // front-rear body sway
-  float roll = 0;            // left-right body sway (drawn as 17 x roll degrees)
-  float fuel = 0;            // litres
+  int startTicks = 0;               // ticks S was held while starting
+  std::uint8_t loadSoundArmed = 0;  // throttle may start the engine-under-load loop
+  float pitch = 0;                  // front-rear body sway
+  float roll = 0;                   // left-right body sway (drawn as 17 x roll degrees)
+  float fuel = 0;                   // litres
 };
 extern BusStateRecord BusState;
 

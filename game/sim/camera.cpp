@@ -13,12 +13,8 @@ struct CameraPreset {
 
 // F1 cab, F2 behind, F3 bumper, F4 roof, F5 ahead looking back, F6 driver's side.
 constexpr CameraPreset kPresets[6] = {
-    {5, 1.6f, -40, -0.75f, 1},
-    {-14, 4, -100, 0, 0},
-    {7, 0.5f, -100, 0, 1},
-    {0, 4, -100, 0, 0},
-    {20, 3, 100, 0, 0},
-    {0, 1.7f, -50, -0.9f, 0},
+    {5, 1.6f, -40, -0.75f, 1}, {-14, 4, -100, 0, 0}, {7, 0.5f, -100, 0, 1},
+    {0, 4, -100, 0, 0},        {20, 3, 100, 0, 0},   {0, 1.7f, -50, -0.9f, 0},
 };
 
 }  // namespace

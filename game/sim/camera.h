@@ -8,8 +8,8 @@ struct CameraRecord {
   float eyeY = 0;
   float targetX = 0;
   float targetZ = 0;
-  float offsetZ = 0;               // translation along z after the look-at
-  std::uint8_t beamsOnTop = 1;     // high-beam lamps drawn without depth test
+  float offsetZ = 0;            // translation along z after the look-at
+  std::uint8_t beamsOnTop = 1;  // high-beam lamps drawn without depth test
 };
 extern CameraRecord Camera;
 
@@ -20,12 +20,12 @@ extern std::int32_t RenderPassCount;
 void SelectCameraPreset(int preset);
 
 enum CameraNudge : int {
-  NudgeEyeLeft = 0,      // keypad 7: eye x -0.1
-  NudgeEyeRight,         // keypad 9: eye x +0.1
-  NudgeTargetLeft,       // keypad 1: target x -1.0
-  NudgeTargetRight,      // keypad 3: target x +1.0
-  NudgeOffsetForward,    // keypad 8: offsetZ +0.1
-  NudgeOffsetBack,       // keypad 2: offsetZ -0.1
+  NudgeEyeLeft = 0,    // keypad 7: eye x -0.1
+  NudgeEyeRight,       // keypad 9: eye x +0.1
+  NudgeTargetLeft,     // keypad 1: target x -1.0
+  NudgeTargetRight,    // keypad 3: target x +1.0
+  NudgeOffsetForward,  // keypad 8: offsetZ +0.1
+  NudgeOffsetBack,     // keypad 2: offsetZ -0.1
 };
 // Keypad nudges (simulation step), one fixed step per call.
 void NudgeCamera(CameraNudge nudge);

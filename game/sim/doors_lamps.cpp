@@ -118,7 +118,8 @@ void LampsStep() {
     Lamps.leftIndicatorOn = 0;
   }
   if (rightWasOn == 0) Lamps.rightIndicatorLit = 0;
-  if (KeyPressed(VK_OEM_PERIOD, KeyLatches.fullStop)) Lamps.rightIndicatorOn = !Lamps.rightIndicatorOn;
+  if (KeyPressed(VK_OEM_PERIOD, KeyLatches.fullStop))
+    Lamps.rightIndicatorOn = !Lamps.rightIndicatorOn;
 
   // Left indicator, the mirror image.
   const std::uint8_t leftWasOn = Lamps.leftIndicatorOn;

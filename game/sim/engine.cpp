@@ -31,8 +31,7 @@ void FuelStationStep() {
   double dx = b.posX - MissionParameters.fuelStationX;
   double dz = b.posZ + MissionParameters.fuelStationZ;
   float distance = float(std::sqrt(dx * dx + dz * dz));
-  if (distance < 10 && b.engineOff == 1 && b.velocity == 0 &&
-      b.fuel < BusParameters.tankCapacity)
+  if (distance < 10 && b.engineOff == 1 && b.velocity == 0 && b.fuel < BusParameters.tankCapacity)
     b.fuel = b.fuel + 0.03;
 }
 

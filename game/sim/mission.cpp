@@ -29,15 +29,33 @@ bool AnyDoorOpen() { return DoorState.open1 || DoorState.open2 || DoorState.open
 
 // Each open door moves its share: door 1 is narrow (0.01 a tick), doors 2 and 3 wide (0.02).
 void MoveShares(float& from, float& to) {
-  if (DoorState.open1) { from -= 0.01; to += 0.01; }
-  if (DoorState.open2) { from -= 0.02; to += 0.02; }
-  if (DoorState.open3) { from -= 0.02; to += 0.02; }
+  if (DoorState.open1) {
+    from -= 0.01;
+    to += 0.01;
+  }
+  if (DoorState.open2) {
+    from -= 0.02;
+    to += 0.02;
+  }
+  if (DoorState.open3) {
+    from -= 0.02;
+    to += 0.02;
+  }
 }
 
 void MoveSharesIn(float& a, float& b) {
-  if (DoorState.open1) { a += 0.01; b += 0.01; }
-  if (DoorState.open2) { a += 0.02; b += 0.02; }
-  if (DoorState.open3) { a += 0.02; b += 0.02; }
+  if (DoorState.open1) {
+    a += 0.01;
+    b += 0.01;
+  }
+  if (DoorState.open2) {
+    a += 0.02;
+    b += 0.02;
+  }
+  if (DoorState.open3) {
+    a += 0.02;
+    b += 0.02;
+  }
 }
 
 }  // namespace
@@ -77,7 +95,8 @@ void StopGuideStep() {
     const double a = std::atan(static_cast<double>(StopGuide.dx / StopGuide.dz)) * 57.29578;
     StopGuide.bearing = StopGuide.dz < 0 ? -a : 180 - a;
   }
-  StopGuide.distance = std::sqrt(static_cast<double>(StopGuide.dx * StopGuide.dx + StopGuide.dz * StopGuide.dz));
+  StopGuide.distance =
+      std::sqrt(static_cast<double>(StopGuide.dx * StopGuide.dx + StopGuide.dz * StopGuide.dz));
   StopGuide.atStop = StopGuide.distance < 5 ? 1 : 0;
 }
 

@@ -18,25 +18,25 @@ extern int FramesPerSecond;
 extern int MissionClockTimer;
 
 struct StopGuideRecord {
-  int nextStop = 0;        // index of the stop to serve next
-  float dx = 0.0f;         // BusState.posX - stop x
-  float dz = 0.0f;         // BusState.posZ + stop z (posZ is the negated world z)
+  int nextStop = 0;  // index of the stop to serve next
+  float dx = 0.0f;   // BusState.posX - stop x
+  float dz = 0.0f;   // BusState.posZ + stop z (posZ is the negated world z)
   float distance = 0.0f;
-  float bearing = 0.0f;    // degrees, for the HUD arrow
-  std::uint8_t atStop = 0; // 1 while distance < 5
+  float bearing = 0.0f;     // degrees, for the HUD arrow
+  std::uint8_t atStop = 0;  // 1 while distance < 5
 };
 extern StopGuideRecord StopGuide;
 
 struct StopServiceRecord {
-  std::uint8_t doorsOpened = 0;    // a halt is in progress
-  std::uint8_t exchanging = 0;     // passengers are moving right now
+  std::uint8_t doorsOpened = 0;  // a halt is in progress
+  std::uint8_t exchanging = 0;   // passengers are moving right now
   std::uint8_t alightAllowed = 1;
   std::uint8_t alightTurn = 1;
   std::uint8_t boardTurn = 0;
   std::uint8_t rocking = 0;
   int rockCycles = 0;
-  int rockCyclesTarget = 0;        // drawn by the forward throttle
-  int rockTick = 1;                // tick within the 104-tick cycle
+  int rockCyclesTarget = 0;  // drawn by the forward throttle
+  int rockTick = 1;          // tick within the 104-tick cycle
   std::uint8_t rockDown = 1;
   std::uint8_t rockKeepGoing = 1;
   std::uint8_t rockCycleDone = 1;

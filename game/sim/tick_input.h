@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct TickInputRecord {
-  std::uint8_t keys[256] = {};       // key levels by virtual-key code: 1 while held
+  std::uint8_t keys[256] = {};         // key levels by virtual-key code: 1 while held
   std::uint8_t joystickConnected = 0;  // a joystick or controller was read this tick
-  std::uint32_t joystickX = 0;       // its position, 0..65535, centre 32768; kept when none
+  std::uint32_t joystickX = 0;         // its position, 0..65535, centre 32768; kept when none
   std::uint32_t joystickY = 0;
   std::uint32_t clockMs = 0;         // the system's millisecond count at this tick
   std::uint8_t starterPlaying = 0;   // the starter's channel still sounds
@@ -27,14 +27,14 @@ struct KeyLatchesRecord {
   std::uint8_t p = 0;
   std::uint8_t r = 0;
   std::uint8_t h = 0;
-  std::uint8_t comma = 0;       // left indicator
-  std::uint8_t fullStop = 0;    // right indicator
-  std::uint8_t c = 0;           // high beams
-  std::uint8_t x = 0;           // cab light
-  std::uint8_t l = 0;           // mirrors
-  std::uint8_t radio1 = 1;      // previous station
-  std::uint8_t radio2 = 1;      // current station from its start
-  std::uint8_t radio4 = 1;      // next station
+  std::uint8_t comma = 0;     // left indicator
+  std::uint8_t fullStop = 0;  // right indicator
+  std::uint8_t c = 0;         // high beams
+  std::uint8_t x = 0;         // cab light
+  std::uint8_t l = 0;         // mirrors
+  std::uint8_t radio1 = 1;    // previous station
+  std::uint8_t radio2 = 1;    // current station from its start
+  std::uint8_t radio4 = 1;    // next station
 };
 extern KeyLatchesRecord KeyLatches;  // back to program start with ResetControls
 

@@ -97,10 +97,27 @@ void TrafficLightsStep() {
   t.lastSecond = second;
   t.phaseSeconds += 1;
   switch (t.phaseSeconds) {
-    case 20: t.yellow = 1; t.redA = 1; t.greenA = 0; break;
-    case 23: t.yellow = 0; t.redA = 0; t.greenA = 1; break;
-    case 43: t.yellow = 1; t.redA = 0; t.greenA = 0; break;
-    case 46: t.yellow = 0; t.redA = 1; t.greenA = 0; t.phaseSeconds = 0; break;
+    case 20:
+      t.yellow = 1;
+      t.redA = 1;
+      t.greenA = 0;
+      break;
+    case 23:
+      t.yellow = 0;
+      t.redA = 0;
+      t.greenA = 1;
+      break;
+    case 43:
+      t.yellow = 1;
+      t.redA = 0;
+      t.greenA = 0;
+      break;
+    case 46:
+      t.yellow = 0;
+      t.redA = 1;
+      t.greenA = 0;
+      t.phaseSeconds = 0;
+      break;
     default: break;
   }
 }

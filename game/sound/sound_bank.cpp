@@ -57,7 +57,8 @@ void InitSound() {
   SoundSetBufferSize(50);
   if (!SoundInit(44100, 32))
     SysShowMessage("Inicjalizacja dźwięku zakończyła się niepowodzeniem!", "Błąd");
-  for (int i = 0; i < kSoundBankSlots; ++i) SoundBank[i] = SoundSampleLoad(kSlotFiles[i].file, kSlotFiles[i].mode);
+  for (int i = 0; i < kSoundBankSlots; ++i)
+    SoundBank[i] = SoundSampleLoad(kSlotFiles[i].file, kSlotFiles[i].mode);
   RadioStreams[kMenuMusicStream] = SoundStreamOpen(kMenuMusicFile, SoundPlayLooped);
 }
 
@@ -73,15 +74,9 @@ void ReleaseSound() {
 
 void PlaySoundCue(int frequency, int cue) {
   switch (cue) {
-    case EnginePitch:
-      SoundSetFrequency(ChannelEngine, frequency);
-      return;
-    case LoadPitch:
-      SoundSetFrequency(ChannelEngineLoad, frequency);
-      return;
-    case EngineRunning:
-      SoundPlaySound(ChannelEngine, SoundBank[kEngineRunningSlot]);
-      return;
+    case EnginePitch: SoundSetFrequency(ChannelEngine, frequency); return;
+    case LoadPitch: SoundSetFrequency(ChannelEngineLoad, frequency); return;
+    case EngineRunning: SoundPlaySound(ChannelEngine, SoundBank[kEngineRunningSlot]); return;
     default:
       // Cues 1..12 play slot n on channel n.
       if (cue >= Door1Open && cue <= AirBrake) SoundPlaySound(cue, SoundBank[cue]);

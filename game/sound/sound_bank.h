@@ -26,7 +26,7 @@ enum SoundCue : int {
 
 // Channel map. Cue n (1..12) plays slot n on channel n.
 enum SoundChannel : int {
-  ChannelEngine = 0,       // running engine (slot 0)
+  ChannelEngine = 0,  // running engine (slot 0)
   ChannelHorn = 3,
   ChannelStarter = 4,
   ChannelSignal = 7,

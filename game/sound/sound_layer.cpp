@@ -469,12 +469,18 @@ bool OpenOutput(int mixRate) {
       alcCloseDevice(device);
       return false;
     }
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, mixRate,
-                            ALC_MONO_SOURCES, kSoundChannels,
-                            ALC_STEREO_SOURCES, kSoundChannels,
-                            ALC_HRTF_SOFT, ALC_FALSE,
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            mixRate,
+                            ALC_MONO_SOURCES,
+                            kSoundChannels,
+                            ALC_STEREO_SOURCES,
+                            kSoundChannels,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
                             0};
     return AdoptDevice(device, attrs);
   }
@@ -490,10 +496,14 @@ bool OpenOutput(int mixRate) {
   }
   int refresh = gLayer.bufferMs > 0 ? 1000 / gLayer.bufferMs : 20;
   if (refresh < 1) refresh = 1;
-  const ALCint attrs[] = {ALC_FREQUENCY, mixRate,
-                          ALC_REFRESH, refresh,
-                          ALC_MONO_SOURCES, kSoundChannels,
-                          ALC_STEREO_SOURCES, kSoundChannels,
+  const ALCint attrs[] = {ALC_FREQUENCY,
+                          mixRate,
+                          ALC_REFRESH,
+                          refresh,
+                          ALC_MONO_SOURCES,
+                          kSoundChannels,
+                          ALC_STEREO_SOURCES,
+                          kSoundChannels,
                           0};
   return AdoptDevice(device, attrs);
 }
@@ -542,8 +552,13 @@ float SoundGetVersion() {
   // Not open yet: ask a throw-away loopback context, which needs no hardware.
   ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!device) return 0.0f;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                          ALC_FLOAT_SOFT, ALC_FREQUENCY, kSoundMixRate, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          kSoundMixRate,
+                          0};
   float version = 0.0f;
   ALCcontext* previous = alcGetCurrentContext();
   ALCcontext* context = alcCreateContext(device, attrs);
@@ -565,9 +580,7 @@ void SoundSetOutput(SoundOutputKind output) {
   gLayer.outputChosen = true;
 }
 
-SoundOutputKind SoundGetOutput() {
-  return gLayer.outputChosen ? gLayer.output : DefaultOutput();
-}
+SoundOutputKind SoundGetOutput() { return gLayer.outputChosen ? gLayer.output : DefaultOutput(); }
 
 void SoundSetDriver(int driver) {
   if (!gLayer.open) gLayer.driver = driver;
@@ -736,7 +749,8 @@ void SoundSampleFree(SoundSampleHandle sample) {
   SampleRecord* s = FindSample(sample, &index);
   if (!s) return;
   for (int c = 0; c < gLayer.channelCount; ++c)
-    if (gLayer.channels[c].use == ChannelSample && gLayer.channels[c].index == index) ClearChannel(c);
+    if (gLayer.channels[c].use == ChannelSample && gLayer.channels[c].index == index)
+      ClearChannel(c);
   alDeleteBuffers(1, &s->buffer);
   s->buffer = 0;
   s->used = false;

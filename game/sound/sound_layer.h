@@ -26,10 +26,10 @@ enum SoundOutputKind : int {
   SoundOutputNone = 2,      // no output at all: SoundInit fails (tests of the silent game)
 };
 
-constexpr int kSoundChannels = 32;      // channels 0..31
-constexpr int kSoundMaxSamples = 256;   // samples loaded at once
-constexpr int kSoundMaxStreams = 256;   // streams open at once
-constexpr int kSoundMixRate = 44100;    // loopback render rate, frames per second
+constexpr int kSoundChannels = 32;     // channels 0..31
+constexpr int kSoundMaxSamples = 256;  // samples loaded at once
+constexpr int kSoundMaxStreams = 256;  // streams open at once
+constexpr int kSoundMixRate = 44100;   // loopback render rate, frames per second
 
 // ---- set-up ------------------------------------------------------------------------------
 

@@ -38,9 +38,7 @@ class AssetTest : public ::testing::Test {
   }
   void TearDown() override {
     SysSetMessageHook(nullptr);
-    if (!oldDir_.empty()) {
-      ASSERT_EQ(chdir(oldDir_.c_str()), 0);
-    }
+    if (!oldDir_.empty()) { ASSERT_EQ(chdir(oldDir_.c_str()), 0); }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -60,7 +58,8 @@ class AssetTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   // A 24-bit BMP with file and info headers; `rgb` holds R,G,B rows, bottom row first.
-  std::string WriteBmp24(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgb) {
+  std::string WriteBmp24(const std::string& name, int w, int h,
+                         const std::vector<std::uint8_t>& rgb) {
     const int stride = (w * 3 + 3) / 4 * 4;
     std::string b(54 + std::size_t(stride) * h, '\0');
     auto put = [&](std::size_t at, std::uint32_t v, int n) {

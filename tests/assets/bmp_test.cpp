@@ -94,8 +94,10 @@ class BmpTest : public AssetTest {
   std::string Source() {
     const std::string src = Path("src.png");
     if (!std::filesystem::exists(src)) {
-      Convert("-size 100x60 gradient:red-blue -fill 'rgb(0,200,40)' -draw 'rectangle 10,10 40,30' "
-              "-fill black -draw 'rectangle 60,40 70,50' " + src);
+      Convert(
+          "-size 100x60 gradient:red-blue -fill 'rgb(0,200,40)' -draw 'rectangle 10,10 40,30' "
+          "-fill black -draw 'rectangle 60,40 70,50' " +
+          src);
     }
     return src;
   }
@@ -137,9 +139,7 @@ TEST_F(BmpTest, MatchesImageMagickForEveryHeaderDepthAndCompression) {
     const bool core = std::string(c.coder) == "BMP2";
     EXPECT_EQ(Get32(file, 14), core ? 12u : 40u);
     EXPECT_EQ(file[core ? 24 : 28], c.bits);
-    if (!core) {
-      EXPECT_EQ(Get32(file, 30), static_cast<std::uint32_t>(c.compression));
-    }
+    if (!core) { EXPECT_EQ(Get32(file, 30), static_cast<std::uint32_t>(c.compression)); }
 
     RgbImage img;
     ASSERT_TRUE(ReadBmpImage(bmp.c_str(), &img));
@@ -157,8 +157,8 @@ TEST_F(BmpTest, MatchesImageMagickForEveryHeaderDepthAndCompression) {
 
 TEST_F(BmpTest, TopDownRowsComeOutBottomRowFirst) {
   // 2 x 2, 24-bit: bottom row red, green; top row blue, white (stored top row first).
-  const Bytes topFirst = {255, 0, 0, 255, 255, 255, 0, 0,   // blue, white, padding
-                          0, 0, 255, 0, 255, 0, 0, 0};       // red, green, padding
+  const Bytes topFirst = {255, 0, 0,   255, 255, 255, 0, 0,   // blue, white, padding
+                          0,   0, 255, 0,   255, 0,   0, 0};  // red, green, padding
   RgbImage img = Decode(InfoBmp(2, -2, 24, 0, {}, topFirst));
   const Bytes expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
   EXPECT_TRUE(img.pixels == expected);
@@ -196,13 +196,13 @@ TEST_F(BmpTest, Rle4RunsAbsoluteRunsDeltaAndEnd) {
   // Palette: 0 black, 1 red, 2 green, 3 blue. 5 x 3 picture.
   const Bytes palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
   const Bytes rle = {
-      5, 0x12,           // row 0: 1 2 1 2 1
-      0, 0,              // end of line
-      0, 3, 0x32, 0x10,  // row 1: absolute 3 2 1, padded to 16 bits
-      0, 2, 1, 1,        // delta: right 1, up 1 -> row 2, x 4
-      1, 0x30,           // row 2, x 4: 3
-      0, 1,              // end of bitmap
-      9, 0x11,           // never read
+      5, 0x12,              // row 0: 1 2 1 2 1
+      0, 0,                 // end of line
+      0, 3,    0x32, 0x10,  // row 1: absolute 3 2 1, padded to 16 bits
+      0, 2,    1,    1,     // delta: right 1, up 1 -> row 2, x 4
+      1, 0x30,              // row 2, x 4: 3
+      0, 1,                 // end of bitmap
+      9, 0x11,              // never read
   };
   RgbImage img = Decode(InfoBmp(5, 3, 4, 2, palette, rle));
   ASSERT_EQ(img.pixels.size(), 45u);

@@ -55,10 +55,14 @@ TEST_F(GeometryTest, ReadingRules) {
   const GeometryCase cases[] = {
       {"free line then records", "2\nfree line\n" + r1 + "\n" + r2 + "\n", 2, {1, 2}},
       {"count 0 reads nothing", "0\n" + r1 + "\n", 0, {-1}},
-      {"no free line loses the first record", "3\n" + r1 + "\n" + r2 + "\n" + r3 + "\n", 3,
+      {"no free line loses the first record",
+       "3\n" + r1 + "\n" + r2 + "\n" + r3 + "\n",
+       3,
        {2, 3, -1}},
       {"split record, trailing text ignored",
-       "2\nfree\n" + splitR1 + " trailing words 99 98\n" + r2 + "\n", 2, {1, 2}},
+       "2\nfree\n" + splitR1 + " trailing words 99 98\n" + r2 + "\n",
+       2,
+       {1, 2}},
       {"index 1.0 reads as 1", "2\nx\n" + r1WithFraction + "\n" + r2 + "\n", 2, {1, 2}},
       {"blank lines before the free line", "1\n\n\n   free words\n" + r1 + "\n", 1, {1}},
       {"negative count reads as 0", "-4\nx\n" + r1 + "\n", 0, {-1}},
@@ -75,8 +79,10 @@ TEST_F(GeometryTest, ReadingRules) {
     std::fclose(f);
     EXPECT_EQ(mesh->triangleCount, c.count);
     for (std::size_t i = 0; i < c.records.size(); ++i) {
-      if (c.records[i] < 0) ExpectUntouched(*mesh, static_cast<int>(i));
-      else ExpectTriangle(*mesh, static_cast<int>(i), c.records[i]);
+      if (c.records[i] < 0)
+        ExpectUntouched(*mesh, static_cast<int>(i));
+      else
+        ExpectTriangle(*mesh, static_cast<int>(i), c.records[i]);
     }
   }
 }
@@ -84,7 +90,8 @@ TEST_F(GeometryTest, ReadingRules) {
 TEST_F(GeometryTest, BrokenRecordKeepsWhatWasReadBefore) {
   auto mesh = MarkedMesh();
   std::string broken = Record(1).substr(0, Record(1).find(' ', 10)) + " oops 5 6";
-  std::FILE* f = std::fopen(Write("b.trevik", "2\nx\n" + broken + "\n" + Record(2) + "\n").c_str(), "r");
+  std::FILE* f =
+      std::fopen(Write("b.trevik", "2\nx\n" + broken + "\n" + Record(2) + "\n").c_str(), "r");
   ReadGeometryStream(*mesh, f);
   std::fclose(f);
   EXPECT_FLOAT_EQ(mesh->vertices[0], 101);

@@ -84,8 +84,8 @@ TEST_F(GlAssetTest, PureBlackIsCutOutAndNothingElse) {
   std::vector<std::uint8_t> t = Texels(TextureName(TextureSetId::Route, 0), &w, &h);
   ASSERT_EQ(w, 4);
   ASSERT_EQ(h, 1);
-  const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 0, 0, 1, 255, 1, 0, 0, 255,
-                                              200, 100, 50, 255};
+  const std::vector<std::uint8_t> expected = {0, 0, 0, 0,   0,   0,   1,  255,
+                                              1, 0, 0, 255, 200, 100, 50, 255};
   EXPECT_EQ(t, expected);
   GLint env = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
@@ -159,17 +159,26 @@ TEST_F(GlAssetTest, TextureListSlotsAndFailures) {
     const char* name;
     std::string list;
     TextureSetId set;
-    std::vector<bool> loaded;  // per slot
+    std::vector<bool> loaded;           // per slot
     std::vector<std::string> messages;  // captions
   };
   const Case cases[] = {
-      {"missing bitmap in slot 3", "5\nt0.gfx\nt1.gfx\nt2.gfx\nt3.gfx\nt4.gfx\n", TextureSetId::Guide,
-       {true, true, true, false, true}, {"Error"}},
+      {"missing bitmap in slot 3",
+       "5\nt0.gfx\nt1.gfx\nt2.gfx\nt3.gfx\nt4.gfx\n",
+       TextureSetId::Guide,
+       {true, true, true, false, true},
+       {"Error"}},
       {"empty list", "0\n", TextureSetId::Timetable, {false, false}, {}},
-      {"name too long", "2\n" + longName + "\nt1.gfx\n", TextureSetId::TrafficCar,
-       {false, true}, {"Error"}},
-      {"more names than the set holds", "3\nt0.gfx\nt1.gfx\nt2.gfx\n", TextureSetId::Font,
-       {true}, {"Błąd"}},
+      {"name too long",
+       "2\n" + longName + "\nt1.gfx\n",
+       TextureSetId::TrafficCar,
+       {false, true},
+       {"Error"}},
+      {"more names than the set holds",
+       "3\nt0.gfx\nt1.gfx\nt2.gfx\n",
+       TextureSetId::Font,
+       {true},
+       {"Błąd"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,9 +203,7 @@ TEST_F(GlAssetTest, ReloadReplacesTheSlotsTextureAndAFailedBitmapKeepsIt) {
   LoadTexture(a.c_str(), 2, TextureSetId::Bus);
   const GLuint second = TextureName(TextureSetId::Bus, 2);
   ASSERT_NE(second, 0u);
-  if (second != first) {
-    EXPECT_FALSE(glIsTexture(first)) << "the earlier texture is kept";
-  }
+  if (second != first) { EXPECT_FALSE(glIsTexture(first)) << "the earlier texture is kept"; }
 }
 
 TEST_F(GlAssetTest, MissingListShowsItsMessageAndAsksToQuit) {
@@ -237,14 +244,10 @@ TEST_F(GlAssetTest, ListRangesNeverReachPastTheLoadedTriangles) {
     std::vector<int> lit;  // triangle blocks expected on screen
   };
   const Case cases[] = {
-      {DisplayListId::SteeringWheel, {0, 1}},
-      {DisplayListId::SpeedometerNeedle, {2}},
-      {DisplayListId::BusInterior, {}},
-      {DisplayListId::DoorLamp1, {0, 1}},
-      {DisplayListId::DoorLamp2, {2, 3}},
-      {DisplayListId::DoorLamp3, {4, 5, 6}},
-      {DisplayListId::GuideDial, {0, 1}},
-      {DisplayListId::GuideArrow, {}},
+      {DisplayListId::SteeringWheel, {0, 1}}, {DisplayListId::SpeedometerNeedle, {2}},
+      {DisplayListId::BusInterior, {}},       {DisplayListId::DoorLamp1, {0, 1}},
+      {DisplayListId::DoorLamp2, {2, 3}},     {DisplayListId::DoorLamp3, {4, 5, 6}},
+      {DisplayListId::GuideDial, {0, 1}},     {DisplayListId::GuideArrow, {}},
       {DisplayListId::Door1LeafA, {}},
   };
   for (const Case& c : cases) {
@@ -325,7 +328,9 @@ TEST_F(FontTest, CharacterSetsPickTheirCells) {
   EXPECT_EQ(Pixel(108, 108), CellColour(33));
   EXPECT_EQ(Pixel(308, 108), CellColour(161));
   // Bytes without a glyph neither draw nor advance.
-  PrintText(100, 200, 0, "\x01\x80\xff" "A");
+  PrintText(100, 200, 0,
+            "\x01\x80\xff"
+            "A");
   EXPECT_EQ(Pixel(108, 208), CellColour(33));
   EXPECT_EQ(Pixel(120, 208), (Rgb{0, 0, 0}));
 }
@@ -396,7 +401,7 @@ TEST_F(GlAssetTest, ListsKnowTheirCutOutsBoxesAndTheRouteArrays) {
   FillBlocks(Kolatylnie, 3, 3, 0);
   Kolatylnie.textureIndex[0] = Kolatylnie.textureIndex[2] = 1;
   FillBlocks(Plansza, 5, 5, 0);
-  Plansza.textureIndex[2] = 1;  // the first cut-out: triangles 2-4 come after the sky
+  Plansza.textureIndex[2] = 1;    // the first cut-out: triangles 2-4 come after the sky
   FillBlocks(ModelWew, 9, 8, 0);  // the interior: triangles 6-7 (the first 6 are the cab's)
   ModelWew.textureIndex[7] = 1;
   CompileSceneLists();

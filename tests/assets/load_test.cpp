@@ -56,21 +56,24 @@ class LoadSequenceTest : public AssetTest {
           "Dane/Pojazdy/F125/TeksturyW.tex", "Dane/Pojazdy/F125/TeksturyN.tex",
           "Dane/Wskazniki/Tekstury.tex", "Dane/Rozklady/128/Tekstury.tex"})
       Write(list, "2\n" + pic + "\n" + pic + "\n");
-    const char* busFiles[] = {"ModelZew", "ModelWew", "Swiatlostop", "Swiatlowsteczne",
-                              "SwiatlokierL", "SwiatlokierP", "Swiatlodrogowe", "KoloprzednieL",
-                              "KoloprzednieP", "Kolatylnie", "Standrzwi", "DrzwiA", "DrzwiB"};
+    const char* busFiles[] = {"ModelZew",      "ModelWew",     "Swiatlostop",    "Swiatlowsteczne",
+                              "SwiatlokierL",  "SwiatlokierP", "Swiatlodrogowe", "KoloprzednieL",
+                              "KoloprzednieP", "Kolatylnie",   "Standrzwi",      "DrzwiA",
+                              "DrzwiB"};
     for (const char* f : busFiles) {
       Write(std::string("Dane/Autobusy/Volvo7000/") + f + ".trevik", Mesh(7));
       Write(std::string("Dane/Autobusy/Urbino12/") + f + ".trevik", Mesh(12));
     }
-    for (const char* f : {"Plansza", "Niebo", "ZoltyA", "ZoltyB", "CzerwonyA", "CzerwonyB",
-                          "ZielonyA", "ZielonyB"})
+    for (const char* f :
+         {"Plansza", "Niebo", "ZoltyA", "ZoltyB", "CzerwonyA", "CzerwonyB", "ZielonyA", "ZielonyB"})
       Write(std::string("Dane/Trasy/Test/") + f + ".trevik", Mesh(1));
     Write("Dane/Pojazdy/F125/Model.trevik", Mesh(125));
     Write("Dane/Rozklady/128/Rozklad.trevik", Mesh(128));
     Write("Dane/Wskazniki/Wskazniki.trevik", Mesh(5));
-    Write("Dane/Autobusy/Volvo7000/Parametry.busa", "0.7\n0.01\n0.02\n300\n-5\n-5\n1\n-6\n-5\n-2\n-1\n1\n2\n");
-    Write("Dane/Autobusy/Urbino12/Parametry.busa", "0.6\n0.01\n0.02\n250\n-5\n-5\n1\n-6\n-5\n-2\n-1\n1\n2\n");
+    Write("Dane/Autobusy/Volvo7000/Parametry.busa",
+          "0.7\n0.01\n0.02\n300\n-5\n-5\n1\n-6\n-5\n-2\n-1\n1\n2\n");
+    Write("Dane/Autobusy/Urbino12/Parametry.busa",
+          "0.6\n0.01\n0.02\n250\n-5\n-5\n1\n-6\n-5\n-2\n-1\n1\n2\n");
     Write("Dane/Rozklady/128/Parametry.misji", "4\n-10\n180\n150\n7\n30\n-20\n-100\n");
     Write("Dane/Rozklady/128/Przystanki.roz", "2\n4 -50\n4 -200\n");
     std::filesystem::create_directories(Path("Dane/Radio"));
@@ -188,7 +191,8 @@ TEST_F(LoadSequenceTest, GeneratedDataLoadsSilently) {
     for (int quality : {0, 1}) {
       SCOPED_TRACE(std::to_string(bus) + " quality " + std::to_string(quality));
       BusChoice = bus;
-      ReadSettingsFrom(Write("Opcje.ini", "[Opcje]\nJakoscTekstur=" + std::to_string(quality) + "\n"));
+      ReadSettingsFrom(
+          Write("Opcje.ini", "[Opcje]\nJakoscTekstur=" + std::to_string(quality) + "\n"));
       Messages().clear();
       LoadGameAssets();
       for (const CapturedMessage& m : Messages()) ADD_FAILURE() << m.caption << ": " << m.text;

@@ -40,10 +40,8 @@ TEST_F(RunFilesTest, BusFileLayoutsAndShortFiles) {
     if (i <= 12) twelve += std::to_string(i) + "\n";
   }
   const Case cases[] = {
-      {"one per line", perLine, 13},
-      {"all on one line", oneLine, 13},
-      {"only 12 values", twelve, 12},
-      {"word in the middle", "1\n2\n3\nabc\n5\n", 3},
+      {"one per line", perLine, 13},  {"all on one line", oneLine, 13},
+      {"only 12 values", twelve, 12}, {"word in the middle", "1\n2\n3\nabc\n5\n", 3},
       {"empty file", "", 0},
   };
   for (const Case& c : cases) {

@@ -16,15 +16,21 @@ TEST_F(TextureListTest, ParsingRules) {
   const std::string longName(250, 'a');
   const Case cases[] = {
       {"one per line", "3\na.gfx\nb.gfx\nc.gfx\n", 100, {"a.gfx", "b.gfx", "c.gfx"}, false},
-      {"blank lines and spaces anywhere", "\n 2\n\n\n  a.gfx   b.gfx\n\n", 100,
-       {"a.gfx", "b.gfx"}, false},
+      {"blank lines and spaces anywhere",
+       "\n 2\n\n\n  a.gfx   b.gfx\n\n",
+       100,
+       {"a.gfx", "b.gfx"},
+       false},
       {"zero names", "0\na.gfx\n", 100, {}, false},
       {"negative count", "-2\na.gfx\n", 100, {}, false},
       {"no count", "a.gfx\n", 100, {}, false},
       {"fewer names than promised", "4\na.gfx\nb.gfx", 100, {"a.gfx", "b.gfx"}, false},
       {"more names than the set holds", "3\na\nb\nc\n", 1, {"a"}, true},
-      {"overlong name then a good one", "2\n" + longName + "\nb.gfx\n", 100,
-       {longName.substr(0, 199), "b.gfx"}, false},
+      {"overlong name then a good one",
+       "2\n" + longName + "\nb.gfx\n",
+       100,
+       {longName.substr(0, 199), "b.gfx"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

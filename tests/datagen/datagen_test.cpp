@@ -52,12 +52,12 @@ struct Mesh {
 };
 
 const char* const kBusFolders[] = {"Dane/Autobusy/Volvo7000", "Dane/Autobusy/Urbino12"};
-const char* const kBusMeshes[] = {"ModelZew", "ModelWew", "Swiatlostop", "Swiatlowsteczne",
-                                  "SwiatlokierL", "SwiatlokierP", "Swiatlodrogowe",
-                                  "KoloprzednieL", "KoloprzednieP", "Kolatylnie", "Standrzwi",
-                                  "DrzwiA", "DrzwiB"};
-const char* const kRouteMeshes[] = {"Plansza", "Niebo", "ZoltyA", "ZoltyB", "CzerwonyA",
-                                    "CzerwonyB", "ZielonyA", "ZielonyB"};
+const char* const kBusMeshes[] = {
+    "ModelZew",     "ModelWew",       "Swiatlostop",   "Swiatlowsteczne", "SwiatlokierL",
+    "SwiatlokierP", "Swiatlodrogowe", "KoloprzednieL", "KoloprzednieP",   "Kolatylnie",
+    "Standrzwi",    "DrzwiA",         "DrzwiB"};
+const char* const kRouteMeshes[] = {"Plansza",   "Niebo",     "ZoltyA",   "ZoltyB",
+                                    "CzerwonyA", "CzerwonyB", "ZielonyA", "ZielonyB"};
 
 // The data set the build generated into the run folder.
 class DataSet : public ::testing::Test {
@@ -133,7 +133,8 @@ struct Surface {
       double ux = v[3] - v[0], uy = v[4] - v[1], uz = v[5] - v[2];
       double wx = v[6] - v[0], wy = v[7] - v[1], wz = v[8] - v[2];
       double ny = uz * wx - ux * wz;
-      double len = std::sqrt(std::pow(uy * wz - uz * wy, 2) + ny * ny + std::pow(ux * wy - uy * wx, 2));
+      double len =
+          std::sqrt(std::pow(uy * wz - uz * wy, 2) + ny * ny + std::pow(ux * wy - uy * wx, 2));
       if (len <= 0 || ny / len < 0.99) continue;  // only flat ground-like faces, seen from above
       Tri t;
       for (int k = 0; k < 3; ++k) {
@@ -167,7 +168,9 @@ struct Surface {
 };
 
 bool IsRoad(const std::string& tex) { return tex == "jezdnia" || tex == "asfalt" || tex == "pasy"; }
-bool IsPaved(const std::string& tex) { return IsRoad(tex) || tex == "plac" || tex == "beton" || tex == "stanowisko"; }
+bool IsPaved(const std::string& tex) {
+  return IsRoad(tex) || tex == "plac" || tex == "beton" || tex == "stanowisko";
+}
 
 // One loop of the other car, by the game's own zone rules.
 std::vector<std::pair<double, double>> CarLoop(int ticks, std::vector<double>* headings = nullptr) {
@@ -237,15 +240,18 @@ TEST_F(DataSet, MeshesListsAndPicturesAgree) {
   };
   std::vector<Group> groups;
   Group route{{}, {"Dane/Trasy/Test/TeksturyW.tex", "Dane/Trasy/Test/TeksturyN.tex"}, 200};
-  for (const char* m : kRouteMeshes) route.meshes.push_back(std::string("Dane/Trasy/Test/") + m + ".trevik");
+  for (const char* m : kRouteMeshes)
+    route.meshes.push_back(std::string("Dane/Trasy/Test/") + m + ".trevik");
   groups.push_back(route);
   for (const char* folder : kBusFolders) {
-    Group g{{}, {std::string(folder) + "/TeksturyW.tex", std::string(folder) + "/TeksturyN.tex"}, 100};
+    Group g{
+        {}, {std::string(folder) + "/TeksturyW.tex", std::string(folder) + "/TeksturyN.tex"}, 100};
     for (const char* m : kBusMeshes) g.meshes.push_back(std::string(folder) + "/" + m + ".trevik");
     groups.push_back(g);
   }
   groups.push_back({{"Dane/Pojazdy/F125/Model.trevik"},
-                    {"Dane/Pojazdy/F125/TeksturyW.tex", "Dane/Pojazdy/F125/TeksturyN.tex"}, 100});
+                    {"Dane/Pojazdy/F125/TeksturyW.tex", "Dane/Pojazdy/F125/TeksturyN.tex"},
+                    100});
   groups.push_back({{"Dane/Wskazniki/Wskazniki.trevik"}, {"Dane/Wskazniki/Tekstury.tex"}, 100});
   groups.push_back({{"Dane/Rozklady/128/Rozklad.trevik"}, {"Dane/Rozklady/128/Tekstury.tex"}, 100});
 
@@ -253,9 +259,7 @@ TEST_F(DataSet, MeshesListsAndPicturesAgree) {
     std::vector<std::vector<std::string>> lists;
     for (const std::string& l : g.lists) lists.push_back(List(l, g.capacity));
     ASSERT_FALSE(lists[0].empty()) << g.lists[0];
-    if (lists.size() == 2) {
-      EXPECT_EQ(lists[0].size(), lists[1].size()) << g.lists[0];
-    }
+    if (lists.size() == 2) { EXPECT_EQ(lists[0].size(), lists[1].size()) << g.lists[0]; }
     for (std::size_t li = 0; li < lists.size(); ++li)
       for (const std::string& name : lists[li]) {
         EXPECT_EQ(name.rfind("Dane/", 0), 0u) << name;
@@ -275,7 +279,8 @@ TEST_F(DataSet, MeshesListsAndPicturesAgree) {
       EXPECT_LE(mesh.count(), MeshCapacity) << m;
       for (int i = 0; i < mesh.count(); ++i) {
         int idx = mesh.m->textureIndex[i];
-        ASSERT_TRUE(idx >= 0 && idx < int(lists[0].size())) << m << " triangle " << i << " slot " << idx;
+        ASSERT_TRUE(idx >= 0 && idx < int(lists[0].size()))
+            << m << " triangle " << i << " slot " << idx;
       }
     }
   }
@@ -287,12 +292,18 @@ TEST_F(DataSet, BlackOnlyWhereSomethingIsCutOut) {
     const char* file;
     bool cutOut;
   } cases[] = {
-      {"Dane/Trasy/Test/W/jezdnia.gfx", false},          {"Dane/Trasy/Test/N/trawa.gfx", false},
-      {"Dane/Trasy/Test/W/elewacja1_2.gfx", false},      {"Dane/Trasy/Test/W/sygnalizator.gfx", false},
-      {"Dane/Autobusy/Urbino12/W/bok_prawy.gfx", false}, {"Dane/Autobusy/Volvo7000/N/deska.gfx", false},
-      {"Dane/Trasy/Test/W/drzewo.gfx", true},            {"Dane/Trasy/Test/N/swiatlo_zielone.gfx", true},
-      {"Dane/Trasy/Test/W/chmury.gfx", true},            {"Dane/Autobusy/Volvo7000/W/kierownica.gfx", true},
-      {"Dane/Autobusy/Urbino12/W/sciana.gfx", true},     {"Dane/Wskazniki/strzalka.gfx", true},
+      {"Dane/Trasy/Test/W/jezdnia.gfx", false},
+      {"Dane/Trasy/Test/N/trawa.gfx", false},
+      {"Dane/Trasy/Test/W/elewacja1_2.gfx", false},
+      {"Dane/Trasy/Test/W/sygnalizator.gfx", false},
+      {"Dane/Autobusy/Urbino12/W/bok_prawy.gfx", false},
+      {"Dane/Autobusy/Volvo7000/N/deska.gfx", false},
+      {"Dane/Trasy/Test/W/drzewo.gfx", true},
+      {"Dane/Trasy/Test/N/swiatlo_zielone.gfx", true},
+      {"Dane/Trasy/Test/W/chmury.gfx", true},
+      {"Dane/Autobusy/Volvo7000/W/kierownica.gfx", true},
+      {"Dane/Autobusy/Urbino12/W/sciana.gfx", true},
+      {"Dane/Wskazniki/strzalka.gfx", true},
       {"Dane/Wskazniki/tarcza.gfx", true},
   };
   for (const Case& c : cases) {
@@ -357,9 +368,7 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const std::uint8_t* p = texel(x, y);
-      if (level(x, y) > 0) {
-        EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y;
-      }
+      if (level(x, y) > 0) { EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y; }
     }
   // rows 6-7 and 14-15 hold nothing
   for (int y : {6, 7, 14, 15})
@@ -384,7 +393,8 @@ TEST_F(DataSet, SkyBehindTheHudTopRowIsDeep) {
   };
   const std::uint8_t hud[3] = {151, 179, 228};
   const double hudL = luminance(hud);
-  for (const char* file : {"Dane/Trasy/Test/W/sklepienie.gfx", "Dane/Trasy/Test/N/sklepienie.gfx"}) {
+  for (const char* file :
+       {"Dane/Trasy/Test/W/sklepienie.gfx", "Dane/Trasy/Test/N/sklepienie.gfx"}) {
     RgbImage img;
     ASSERT_TRUE(Picture(file, &img)) << file;
     int checked = 0;
@@ -454,7 +464,8 @@ TEST_F(DataSet, CabInstrumentsAndOverlaysFillTheirFixedRanges) {
     for (int i = 0; i < m.count(); ++i)
       for (int k = 0; k < 3; ++k) {
         const float* p = m.v(i) + 3 * k;
-        EXPECT_TRUE(p[0] >= 0 && p[0] <= 5 && p[1] >= 0 && p[1] <= 3.75) << file << " " << p[0] << "," << p[1];
+        EXPECT_TRUE(p[0] >= 0 && p[0] <= 5 && p[1] >= 0 && p[1] <= 3.75)
+            << file << " " << p[0] << "," << p[1];
       }
   }
   Mesh sky = Load("Dane/Trasy/Test/Niebo.trevik");
@@ -503,7 +514,9 @@ TEST_F(DataSet, OtherCarStaysOnTheRoad) {
       double x = pts[i].first + rx * side, z = pts[i].second + rz * side;
       std::string tex = ground.At(x, z);
       if (!IsRoad(tex)) {
-        if (++off <= 5) ADD_FAILURE() << "car off the road at tick " << i << " (" << x << ", " << z << "): " << tex;
+        if (++off <= 5)
+          ADD_FAILURE() << "car off the road at tick " << i << " (" << x << ", " << z
+                        << "): " << tex;
       }
     }
   }
@@ -537,7 +550,8 @@ TEST_F(DataSet, StopsDepotAndFuelStationLieAlongTheLoop) {
   double startS = AlongPath(loop, mission.startX, -mission.startZ, &right, &dist);
   double loopLength = 0;
   for (std::size_t i = 0; i + 1 < loop.size(); ++i)
-    loopLength += std::hypot(loop[i + 1].first - loop[i].first, loop[i + 1].second - loop[i].second);
+    loopLength +=
+        std::hypot(loop[i + 1].first - loop[i].first, loop[i + 1].second - loop[i].second);
   double last = 0;
   for (int k = 0; k + 1 < stops.count; ++k) {
     double s = AlongPath(loop, stops.x[k], stops.z[k], &right, &dist);
@@ -566,7 +580,8 @@ TEST_F(DataSet, StopsDepotAndFuelStationLieAlongTheLoop) {
       }
     for (int k = 0; k <= 50; ++k) {
       double x = p.first + (tx - p.first) * k / 50, z = p.second + (tz - p.second) * k / 50;
-      EXPECT_TRUE(IsPaved(ground.At(x, z))) << "unpaved between depot and road at " << x << "," << z;
+      EXPECT_TRUE(IsPaved(ground.At(x, z)))
+          << "unpaved between depot and road at " << x << "," << z;
     }
   }
   // the run starts on the depot's stand pointing at the road (heading 270 faces world -x)

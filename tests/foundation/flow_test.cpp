@@ -15,9 +15,9 @@ TEST(CommandLine, FirstCharacterDecides) {
     BusModel bus;
     int inGame, directStart;
   } cases[] = {
-      {"S", Urbino12, 1, 1},      {"V", Volvo7000, 1, 1},   {"  Sxyz", Urbino12, 1, 1},
-      {"Volvo", Volvo7000, 1, 1}, {"s", Volvo7000, 0, 0},   {"v", Volvo7000, 0, 0},
-      {"X", Volvo7000, 0, 0},     {"", Volvo7000, 0, 0},    {nullptr, Volvo7000, 0, 0},
+      {"S", Urbino12, 1, 1},      {"V", Volvo7000, 1, 1}, {"  Sxyz", Urbino12, 1, 1},
+      {"Volvo", Volvo7000, 1, 1}, {"s", Volvo7000, 0, 0}, {"v", Volvo7000, 0, 0},
+      {"X", Volvo7000, 0, 0},     {"", Volvo7000, 0, 0},  {nullptr, Volvo7000, 0, 0},
       {"1S", Volvo7000, 0, 0},
   };
   for (const Case& c : cases) {

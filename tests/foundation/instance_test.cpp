@@ -67,7 +67,8 @@ TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds) {
   setenv("TREVIK_LOCK_DIR", dir.c_str(), 1);
   // This process plays the running first copy.
   ASSERT_EQ(SysAcquireInstanceLock("Trevik.exe"), SysLockTaken);
-  ChildGame second = StartGame(dir, {}, {lockEnv, "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1"});
+  ChildGame second =
+      StartGame(dir, {}, {lockEnv, "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1"});
   EXPECT_EQ(WaitGame(second, 30), 0);
   EXPECT_NE(ReadAll(second.errPath).find("Błąd: Program ten jest już uruchomiony!"),
             std::string::npos)
@@ -143,9 +144,7 @@ TEST(SingleInstance, OnlyARunningCopyCountsAsRunning) {
     auto [result, text] = AcquireInChild(c.otherUser);
     EXPECT_EQ(result, c.expected) << text;
     EXPECT_NE(text.find(c.errorText), std::string::npos) << text;
-    if (c.expected == SysLockFailed) {
-      EXPECT_NE(text.find(dir), std::string::npos) << text;
-    }
+    if (c.expected == SysLockFailed) { EXPECT_NE(text.find(dir), std::string::npos) << text; }
     std::system(("rm -rf " + dir).c_str());
   }
 
@@ -203,8 +202,8 @@ TEST(SingleInstance, WithoutARuntimeFolderAPrivateFolderIsMadeAndChecked) {
 TEST(SingleInstance, GameStartsWhenTheLockCannotBeChecked) {
   std::string dir = MakeTempDir();
   ASSERT_EQ(symlink((dir + "/elsewhere").c_str(), LockFile(dir).c_str()), 0);
-  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
-                                    "TREVIK_HEADLESS=1"});
+  ChildGame g = StartGame(
+      dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ASSERT_EQ(waitpid(g.pid, nullptr, WNOHANG), 0) << "the game ended: " << ReadAll(g.errPath);
   kill(g.pid, SIGTERM);
@@ -212,7 +211,8 @@ TEST(SingleInstance, GameStartsWhenTheLockCannotBeChecked) {
   const std::string err = ReadAll(g.errPath);
   EXPECT_EQ(err.find("już uruchomiony"), std::string::npos) << err;
   EXPECT_NE(err.find("Nie można sprawdzić, czy gra już działa: plik blokady jest dowiązaniem "
-                     "symbolicznym: " + LockFile(dir)),
+                     "symbolicznym: " +
+                     LockFile(dir)),
             std::string::npos)
       << err;
   std::system(("rm -rf " + dir).c_str());

@@ -30,17 +30,17 @@ TEST(Keys, EveryGameKeyMapsToItsVirtualKeyCode) {
     SDL_Keycode sym;
     int vk;
   } table[] = {
-      {SDLK_j, 0x4A},        {SDLK_p, 0x50},        {SDLK_r, 0x52},       {SDLK_h, 0x48},
-      {SDLK_ESCAPE, 0x1B},   {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},      {SDLK_RIGHT, 0x27},
-      {SDLK_DOWN, 0x28},     {SDLK_q, 0x51},        {SDLK_a, 0x41},       {SDLK_z, 0x5A},
-      {SDLK_s, 0x53},        {SDLK_DELETE, 0x2E},   {SDLK_END, 0x23},     {SDLK_PAGEDOWN, 0x22},
-      {SDLK_INSERT, 0x2D},   {SDLK_HOME, 0x24},     {SDLK_PAGEUP, 0x21},  {SDLK_k, 0x4B},
-      {SDLK_SCROLLLOCK, 0x91}, {SDLK_COMMA, 0xBC},  {SDLK_PERIOD, 0xBE},  {SDLK_c, 0x43},
-      {SDLK_x, 0x58},        {SDLK_F1, 0x70},       {SDLK_F6, 0x75},      {SDLK_F12, 0x7B},
-      {SDLK_KP_7, 0x67},     {SDLK_KP_9, 0x69},     {SDLK_KP_1, 0x61},    {SDLK_KP_3, 0x63},
-      {SDLK_KP_8, 0x68},     {SDLK_KP_2, 0x62},     {SDLK_KP_5, 0x65},    {SDLK_l, 0x4C},
-      {SDLK_1, 0x31},        {SDLK_2, 0x32},        {SDLK_3, 0x33},       {SDLK_4, 0x34},
-      {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D}, {SDLK_SPACE, 0x20},
+      {SDLK_j, 0x4A},          {SDLK_p, 0x50},        {SDLK_r, 0x52},      {SDLK_h, 0x48},
+      {SDLK_ESCAPE, 0x1B},     {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},     {SDLK_RIGHT, 0x27},
+      {SDLK_DOWN, 0x28},       {SDLK_q, 0x51},        {SDLK_a, 0x41},      {SDLK_z, 0x5A},
+      {SDLK_s, 0x53},          {SDLK_DELETE, 0x2E},   {SDLK_END, 0x23},    {SDLK_PAGEDOWN, 0x22},
+      {SDLK_INSERT, 0x2D},     {SDLK_HOME, 0x24},     {SDLK_PAGEUP, 0x21}, {SDLK_k, 0x4B},
+      {SDLK_SCROLLLOCK, 0x91}, {SDLK_COMMA, 0xBC},    {SDLK_PERIOD, 0xBE}, {SDLK_c, 0x43},
+      {SDLK_x, 0x58},          {SDLK_F1, 0x70},       {SDLK_F6, 0x75},     {SDLK_F12, 0x7B},
+      {SDLK_KP_7, 0x67},       {SDLK_KP_9, 0x69},     {SDLK_KP_1, 0x61},   {SDLK_KP_3, 0x63},
+      {SDLK_KP_8, 0x68},       {SDLK_KP_2, 0x62},     {SDLK_KP_5, 0x65},   {SDLK_l, 0x4C},
+      {SDLK_1, 0x31},          {SDLK_2, 0x32},        {SDLK_3, 0x33},      {SDLK_4, 0x34},
+      {SDLK_RETURN, 0x0D},     {SDLK_KP_ENTER, 0x0D}, {SDLK_SPACE, 0x20},
   };
   for (const auto& t : table) {
     SCOPED_TRACE(SDL_GetKeyName(t.sym));

@@ -21,7 +21,9 @@ double TimeScale() {
   return v >= 1.0 ? v : 1.0;
 }
 
-bool HaveXvfb() { return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0; }
+bool HaveXvfb() {
+  return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xwininfo", X_OK) == 0;
+}
 
 // A private X server of 1024 x 768 on a display number of its own choosing.
 pid_t StartXvfb(std::string* disp) { return StartPrivateX("1024x768x24", disp); }
@@ -34,8 +36,7 @@ std::string XWindows(const std::string& disp) {
 // Processes whose parent is this test, other than `except`; zombies among them are reaped.
 std::vector<pid_t> OwnChildren(pid_t except) {
   std::vector<pid_t> out;
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {}
   if (DIR* d = opendir("/proc")) {
     while (dirent* e = readdir(d)) {
       pid_t pid = std::atoi(e->d_name);
@@ -80,11 +81,11 @@ int WaitEnded(pid_t pid, std::chrono::steady_clock::time_point deadline, std::st
 
 TEST(Program, OffscreenRunEndsWithZeroOnClose) {
   std::string dir = MakeTempDir();
-  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
-                                    "TREVIK_HEADLESS=1"});
+  ChildGame g = StartGame(
+      dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_EQ(waitpid(g.pid, nullptr, WNOHANG), 0) << "the game ended by itself: "
-                                                  << ReadAll(g.errPath);
+  ASSERT_EQ(waitpid(g.pid, nullptr, WNOHANG), 0)
+      << "the game ended by itself: " << ReadAll(g.errPath);
   kill(g.pid, SIGTERM);  // the desktop's close request
   EXPECT_EQ(WaitGame(g, 30), 0) << ReadAll(g.errPath);
   std::system(("rm -rf " + dir).c_str());
@@ -93,8 +94,9 @@ TEST(Program, OffscreenRunEndsWithZeroOnClose) {
 TEST(Program, JoystickControlWithoutControllerSaysSoOnce) {
   std::string dir = MakeTempDir();
   std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nJoystick=1\n";
-  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
-                                    "TREVIK_HEADLESS=1", "SDL_JOYSTICK_DISABLE_UDEV=1"});
+  ChildGame g = StartGame(dir, {},
+                          {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
+                           "TREVIK_HEADLESS=1", "SDL_JOYSTICK_DISABLE_UDEV=1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   kill(g.pid, SIGTERM);
   EXPECT_EQ(WaitGame(g, 30), 0);
@@ -108,8 +110,9 @@ TEST(Program, JoystickControlWithoutControllerSaysSoOnce) {
 
 TEST(Program, NoDisplayIsAFailureWithAReason) {
   std::string dir = MakeTempDir();
-  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
-                                    "DISPLAY=:9999", "TREVIK_HEADLESS=1"});
+  ChildGame g = StartGame(
+      dir, {},
+      {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11", "DISPLAY=:9999", "TREVIK_HEADLESS=1"});
   EXPECT_EQ(WaitGame(g, 30), 1);
   EXPECT_NE(ReadAll(g.errPath).find("Trevik: "), std::string::npos);
   std::system(("rm -rf " + dir).c_str());
@@ -122,9 +125,9 @@ TEST(Program, XWindowHasTheConfiguredSize) {
   std::string disp;
   pid_t xvfb = StartXvfb(&disp);
   ASSERT_FALSE(disp.empty()) << "Xvfb did not start";
-  ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
-                                    "DISPLAY=" + disp, "TREVIK_HEADLESS=1",
-                                    "LIBGL_ALWAYS_SOFTWARE=1"});
+  ChildGame g = StartGame(dir, {},
+                          {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11", "DISPLAY=" + disp,
+                           "TREVIK_HEADLESS=1", "LIBGL_ALWAYS_SOFTWARE=1"});
   std::string info;
   for (int i = 0; i < 50 && info.find("800x600") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -168,9 +171,9 @@ TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
       delays[i] = 100 + std::rand() % 1400;
       std::vector<std::string> args;
       if ((round + i) % 3 == 2) args.push_back("V");
-      games[i] = StartGame(dirs[i], args, {"TREVIK_LOCK_DIR=" + dirs[i],
-                                           "SDL_VIDEODRIVER=offscreen", "TREVIK_HEADLESS=1",
-                                           "SDL_AUDIODRIVER=dummy"});
+      games[i] = StartGame(dirs[i], args,
+                           {"TREVIK_LOCK_DIR=" + dirs[i], "SDL_VIDEODRIVER=offscreen",
+                            "TREVIK_HEADLESS=1", "SDL_AUDIODRIVER=dummy"});
     }
     // The moments count from the game's first own instruction (its handlers are in place), so
     // a slow exec and library load on a busy machine cannot eat into start-up.
@@ -190,15 +193,16 @@ TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
       kill(games[i].pid, signals[i]);
     }
     for (int i = 0; i < kAtOnce; ++i) {
-      SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " +
-                   std::to_string(delays[i]) + " ms");
+      SCOPED_TRACE("signal " + std::to_string(signals[i]) + " after " + std::to_string(delays[i]) +
+                   " ms");
       // Measured from the signal; start-up already under way finishes first.
       const auto deadline = start + std::chrono::milliseconds(delays[i]) +
                             std::chrono::milliseconds(int(2000 * TimeScale()));
       std::string state;
       const int code = WaitEnded(games[i].pid, deadline, &state);
       const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start -
-                                                        std::chrono::milliseconds(delays[i])).count();
+                                                        std::chrono::milliseconds(delays[i]))
+                              .count();
       slowest = std::max(slowest, took);
       EXPECT_EQ(code, i < 3 ? 0 : 128 + signals[i]) << state << "\n" << ReadAll(games[i].errPath);
       setenv("TREVIK_LOCK_DIR", dirs[i].c_str(), 1);
@@ -234,8 +238,7 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
       for (pid_t p : OwnChildren(xvfb)) kill(p, SIGKILL);
       kill(xvfb, SIGTERM);
       waitpid(xvfb, nullptr, 0);
-      while (waitpid(-1, nullptr, WNOHANG) > 0) {
-      }
+      while (waitpid(-1, nullptr, WNOHANG) > 0) {}
       prctl(PR_SET_CHILD_SUBREAPER, 0);
     }
   } cleanup{xvfb};
@@ -267,9 +270,10 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
     ASSERT_TRUE(shown) << XWindows(disp) << ReadAll(g.errPath);
     kill(g.pid, sig);
     std::string state;
-    const int code = WaitEnded(g.pid, std::chrono::steady_clock::now() +
-                                          std::chrono::milliseconds(int(2000 * TimeScale())),
-                               &state);
+    const int code = WaitEnded(
+        g.pid,
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int(2000 * TimeScale())),
+        &state);
     EXPECT_EQ(code, sig == SIGKILL ? 128 + SIGKILL : 0) << state << "\n" << ReadAll(g.errPath);
     std::vector<pid_t> left = OwnChildren(xvfb);
     for (int i = 0; i < 20 && !left.empty(); ++i) {

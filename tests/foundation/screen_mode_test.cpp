@@ -35,8 +35,8 @@ struct PrivateX {
 // The whole screen as RGB bytes, top row first.
 std::string GrabScreen(const std::string& display, const std::string& dir) {
   std::string path = dir + "/screen.rgb";
-  std::system(("DISPLAY=" + display + " import -window root -depth 8 rgb:" + path +
-               " 2>/dev/null").c_str());
+  std::system(("DISPLAY=" + display + " import -window root -depth 8 rgb:" + path + " 2>/dev/null")
+                  .c_str());
   return ReadAll(path);
 }
 
@@ -82,8 +82,8 @@ TEST(ScreenMode, ScaledPictureFillsTheWindowWithBars) {
   EXPECT_EQ(clear[1], 1.0f);
 
   // What the window will show: its own back buffer.
-  auto bindFramebuffer = reinterpret_cast<void (*)(GLenum, GLuint)>(
-      SDL_GL_GetProcAddress("glBindFramebuffer"));
+  auto bindFramebuffer =
+      reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
   bindFramebuffer(0x8CA8 /* GL_READ_FRAMEBUFFER */, 0);
   std::vector<unsigned char> px(std::size_t(ww) * wh * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -96,9 +96,9 @@ TEST(ScreenMode, ScaledPictureFillsTheWindowWithBars) {
   struct Probe {
     int x, y, colour;
   } probes[] = {
-      {512, bar / 2, 0x000000},     {512, 768 - bar / 2, 0x000000},  // bars
-      {2, bar + 2, 0xFF0000},       {509, 384, 0xFF0000},            // left half, to its edge
-      {515, 384, 0x00FF00},         {1021, 768 - bar - 3, 0x00FF00},
+      {512, bar / 2, 0x000000}, {512, 768 - bar / 2, 0x000000},  // bars
+      {2, bar + 2, 0xFF0000},   {509, 384, 0xFF0000},            // left half, to its edge
+      {515, 384, 0x00FF00},     {1021, 768 - bar - 3, 0x00FF00},
   };
   for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
   SysSwapBuffers();
@@ -118,9 +118,9 @@ TEST(ScreenMode, WindowOnAnXDesktopForEachMode) {
     const char* geometry;
     bool pictureBeyond640x480;
   } cases[] = {
-      {0, "640x480+0+0", false},     // as designed: no 640 x 480 mode here, so a corner window
-      {1, "1024x768+0+0", true},     // covers the desktop, the picture scaled up to it
-      {2, "640x480+192+144", false}, // a centred window
+      {0, "640x480+0+0", false},      // as designed: no 640 x 480 mode here, so a corner window
+      {1, "1024x768+0+0", true},      // covers the desktop, the picture scaled up to it
+      {2, "640x480+192+144", false},  // a centred window
   };
   PrivateX x("1024x768x24");
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
@@ -128,17 +128,19 @@ TEST(ScreenMode, WindowOnAnXDesktopForEachMode) {
     SCOPED_TRACE(c.mode);
     std::string dir = MakeTempDir();
     symlink((run + "/Dane").c_str(), (dir + "/Dane").c_str());
-    std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=3\n[Dodatki]\nEkran="
-                                      << c.mode << "\n";
-    ChildGame g = StartGame(dir, {}, {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11",
-                                      "DISPLAY=" + x.display, "TREVIK_HEADLESS=1",
-                                      "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy"});
+    std::ofstream(dir + "/Opcje.ini")
+        << "[Opcje]\nRozdzielczosc=3\n[Dodatki]\nEkran=" << c.mode << "\n";
+    ChildGame g =
+        StartGame(dir, {},
+                  {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display,
+                   "TREVIK_HEADLESS=1", "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy"});
     std::string info;
     bool lit = false;
     // The intro fades in from black: look until the picture shows (or 15 s pass).
     for (int i = 0; i < 75 && !(info.find(c.geometry) != std::string::npos && lit); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      info = RunText("DISPLAY=" + x.display + " xwininfo -root -tree 2>/dev/null | grep '\"Trevik\"'");
+      info =
+          RunText("DISPLAY=" + x.display + " xwininfo -root -tree 2>/dev/null | grep '\"Trevik\"'");
       std::string screen = GrabScreen(x.display, dir);
       lit = AnyLit(screen, 1024, 0, 0, 640, 480);
       if (c.pictureBeyond640x480) lit = lit && AnyLit(screen, 1024, 660, 500, 1024, 768);

@@ -66,21 +66,21 @@ const SettingsCase kCases[] = {
      "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0, "Dane/Radio/"},
     {"resolution -1", "[Opcje]\nRozdzielczosc=-1\n", Volvo7000, 640, 480, 16,
      "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0, "Dane/Radio/"},
-    {"names in capitals, CRLF", "[OPCJE]\r\nROZDZIELCZOSC=1\r\nzachmurzenie=1\r\n", Volvo7000,
-     800, 600, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 0, 0, 0,
+    {"names in capitals, CRLF", "[OPCJE]\r\nROZDZIELCZOSC=1\r\nzachmurzenie=1\r\n", Volvo7000, 800,
+     600, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 0, 0, 0,
      "Dane/Radio/"},
-    {"leading digits, text reads 0", "[Opcje]\nRozdzielczosc=4abc\nZachmurzenie=noc\n",
-     Volvo7000, 800, 600, 32, "Dane/Autobusy/Volvo7000/TeksturyN.tex",
-     GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0, "Dane/Radio/"},
-    {"duplicate keys: the first counts", "[Opcje]\nRozdzielczosc=2\nRozdzielczosc=4\n",
-     Volvo7000, 1024, 768, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex",
-     GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0, "Dane/Radio/"},
+    {"leading digits, text reads 0", "[Opcje]\nRozdzielczosc=4abc\nZachmurzenie=noc\n", Volvo7000,
+     800, 600, 32, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0,
+     "Dane/Radio/"},
+    {"duplicate keys: the first counts", "[Opcje]\nRozdzielczosc=2\nRozdzielczosc=4\n", Volvo7000,
+     1024, 768, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 0,
+     "Dane/Radio/"},
     {"other sections and junk lines ignored",
-     "garbage line\n[Inne]\nRozdzielczosc=5\n[Opcje]\nno equals sign\nJoystick=1\n", Volvo7000,
-     640, 480, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 1,
+     "garbage line\n[Inne]\nRozdzielczosc=5\n[Opcje]\nno equals sign\nJoystick=1\n", Volvo7000, 640,
+     480, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 1,
      "Dane/Radio/"},
-    {"out-of-range choices", "[Opcje]\nJakoscTekstur=2\nMipmaping=3\nZachmurzenie=2\n",
-     Volvo7000, 640, 480, 16, nullptr, 0, 0, 0, 0, "Dane/Radio/"},
+    {"out-of-range choices", "[Opcje]\nJakoscTekstur=2\nMipmaping=3\nZachmurzenie=2\n", Volvo7000,
+     640, 480, 16, nullptr, 0, 0, 0, 0, "Dane/Radio/"},
     {"binary bytes", "\x01\x02\xff\n[Opcje]\x01\n=\n[\n]]\nJoystick=1\x01\x7f\n", Volvo7000, 640,
      480, 16, "Dane/Autobusy/Volvo7000/TeksturyN.tex", GL_LINEAR_MIPMAP_NEAREST, 1, 0, 1,
      "Dane/Radio/"},
@@ -261,8 +261,8 @@ struct FileCase {
   const char* name;
   // Prepares dir/Opcje.ini (and whatever else); returns the file whose bytes are then checked.
   std::function<std::string(const std::string& dir)> setUp;
-  bool loads, saves;            // what SettingsLoad and SettingsSave answer
-  const char* errorText;        // part of the error of a failed load or save
+  bool loads, saves;      // what SettingsLoad and SettingsSave answer
+  const char* errorText;  // part of the error of a failed load or save
   std::function<void(const std::string& dir, const std::string& file)> check;
 };
 
@@ -282,7 +282,8 @@ pid_t DeadPid() {
 
 TEST(SettingsFile, HostileFilesTable) {
   // Every case loads dir/Opcje.ini, sets Joystick=1 and saves it back.
-  const std::string base = "; comment\r\n[Opcje]\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\r\nJoystick=0\r\n";
+  const std::string base =
+      "; comment\r\n[Opcje]\r\nFolderMp3=C:\\Muzyka\\\xb3\xb9ka\r\nJoystick=0\r\n";
   const FileCase cases[] = {
       {"symbolic link: the target is replaced, the link stays",
        [&](const std::string& dir) {
@@ -397,14 +398,10 @@ TEST(SettingsFile, HostileFilesTable) {
     SettingsFile f;
     std::string error;
     EXPECT_EQ(SettingsLoad(path, &f, &error), c.loads) << error;
-    if (!c.loads && !c.saves) {
-      EXPECT_NE(error.find(c.errorText), std::string::npos) << error;
-    }
+    if (!c.loads && !c.saves) { EXPECT_NE(error.find(c.errorText), std::string::npos) << error; }
     SettingsSetInt(&f, "Opcje", "Joystick", 1);
     EXPECT_EQ(SettingsSave(path, f, &error), c.saves) << error;
-    if (!c.saves) {
-      EXPECT_NE(error.find(c.errorText), std::string::npos) << error;
-    }
+    if (!c.saves) { EXPECT_NE(error.find(c.errorText), std::string::npos) << error; }
     c.check(dir, file);
     // The game's reader: defaults, and a message saying what is wrong, never a hang.
     ResetGameSettings();
@@ -412,9 +409,8 @@ TEST(SettingsFile, HostileFilesTable) {
     std::string shown;
     static std::string* sink;
     sink = &shown;
-    SysSetMessageHook([](const char* caption, const char* text) {
-      *sink += std::string(caption) + ": " + text;
-    });
+    SysSetMessageHook(
+        [](const char* caption, const char* text) { *sink += std::string(caption) + ": " + text; });
     ReadSettings();
     SysSetMessageHook(nullptr);
     if (c.loads || c.saves) {

@@ -24,15 +24,16 @@ bool Load(const std::string& rel, RgbImage* out) {
 
 // Pixel (x, y) counted from the top-left corner.
 const std::uint8_t* At(const RgbImage& img, int x, int y) {
-  return &img.pixels[(std::size_t(img.height - 1 - y) * std::size_t(img.width) + std::size_t(x)) * 3];
+  return &img.pixels[(std::size_t(img.height - 1 - y) * std::size_t(img.width) + std::size_t(x)) *
+                     3];
 }
 bool Key(const std::uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 
 TEST(MenuData, PicturesHaveTheShapesOfTheirQuadsAndSeeThroughWhereMeant) {
   struct Case {
     const char* file;
-    double aspect;       // width / height as the quad shows it on a 4:3 screen
-    bool cornersClear;   // rounded or cut-out: the corner pixel is the colour key
+    double aspect;      // width / height as the quad shows it on a 4:3 screen
+    bool cornersClear;  // rounded or cut-out: the corner pixel is the colour key
     bool centreOpaque;
   };
   const Case cases[] = {

@@ -34,7 +34,8 @@ TEST_F(MenuFlow, IntroFadesLogoThenBackgroundThenButtonsSlideIn) {
   EXPECT_GE(MenuState.buttonsOffset, 1.495f);
   EXPECT_EQ(MenuState.busy, 0);
   EXPECT_EQ(MenuState.slideArmed[ButtonsIn], 0);
-  for (int s : {ButtonsOut, BackIn, BackOut, PanelIn, PanelOut}) EXPECT_EQ(MenuState.slideArmed[s], 1);
+  for (int s : {ButtonsOut, BackIn, BackOut, PanelIn, PanelOut})
+    EXPECT_EQ(MenuState.slideArmed[s], 1);
   EXPECT_FALSE(QuitPosted());
 }
 
@@ -44,8 +45,8 @@ TEST_F(MenuFlow, UpAndDownMoveOncePerPressWithoutWrapping) {
     int key;
     int expected;
   };
-  const Step steps[] = {{VK_UP, 0},   {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_DOWN, 3},
-                        {VK_DOWN, 3}, {VK_UP, 2},   {VK_UP, 1},   {VK_UP, 0}, {VK_UP, 0}};
+  const Step steps[] = {{VK_UP, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_DOWN, 3}, {VK_DOWN, 3},
+                        {VK_UP, 2}, {VK_UP, 1},   {VK_UP, 0},   {VK_UP, 0}};
   for (const Step& s : steps) {
     Press(s.key);
     EXPECT_EQ(MenuState.selection, s.expected) << "key " << s.key;
@@ -121,7 +122,7 @@ TEST_F(MenuFlow, EnterPressedDuringAnAnimationChoosesAgainWhenItEnds) {
   ToMainMenu();
   Press(VK_DOWN);
   Press(VK_DOWN);
-  Press(VK_RETURN);  // about: the panel starts to open
+  Press(VK_RETURN);         // about: the panel starts to open
   KeyState[VK_RETURN] = 1;  // pressed again and held while it opens
   int rest = TicksUntil([] { return MenuState.busy == 0; }, 300);
   EXPECT_EQ(2 + rest, 105);

@@ -54,9 +54,12 @@ TEST_F(MenuPicture, ListsAreScreenRectanglesThatSurviveCulling) {
     float l, r, b, t, dx;
   };
   // Buttons and the panel lie off-screen until shifted; shift them into view.
-  const Rect rects[] = {{22, -1, 1, -1, 1, 0},           {23, -2.18f, -1.26f, 0.2f, 0.3f, 1.5f},
-                        {24, -2.18f, -1.26f, 0.05f, 0.15f, 1.5f}, {25, -2.18f, -1.5f, -0.1f, 0, 1.5f},
-                        {26, -2.18f, -1.44f, -0.25f, -0.15f, 1.5f}, {27, 1.1f, 2.9f, -0.8f, 0.4f, -2.0f}};
+  const Rect rects[] = {{22, -1, 1, -1, 1, 0},
+                        {23, -2.18f, -1.26f, 0.2f, 0.3f, 1.5f},
+                        {24, -2.18f, -1.26f, 0.05f, 0.15f, 1.5f},
+                        {25, -2.18f, -1.5f, -0.1f, 0, 1.5f},
+                        {26, -2.18f, -1.44f, -0.25f, -0.15f, 1.5f},
+                        {27, 1.1f, 2.9f, -0.8f, 0.4f, -2.0f}};
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -87,8 +90,10 @@ TEST_F(MenuPicture, OnlyTheSelectedButtonIsHighlighted) {
   ToMainMenu();
   // Sample each button at three quarters of its width (past the caption).
   const float offset = MenuState.buttonsOffset;
-  const float centres[4][2] = {{-2.18f + 0.75f * 0.92f, 0.25f}, {-2.18f + 0.75f * 0.92f, 0.1f},
-                               {-2.18f + 0.75f * 0.68f, -0.05f}, {-2.18f + 0.75f * 0.74f, -0.2f}};
+  const float centres[4][2] = {{-2.18f + 0.75f * 0.92f, 0.25f},
+                               {-2.18f + 0.75f * 0.92f, 0.1f},
+                               {-2.18f + 0.75f * 0.68f, -0.05f},
+                               {-2.18f + 0.75f * 0.74f, -0.2f}};
   for (int selection = 0; selection < 4; ++selection) {
     SCOPED_TRACE(selection);
     MenuState.selection = selection;

@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
   Tick(60);
   Shot("buttons_sliding_in.png");
   TickUntil([] { return !MenuState.buttonsSlideInPending; });
-  const char* items[4] = {"menu_new_game.png", "menu_buses.png", "menu_about.png",
-                          "menu_exit.png"};
+  const char* items[4] = {"menu_new_game.png", "menu_buses.png", "menu_about.png", "menu_exit.png"};
   for (int i = 0; i < 4; ++i) {
     Shot(items[i]);
     if (i < 3) Press(VK_DOWN);

@@ -38,8 +38,7 @@ class FolderDialogTest : public QObject {
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Folder dla radia"));
     QCOMPARE(dialog->size(), QSize(185, 180));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-    QCOMPARE(Control<QListWidget>(*dialog, "DirectoryListBox1")->geometry(),
-             QRect(0, 0, 185, 153));
+    QCOMPARE(Control<QListWidget>(*dialog, "DirectoryListBox1")->geometry(), QRect(0, 0, 185, 153));
     QCOMPARE(Button(*dialog, "Button1")->geometry(), QRect(0, 155, 185, 25));
     QCOMPARE(Button(*dialog, "Button1")->text(), QStringLiteral("OK"));
     QVERIFY(!dialog->isVisible());
@@ -72,7 +71,7 @@ class FolderDialogTest : public QObject {
     QTest::keyClick(list, Qt::Key_Down);  // first subfolder, "alfa"
     QCOMPARE(list->currentItem()->text(), QStringLiteral("alfa"));
     QCOMPARE(dialog->CurrentFolder(), startPath);  // chosen, not yet opened
-    QTest::keyClick(list, Qt::Key_Return);  // open it
+    QTest::keyClick(list, Qt::Key_Return);         // open it
     QCOMPARE(dialog->CurrentFolder(), startPath + "/alfa");
     QListWidgetItem* music = list->item(list->count() - 1);
     QCOMPARE(music->text(), QString::fromUtf8("Muzyka ząb"));

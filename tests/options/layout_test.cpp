@@ -28,15 +28,15 @@ class LayoutTest : public QObject {
       const char* name;
       QRect rect;
     } designed[] = {
-        {"PageControl1", {0, 0, 342, 361}},  {"Image1", {8, 8, 318, 224}},
-        {"GroupBox1", {8, 240, 318, 57}},    {"GroupBox2", {8, 8, 153, 65}},
-        {"GroupBox3", {172, 8, 153, 65}},    {"GroupBox4", {172, 79, 153, 65}},
-        {"GroupBox9", {8, 79, 153, 65}},     {"GroupBox6", {8, 8, 318, 63}},
-        {"GroupBox8", {8, 77, 318, 65}},     {"GroupBox7", {8, 148, 318, 66}},
-        {"GroupBox5", {8, 8, 153, 65}},      {"Memo1", {0, 0, 334, 241}},
-        {"GroupBox10", {8, 248, 318, 57}},   {"Button1", {0, 361, 97, 25}},
-        {"Button2", {97, 361, 148, 25}},     {"Button3", {245, 361, 97, 25}},
-        {"Button4", {264, 24, 41, 10}},      {"Button5", {264, 35, 41, 10}},
+        {"PageControl1", {0, 0, 342, 361}}, {"Image1", {8, 8, 318, 224}},
+        {"GroupBox1", {8, 240, 318, 57}},   {"GroupBox2", {8, 8, 153, 65}},
+        {"GroupBox3", {172, 8, 153, 65}},   {"GroupBox4", {172, 79, 153, 65}},
+        {"GroupBox9", {8, 79, 153, 65}},    {"GroupBox6", {8, 8, 318, 63}},
+        {"GroupBox8", {8, 77, 318, 65}},    {"GroupBox7", {8, 148, 318, 66}},
+        {"GroupBox5", {8, 8, 153, 65}},     {"Memo1", {0, 0, 334, 241}},
+        {"GroupBox10", {8, 248, 318, 57}},  {"Button1", {0, 361, 97, 25}},
+        {"Button2", {97, 361, 148, 25}},    {"Button3", {245, 361, 97, 25}},
+        {"Button4", {264, 24, 41, 10}},     {"Button5", {264, 35, 41, 10}},
     };
     for (const auto& d : designed) {
       QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(d.name));
@@ -47,12 +47,12 @@ class LayoutTest : public QObject {
       const char* name;
       QPoint at;
       int width;
-    } placed[] = {{"RadioButton1", {19, 24}, 0},  {"RadioButton2", {121, 24}, 0},
-                  {"RadioButton3", {226, 24}, 0}, {"RadioButton12", {40, 24}, 0},
+    } placed[] = {{"RadioButton1", {19, 24}, 0},   {"RadioButton2", {121, 24}, 0},
+                  {"RadioButton3", {226, 24}, 0},  {"RadioButton12", {40, 24}, 0},
                   {"RadioButton13", {184, 24}, 0}, {"ComboBox1", {16, 24}, 121},
-                  {"ComboBox2", {15, 24}, 289},   {"Edit1", {15, 24}, 242},
-                  {"Label3", {16, 20}, 0},        {"Label1", {155, 20}, 0},
-                  {"Label4", {16, 36}, 0},        {"Label2", {155, 36}, 0}};
+                  {"ComboBox2", {15, 24}, 289},    {"Edit1", {15, 24}, 242},
+                  {"Label3", {16, 20}, 0},         {"Label1", {155, 20}, 0},
+                  {"Label4", {16, 36}, 0},         {"Label2", {155, 36}, 0}};
     for (const auto& p : placed) {
       QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(p.name));
       QVERIFY2(w && w->pos() == p.at, p.name);
@@ -72,12 +72,13 @@ class LayoutTest : public QObject {
     for (QWidget* parent : parents) {
       QList<QWidget*> kids;
       for (QObject* o : parent->children())
-        if (QWidget* w = qobject_cast<QWidget*>(o); w && !w->isWindow() &&
-                                                    !w->objectName().isEmpty())
+        if (QWidget* w = qobject_cast<QWidget*>(o);
+            w && !w->isWindow() && !w->objectName().isEmpty())
           kids << w;
       for (int i = 0; i < kids.size(); ++i) {
         const QString name = kids[i]->objectName();
-        QVERIFY2(parent->rect().contains(kids[i]->geometry()), qPrintable(name + " leaves its parent"));
+        QVERIFY2(parent->rect().contains(kids[i]->geometry()),
+                 qPrintable(name + " leaves its parent"));
         for (int j = i + 1; j < kids.size(); ++j)
           QVERIFY2(!kids[i]->geometry().intersects(kids[j]->geometry()),
                    qPrintable(name + " overlaps " + kids[j]->objectName()));
@@ -108,8 +109,8 @@ class LayoutTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     PageControl* pc = Control<PageControl>(form, "PageControl1");
-    const char* captions[6] = {"Ogólne", "Grafika", "Dźwięk", "Tymczasowe opcje",
-                               "Klawiszologia", "Co nowego"};
+    const char* captions[6] = {"Ogólne",           "Grafika",       "Dźwięk",
+                               "Tymczasowe opcje", "Klawiszologia", "Co nowego"};
     QCOMPARE(pc->count(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(pc->tabText(i), QString::fromUtf8(captions[i]));
     QCOMPARE(pc->currentIndex(), 0);
@@ -142,12 +143,15 @@ class LayoutTest : public QObject {
       const char* name;
       const char* hint;
     } hints[] = {
-        {"RadioButton1", "Ustawienia dla najwolniejszych komputerów. Największa wydajność "
-                         "kosztem najgorszej grafiki."},
-        {"RadioButton2", "Ustawienia dla średnich komputerów. Średnia grafika kosztem mniejszej "
-                         "wydajności."},
-        {"RadioButton3", "Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
-                         "najgorszej wydajności."},
+        {"RadioButton1",
+         "Ustawienia dla najwolniejszych komputerów. Największa wydajność "
+         "kosztem najgorszej grafiki."},
+        {"RadioButton2",
+         "Ustawienia dla średnich komputerów. Średnia grafika kosztem mniejszej "
+         "wydajności."},
+        {"RadioButton3",
+         "Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
+         "najgorszej wydajności."},
         {"ComboBox1", "Rozdzielczość z jaką ma się uruchomić gra"},
         {"RadioButton4", "Tekstury o najwyższej rozdzielczości"},
         {"RadioButton5", "Tekstury o najniższej rozdzielczości"},

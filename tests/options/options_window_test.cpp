@@ -125,8 +125,8 @@ class OptionsWindowTest : public QObject {
   void readsTheFileAllOrNothing_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("state");
-    QTest::newRow("all keys valid") << IniFor("2,0,0,1,1,0,1,/home/gracz/mp3/")
-                                    << "2,0,0,1,1,0,1,/home/gracz/mp3/";
+    QTest::newRow("all keys valid")
+        << IniFor("2,0,0,1,1,0,1,/home/gracz/mp3/") << "2,0,0,1,1,0,1,/home/gracz/mp3/";
     QTest::newRow("any non-zero two-way value reads as the second button")
         << IniFor("0,2,-7,0,5,3,9,Dane/Radio/") << "0,1,1,0,1,1,1,Dane/Radio/";
     QTest::newRow("indices outside the lists select nothing")
@@ -134,13 +134,15 @@ class OptionsWindowTest : public QObject {
     QTest::newRow("negative index selects nothing")
         << IniFor("-1,1,1,-3,0,0,0,x/") << "-1,1,1,-1,0,0,0,x/";
     QTest::newRow("names in other letter cases, spaces, foreign sections")
-        << QByteArray("[Inne]\nRozdzielczosc=0\n[OPCJE]\nROZDZIELCZOSC = 3\njakosctekstur=0\n"
-                      "MIPMAPING=0\nkartadzwiekowa=0\nZachmurzenie=1\nalphafunc=0\n"
-                      "JOYSTICK=1\nfoldermp3=Muzyka/\n")
+        << QByteArray(
+               "[Inne]\nRozdzielczosc=0\n[OPCJE]\nROZDZIELCZOSC = 3\njakosctekstur=0\n"
+               "MIPMAPING=0\nkartadzwiekowa=0\nZachmurzenie=1\nalphafunc=0\n"
+               "JOYSTICK=1\nfoldermp3=Muzyka/\n")
         << "3,0,0,0,1,0,1,Muzyka/";
     QTest::newRow("missing folder reads as the default text of the read")
-        << QByteArray("[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
-                      "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n")
+        << QByteArray(
+               "[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
+               "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n")
         << "1,0,0,0,0,0,0,Auto-off.ini";
     // One bad number keeps every control as designed, the valid keys and the folder too.
     const QString bad = DesignedDefaults();
@@ -150,11 +152,12 @@ class OptionsWindowTest : public QObject {
     QTest::newRow("number too large") << IniFor("99999999999,0,0,0,1,0,1,/x/") << bad;
     QTest::newRow("decimal fraction") << IniFor("0,0,0,0,1.5,0,1,/x/") << bad;
     QTest::newRow("one numeric key missing")
-        << QByteArray("[Opcje]\nRozdzielczosc=0\nJakoscTekstur=0\nMipmaping=0\n"
-                      "KartaDzwiekowa=0\nZachmurzenie=1\nJoystick=1\nFolderMp3=/x/\n")
+        << QByteArray(
+               "[Opcje]\nRozdzielczosc=0\nJakoscTekstur=0\nMipmaping=0\n"
+               "KartaDzwiekowa=0\nZachmurzenie=1\nJoystick=1\nFolderMp3=/x/\n")
         << bad;
-    QTest::newRow("keys outside the section") << QByteArray("Rozdzielczosc=0\n") + IniFor("")
-                                              << bad;
+    QTest::newRow("keys outside the section")
+        << QByteArray("Rozdzielczosc=0\n") + IniFor("") << bad;
     QTest::newRow("binary junk") << QByteArray("\x00\xff[\x01=\n\n==\r\r", 11) << bad;
   }
   void readsTheFileAllOrNothing() {
@@ -202,8 +205,8 @@ class OptionsWindowTest : public QObject {
   void gameReadsWhatTheWindowSaves_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("game");  // width,height,bits,bus list,filter,driver,day,blend,joy
-    QTest::newRow("designed window") << DesignedDefaults()
-                                     << "1024,768,32,N,linear,-1,1,1,0,Dane/Radio/";
+    QTest::newRow("designed window")
+        << DesignedDefaults() << "1024,768,32,N,linear,-1,1,1,0,Dane/Radio/";
     QTest::newRow("every second choice")
         << QString::fromUtf8("0,0,0,1,1,0,1,/media/Muzyka ząb/")
         << QString::fromUtf8("640,480,16,W,mipmap,1,0,0,1,/media/Muzyka ząb/");
@@ -234,10 +237,11 @@ class OptionsWindowTest : public QObject {
     ReadSettingsFrom(form.IniPath().toStdString());
     const GameSettingsRecord& g = GameSettings;
     QVERIFY(g.busTextureList);
-    const QString list = QString::fromLatin1(g.busTextureList).endsWith("TeksturyW.tex") ? "W" : "N";
+    const QString list =
+        QString::fromLatin1(g.busTextureList).endsWith("TeksturyW.tex") ? "W" : "N";
     const QString filter = g.textureMinFilter == GL_LINEAR_MIPMAP_NEAREST ? "mipmap"
-                           : g.textureMinFilter == GL_LINEAR             ? "linear"
-                                                                         : "none";
+                           : g.textureMinFilter == GL_LINEAR              ? "linear"
+                                                                          : "none";
     const QString read = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
                              .arg(g.screenWidth)
                              .arg(g.screenHeight)
@@ -269,8 +273,9 @@ class OptionsWindowTest : public QObject {
 
   void missingFolderKeyIsWrittenBackAsRead() {
     ProgramFolder folder;
-    folder.Write("Opcje.ini", "[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
-                              "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n");
+    folder.Write("Opcje.ini",
+                 "[Opcje]\nRozdzielczosc=1\nJakoscTekstur=0\nMipmaping=0\n"
+                 "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n");
     TForm1 form(folder.Path());
     Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini").endsWith("FolderMp3=Auto-off.ini\n"));
@@ -322,8 +327,8 @@ class OptionsWindowTest : public QObject {
     if (fault == "folder") {
       QVERIFY(QDir(folder.Path()).mkdir("Opcje.ini"));
     } else if (fault == "huge") {
-      before = IniFor("0,0,0,0,0,0,0,x/") + "[Dane]\n" +
-               QByteArray(1100000, 'a') + "\n[Ostatnia]\nklucz=1\n";
+      before = IniFor("0,0,0,0,0,0,0,x/") + "[Dane]\n" + QByteArray(1100000, 'a') +
+               "\n[Ostatnia]\nklucz=1\n";
       folder.Write("Opcje.ini", before);
     }
     TForm1 form(folder.Path());
@@ -346,9 +351,12 @@ class OptionsWindowTest : public QObject {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("after");
     // Each start differs from its preset in every control the preset sets.
-    QTest::newRow("Niskie") << 1 << "3,0,1,0,1,1,1,/x/" << "0,1,0,1,1,0,1,/x/";
-    QTest::newRow("Średnie") << 2 << "3,1,1,0,1,0,1,/x/" << "4,0,0,1,1,1,1,/x/";
-    QTest::newRow("Wysokie") << 3 << "3,1,0,0,1,0,1,/x/" << "5,0,1,1,1,1,1,/x/";
+    QTest::newRow("Niskie") << 1 << "3,0,1,0,1,1,1,/x/"
+                            << "0,1,0,1,1,0,1,/x/";
+    QTest::newRow("Średnie") << 2 << "3,1,1,0,1,0,1,/x/"
+                             << "4,0,0,1,1,1,1,/x/";
+    QTest::newRow("Wysokie") << 3 << "3,1,0,0,1,0,1,/x/"
+                             << "5,0,1,1,1,1,1,/x/";
   }
   void presetsChangeOnlyTheirControls() {
     QFETCH(int, preset);

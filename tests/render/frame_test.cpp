@@ -79,8 +79,8 @@ TEST_F(FrameTest, WheelsTurnByTheSpeedInEveryPassAndTheDrawingOnlyReads) {
     float speed;
     float expected;  // 180 x speed per pass, negative for either direction
   };
-  for (const Case& c : {Case{1, 0.1f, -18.0f}, Case{2, 0.1f, -36.0f}, Case{3, 0.1f, -54.0f},
-                        Case{3, 0.0f, 0.0f}}) {
+  for (const Case& c :
+       {Case{1, 0.1f, -18.0f}, Case{2, 0.1f, -36.0f}, Case{3, 0.1f, -54.0f}, Case{3, 0.0f, 0.0f}}) {
     ResetWheels();
     RenderPassCount = c.passes;
     BusState.speed = c.speed;
@@ -223,8 +223,7 @@ TEST_F(FrameTest, FrameLeavesTheStateOfTheStartUp) {
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     StartState();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     for (int passes : {1, 3}) {
       RenderPassCount = passes;
       for (int frame = 0; frame < 2; ++frame) DrawGameViews();
@@ -267,8 +266,10 @@ TEST_F(FrameTest, TheDashboardHidesTheWorldBehindItButNothingInFrontOfIt) {
   solid(TextureSetId::Route, 2, SolidTexture(0, 96, 0));
   // The cab's first six triangles (wheel, needle, spare) far off; the dashboard 1.5 ahead
   // of the eye (body frame: the eye at z -1, x -0.75, y 1.6).
-  for (int i = 0; i < 6; i += 2) Quad(ModelWew, i, {0, 50, 50}, {1, 50, 50}, {1, 51, 50}, {0, 51, 50}, 0);
-  Quad(ModelWew, 6, {-2.5f, 0.3f, -2.5f}, {2.5f, 0.3f, -2.5f}, {2.5f, 1.2f, -2.5f}, {-2.5f, 1.2f, -2.5f}, 0);
+  for (int i = 0; i < 6; i += 2)
+    Quad(ModelWew, i, {0, 50, 50}, {1, 50, 50}, {1, 51, 50}, {0, 51, 50}, 0);
+  Quad(ModelWew, 6, {-2.5f, 0.3f, -2.5f}, {2.5f, 0.3f, -2.5f}, {2.5f, 1.2f, -2.5f},
+       {-2.5f, 1.2f, -2.5f}, 0);
   ModelWew.triangleCount = 8;
   // The world (the bus frame here: the eye at z -5): the wall, a block 1 ahead of the eye at
   // the dashboard's height, the road from behind the bus to far ahead.

@@ -113,9 +113,11 @@ class GlFixture : public ::testing::Test {
   // A wall across the view at world/bus-frame z, facing a viewer on the origin side.
   static void CompileWall(DisplayListId id, GLuint texture, float z, float half = 1000.0f) {
     if (z < 0)
-      CompileQuad(id, texture, {-half, -half, z}, {half, -half, z}, {half, half, z}, {-half, half, z});
+      CompileQuad(id, texture, {-half, -half, z}, {half, -half, z}, {half, half, z},
+                  {-half, half, z});
     else
-      CompileQuad(id, texture, {half, -half, z}, {-half, -half, z}, {-half, half, z}, {half, half, z});
+      CompileQuad(id, texture, {half, -half, z}, {-half, -half, z}, {-half, half, z},
+                  {half, half, z});
   }
 
   static void ClearColour() {
@@ -144,4 +146,3 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 2) {
     if (std::abs(a[i] - b[i]) > tolerance) return false;
   return true;
 }
-

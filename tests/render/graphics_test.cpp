@@ -64,8 +64,8 @@ TEST_F(GraphicsTest, AlphaTestCutsAndBlendingMixes) {
     Rgb left, right;
   };
   const Case cases[] = {
-      {0, {255, 0, 0}, {255, 255, 255}},   // cut below 0.5, opaque above, never mixed
-      {1, {255, 64, 64}, {255, 191, 191}}, // mixed by alpha
+      {0, {255, 0, 0}, {255, 255, 255}},    // cut below 0.5, opaque above, never mixed
+      {1, {255, 64, 64}, {255, 191, 191}},  // mixed by alpha
   };
   for (const Case& c : cases) {
     GameSettings.alphaBlend = c.alphaBlend;
@@ -185,9 +185,9 @@ class TempCurrentDirectory {
 // A 2 x 2 24-bit BMP, enough for a menu picture slot.
 void WriteTinyBmp(const std::string& path) {
   const unsigned char header[54] = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-      0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+      'B', 'M', 70, 0, 0,    0,    0, 0, 0,    0,    54, 0, 0, 0,  // file header
+      40,  0,   0,  0, 2,    0,    0, 0, 2,    0,    0,  0, 1, 0, 24, 0, 0, 0, 0, 0,
+      16,  0,   0,  0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0};
   const unsigned char rows[16] = {200, 100, 50, 200, 100, 50, 0, 0,
                                   200, 100, 50, 200, 100, 50, 0, 0};
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -304,24 +304,37 @@ TEST_F(GraphicsTest, FixedStateAndLightingValues) {
       std::vector<float> want;
     };
     const Query queries[] = {
-        {"global ambient", [](GLenum p, GLfloat* out) { glGetFloatv(p, out); },
-         GL_LIGHT_MODEL_AMBIENT, {a, a, a, 1}},
-        {"light ambient", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
-         GL_AMBIENT, {a, a, a, 1}},
-        {"light diffuse", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
-         GL_DIFFUSE, {1, 1, 1, 1}},
-        {"light specular", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
-         GL_SPECULAR, {1, 1, 1, 1}},
-        {"light position", [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
-         GL_POSITION, {0, 0, 0, 0}},
-        {"material specular", [](GLenum p, GLfloat* out) { glGetMaterialfv(GL_FRONT, p, out); },
-         GL_SPECULAR, {1, 1, 1, 1}},
+        {"global ambient",
+         [](GLenum p, GLfloat* out) { glGetFloatv(p, out); },
+         GL_LIGHT_MODEL_AMBIENT,
+         {a, a, a, 1}},
+        {"light ambient",
+         [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_AMBIENT,
+         {a, a, a, 1}},
+        {"light diffuse",
+         [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_DIFFUSE,
+         {1, 1, 1, 1}},
+        {"light specular",
+         [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_SPECULAR,
+         {1, 1, 1, 1}},
+        {"light position",
+         [](GLenum p, GLfloat* out) { glGetLightfv(GL_LIGHT0, p, out); },
+         GL_POSITION,
+         {0, 0, 0, 0}},
+        {"material specular",
+         [](GLenum p, GLfloat* out) { glGetMaterialfv(GL_FRONT, p, out); },
+         GL_SPECULAR,
+         {1, 1, 1, 1}},
     };
     for (const Query& q : queries) {
       GLfloat got[4] = {-1, -1, -1, -1};
       q.get(q.pname, got);
       for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(got[i], q.want[std::size_t(i)]) << what << ": " << q.name << " [" << i << "]";
+        EXPECT_FLOAT_EQ(got[i], q.want[std::size_t(i)])
+            << what << ": " << q.name << " [" << i << "]";
     }
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));

@@ -142,7 +142,8 @@ TEST_F(HudTest, DebugBlockAndKeyHelpFollowTheirFlags) {
     int debugInfo, keyHelp;
     bool debugShown, helpShown;
   };
-  for (const Case& c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true}}) {
+  for (const Case& c :
+       {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true}}) {
     HudFlags.debugInfo = std::uint8_t(c.debugInfo);
     HudFlags.keyHelp = std::uint8_t(c.keyHelp);
     DrawHud();
@@ -249,8 +250,8 @@ TEST_F(InstrumentTest, SteeringWheelTurnsMinus1000TimesSteeringAndIgnoresRoll) {
     float steering, roll;
     int direction;
   };
-  for (const Case& c : {Case{0.0f, 0.0f, 0}, Case{0.09f, 0.0f, 1}, Case{-0.09f, 0.0f, 3},
-                        Case{0.0f, 5.0f, 0}}) {
+  for (const Case& c :
+       {Case{0.0f, 0.0f, 0}, Case{0.09f, 0.0f, 1}, Case{-0.09f, 0.0f, 3}, Case{0.0f, 5.0f, 0}}) {
     BusState.steering = c.steering;
     BusState.roll = c.roll;
     ClearColour();
@@ -281,8 +282,8 @@ TEST_F(InstrumentTest, GuideArrowColourAndAngle) {
     BusState.heading = c.heading;
     ClearColour();
     DrawOverlay();
-    EXPECT_EQ(Pixel(c.tipX, c.tipY), c.colour) << "atStop " << int(c.atStop) << " angle "
-                                               << c.bearing + c.heading;
+    EXPECT_EQ(Pixel(c.tipX, c.tipY), c.colour)
+        << "atStop " << int(c.atStop) << " angle " << c.bearing + c.heading;
     GLfloat current[4];
     glGetFloatv(GL_CURRENT_COLOR, current);
     EXPECT_EQ(current[1], 1.0f) << "white again after the arrow";

@@ -42,7 +42,9 @@ const char kRearCamera[] = "9001 F2 down\n9002 F2 up\n";
 constexpr long kTicks = 9006;
 
 const ShotRun kRuns[] = {
-    {"day_test", 0, 0,
+    {"day_test",
+     0,
+     0,
      {{299, "day_test_0299.png"}, {5000, "day_test_5000.png"}, {9005, "day_test_rear_9005.png"}}},
     {"day_blend", 1, 0, {{2000, "day_blend_2000.png"}, {9000, "day_blend_9000.png"}}},
     {"night_test", 0, 1, {{5000, "night_test_5000.png"}}},

@@ -13,8 +13,8 @@
 
 namespace {
 struct Damage {
-  const char* file;    // under Dane/
-  const char* how;     // shell command run on the file ($F)
+  const char* file;  // under Dane/
+  const char* how;   // shell command run on the file ($F)
 };
 
 // A run folder whose Dane/ links to the generated files, with one file replaced.
@@ -22,8 +22,8 @@ std::string RunFolderWith(const Damage& d) {
   char tmpl[] = "/tmp/trevik-damaged-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   std::string f = dir + "/Dane/" + d.file;
-  std::string cmd = "cp -rs " TREVIK_RUN_DIR "/Dane " + dir + "/Dane && rm -f '" + f +
-                    "' && F='" + f + "' && " + d.how;
+  std::string cmd = "cp -rs " TREVIK_RUN_DIR "/Dane " + dir + "/Dane && rm -f '" + f + "' && F='" +
+                    f + "' && " + d.how;
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return dir;
 }
@@ -37,8 +37,9 @@ TEST_P(DamagedData, RunStartsDrawsAndDrives) {
   std::ofstream(dir + "/drive.txt") << "0 S down\n60 S up\n62 Q down\n63 Q up\n64 UP down\n"
                                        "80 DELETE down\n82 DELETE up\n90 L down\n91 L up\n";
   std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + dir +
-                    " --bus V --ticks 120 --script " + dir + "/drive.txt --no-draw --shot 119:" +
-                    dir + "/frame.png --dump " + dir + "/dump.json 2>/dev/null";
+                    " --bus V --ticks 120 --script " + dir +
+                    "/drive.txt --no-draw --shot 119:" + dir + "/frame.png --dump " + dir +
+                    "/dump.json 2>/dev/null";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "trevik-sim died on " << d.file << " (" << d.how << ")";
   EXPECT_EQ(WEXITSTATUS(status), 0);

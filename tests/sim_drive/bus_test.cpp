@@ -21,12 +21,12 @@ TEST_F(BusTest, KeyboardSteeringWithinLastLimit) {
     float expected;
   };
   const Case cases[] = {
-      {0, 0, true, false, 0},              // a standing bus cannot steer
+      {0, 0, true, false, 0},  // a standing bus cannot steer
       {0, 0, false, true, 0},
       {0.4f, 0, true, false, -0.01f},
       {0.4f, -0.395f, true, false, -0.4f},  // clamped to the limit
       {0.4f, 0.395f, false, true, 0.4f},
-      {0.1f, 0.2f, false, true, 0.1f},      // over the limit after slowing down
+      {0.1f, 0.2f, false, true, 0.1f},  // over the limit after slowing down
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steering);
@@ -51,10 +51,10 @@ TEST_F(BusTest, CentringAndLimit) {
   const Case cases[] = {
       {0.3f, 0, 0, 0.295f, 0},
       {-0.3f, 0, 0.01f, -0.295f, 0.1f},
-      {0.3f, 1, -0.02f, 0.3f, 0.2f},      // waits while a key is held
+      {0.3f, 1, -0.02f, 0.3f, 0.2f},  // waits while a key is held
       {-0.3f, 1, 0.05f, -0.3f, 0.4f},
-      {0.004f, 1, 0.04f, 0, 0.4f},        // the dead zone snaps even while held
-      {-0.007f, 0, -0.5f, 0, 0.4f},       // back into the dead zone, snapped the same tick
+      {0.004f, 1, 0.04f, 0, 0.4f},   // the dead zone snaps even while held
+      {-0.007f, 0, -0.5f, 0, 0.4f},  // back into the dead zone, snapped the same tick
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steering);
@@ -89,8 +89,8 @@ TEST_F(BusTest, EnginePitchBands) {
   };
   // 32-bit velocities: 0.05f lies above 0.05 (band 2), 0.16f and 0.26f below their edges.
   const Case cases[] = {
-      {0, 0},         {0.01f, 4999},   {0.049f, 24499}, {0.05f, 8500},   {0.1f, 17000},
-      {0.16f, 27199}, {0.161f, 15294}, {0.2f, 19000},   {0.26f, 24699},  {0.261f, 13050},
+      {0, 0},         {0.01f, 4999},   {0.049f, 24499}, {0.05f, 8500},  {0.1f, 17000},
+      {0.16f, 27199}, {0.161f, 15294}, {0.2f, 19000},   {0.26f, 24699}, {0.261f, 13050},
       {0.3f, 15000},  {0.35f, 17499},  {0.36f, -7},     {-0.01f, -7},
   };
   for (const Case& c : cases) {
@@ -238,11 +238,11 @@ TEST_F(BusTest, GearKeys) {
     int expectedReverseLamp;
   };
   const Case cases[] = {
-      {'Q', 0, 0, "przod", 0},         {'Q', 0.1f, 0, "przod", 0},
-      {'Q', -0.00003f, 1, "luz", 1},   // refused while rolling back: gear and lamp stay
-      {'Z', 0, 2, "wsteczny", 1},      {'Z', -0.1f, 2, "wsteczny", 1},
-      {'Z', 0.01f, 1, "luz", 1},       // refused while rolling forward
-      {'A', 0.2f, 1, "luz", 0},        {'A', -0.2f, 1, "luz", 0},
+      {'Q', 0, 0, "przod", 0},       {'Q', 0.1f, 0, "przod", 0},
+      {'Q', -0.00003f, 1, "luz", 1},  // refused while rolling back: gear and lamp stay
+      {'Z', 0, 2, "wsteczny", 1},    {'Z', -0.1f, 2, "wsteczny", 1},
+      {'Z', 0.01f, 1, "luz", 1},  // refused while rolling forward
+      {'A', 0.2f, 1, "luz", 0},      {'A', -0.2f, 1, "luz", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -273,11 +273,11 @@ TEST_F(BusTest, Brake) {
     float expected;
   };
   const Case cases[] = {
-      {0, 0.05f, 1, 0.048f},    {0, 0.009f, 1, 0},       // below 0.01: stops exactly
-      {0, -0.05f, 0, -0.048f},  {0, -0.009f, 0, 0},
-      {1, 0.05f, 1, 0.048f},    {0, 0.05f, 0, 0.05f},    // against the drive direction: no effect
-      {0, 0.005f, 0, 0},        {2, -0.05f, 0, -0.048f}, {2, 0.05f, 1, 0.048f},
-      {2, -0.009f, 0, 0},       {2, -0.05f, 1, -0.05f},
+      {0, 0.05f, 1, 0.048f},   {0, 0.009f, 1, 0},  // below 0.01: stops exactly
+      {0, -0.05f, 0, -0.048f}, {0, -0.009f, 0, 0},      {1, 0.05f, 1, 0.048f},
+      {0, 0.05f, 0, 0.05f},  // against the drive direction: no effect
+      {0, 0.005f, 0, 0},       {2, -0.05f, 0, -0.048f}, {2, 0.05f, 1, 0.048f},
+      {2, -0.009f, 0, 0},      {2, -0.05f, 1, -0.05f},
   };
   Hold({VK_DOWN});
   for (const Case& c : cases) {
@@ -328,9 +328,11 @@ TEST_F(BusTest, CoastingOnlyInTheDriveDirection) {
     float expected;
   };
   const Case cases[] = {
-      {0.1f, 1, 0, float(0.1f - 0.00008)},   {-0.1f, 0, 0, float(-0.1f + 0.00008)},
-      {0.1f, 0, 0, 0.1f},                    {-0.1f, 1, 0, -0.1f},  // against the last throttle
-      {0.1f, 1, 1, 0.1f},                    // a pedal is down
+      {0.1f, 1, 0, float(0.1f - 0.00008)},
+      {-0.1f, 0, 0, float(-0.1f + 0.00008)},
+      {0.1f, 0, 0, 0.1f},
+      {-0.1f, 1, 0, -0.1f},  // against the last throttle
+      {0.1f, 1, 1, 0.1f},    // a pedal is down
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.velocity);
@@ -428,11 +430,11 @@ TEST_F(BusTest, JoystickDrive) {
   const Case cases[] = {
       {0, 0.1f, 0.2f, -0.0001f, float(0.1f + 0.0001f * 1.5), 0.2f},  // push: accelerate
       {0, 0.1f, 0.2f, 0.0001f, float(0.1f - 0.0001f * 4), 0.2f},     // pull: brake
-      {0, 0.1f, 0.2f, 0, 0.1f, 0.2f},                                 // centre: keeps speed
+      {0, 0.1f, 0.2f, 0, 0.1f, 0.2f},                                // centre: keeps speed
       {0, 0.02f, 0.2f, 0, 0.02f, float(0.2f * 0.02f * 0.0000001)},   // slow: barely turns
       {0, -0.01f, 0.2f, 0.0001f, -0.01f, float(0.2f * -0.01f * 0.0000001)},
-      {1, 0.1f, 0.2f, -0.0001f, float(0.1f - 0.00008), 0.2f},         // neutral: coasts
-      {2, 0.1f, 0.2f, -0.0001f, 0.1f, 0},                             // reverse: nothing
+      {1, 0.1f, 0.2f, -0.0001f, float(0.1f - 0.00008), 0.2f},  // neutral: coasts
+      {2, 0.1f, 0.2f, -0.0001f, 0.1f, 0},                      // reverse: nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gear);

@@ -42,7 +42,7 @@ TEST_F(CameraTest, ResetCameraAimChoosesEyeByWholeOffset) {
     float eyeX;
   };
   // Truncation toward zero: 5.9 is still the cab, 4.95 is not; -0.5 and 0.99 count as 0.
-  const Case cases[] = {{0, -0.9f},    {0.99f, -0.9f}, {-0.5f, -0.9f}, {5, -0.75f},
+  const Case cases[] = {{0, -0.9f},     {0.99f, -0.9f}, {-0.5f, -0.9f}, {5, -0.75f},
                         {5.9f, -0.75f}, {4.95f, 0},     {7, 0},         {-14, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offsetZ);
@@ -75,9 +75,12 @@ TEST_F(CameraTest, NudgesStepEachField) {
     double step;
   };
   const Case cases[] = {
-      {NudgeEyeLeft, &CameraRecord::eyeX, -0.1},       {NudgeEyeRight, &CameraRecord::eyeX, 0.1},
-      {NudgeTargetLeft, &CameraRecord::targetX, -1.0}, {NudgeTargetRight, &CameraRecord::targetX, 1.0},
-      {NudgeOffsetForward, &CameraRecord::offsetZ, 0.1}, {NudgeOffsetBack, &CameraRecord::offsetZ, -0.1},
+      {NudgeEyeLeft, &CameraRecord::eyeX, -0.1},
+      {NudgeEyeRight, &CameraRecord::eyeX, 0.1},
+      {NudgeTargetLeft, &CameraRecord::targetX, -1.0},
+      {NudgeTargetRight, &CameraRecord::targetX, 1.0},
+      {NudgeOffsetForward, &CameraRecord::offsetZ, 0.1},
+      {NudgeOffsetBack, &CameraRecord::offsetZ, -0.1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.nudge));

@@ -95,7 +95,8 @@ TEST_F(EngineTest, FuelConsumption) {
     int engineOff, frequency;
     double burnt;
   };
-  const Case cases[] = {{0, 4000, 0.0004001}, {0, 30000, 0.0030001}, {1, 4000, 0}, {0, 0, 0.0000001}};
+  const Case cases[] = {
+      {0, 4000, 0.0004001}, {0, 30000, 0.0030001}, {1, 4000, 0}, {0, 0, 0.0000001}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frequency);
     BusState.engineOff = c.engineOff;
@@ -120,12 +121,13 @@ TEST_F(EngineTest, RefuelOnlyStandingAtStationWithEngineOff) {
     float expected;
   };
   const Case cases[] = {
-      {0, 0, 1, 0, 100, float(100 + 0.03)},      {6, 7.9f, 1, 0, 100, float(100 + 0.03)},
-      {6, 8.1f, 1, 0, 100, 100},                 // 10.05 away
-      {0, 0, 0, 0, 100, 100},                    // engine running
-      {0, 0, 1, 0.0001f, 100, 100},              // rolling
+      {0, 0, 1, 0, 100, float(100 + 0.03)},
+      {6, 7.9f, 1, 0, 100, float(100 + 0.03)},
+      {6, 8.1f, 1, 0, 100, 100},     // 10.05 away
+      {0, 0, 0, 0, 100, 100},        // engine running
+      {0, 0, 1, 0.0001f, 100, 100},  // rolling
       {0, 0, 1, -0.00003f, 100, 100},
-      {0, 0, 1, 0, 250, 250},                    // full
+      {0, 0, 1, 0, 250, 250},                        // full
       {0, 0, 1, 0, 249.99f, float(249.99f + 0.03)},  // may end above the capacity
   };
   // Station at world (10, -50); posZ is the negated world z.

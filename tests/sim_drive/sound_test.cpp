@@ -16,7 +16,9 @@ namespace {
 struct Call {
   int kind, a, b;
 };
-bool operator==(const Call& x, const Call& y) { return x.kind == y.kind && x.a == y.a && x.b == y.b; }
+bool operator==(const Call& x, const Call& y) {
+  return x.kind == y.kind && x.a == y.a && x.b == y.b;
+}
 std::ostream& operator<<(std::ostream& os, const Call& c) {
   return os << "{" << c.kind << "," << c.a << "," << c.b << "}";
 }
@@ -42,7 +44,8 @@ class DriveSoundTest : public DriveFixture {
     SoundCallEntry out[kSoundCallLogCapacity];
     int n = SoundDrainCallLog(out, kSoundCallLogCapacity);
     std::vector<Call> calls;
-    for (int i = 0; i < n; ++i) calls.push_back({out[i].kind, out[i].a, out[i].kind == SoundCallPlaySound ? 0 : out[i].b});
+    for (int i = 0; i < n; ++i)
+      calls.push_back({out[i].kind, out[i].a, out[i].kind == SoundCallPlaySound ? 0 : out[i].b});
     return calls;
   }
   static Call Play(int channel) { return {SoundCallPlaySound, channel, 0}; }

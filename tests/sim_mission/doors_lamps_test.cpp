@@ -193,8 +193,8 @@ struct CancelCase {
 
 TEST_F(DoorsLamps, IndicatorCancelsOnlyOnTheOtherSideOfCentre) {
   const CancelCase cases[] = {
-      {true, 0.3f, true},   {true, 0.0f, true},   {true, -0.01f, false},
-      {false, -0.3f, true}, {false, 0.0f, true},  {false, 0.01f, false},
+      {true, 0.3f, true},   {true, 0.0f, true},  {true, -0.01f, false},
+      {false, -0.3f, true}, {false, 0.0f, true}, {false, 0.01f, false},
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.right ? "right " : "left ") << c.steering);

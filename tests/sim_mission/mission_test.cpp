@@ -72,9 +72,9 @@ TEST_F(Mission, StopGuideBearingDistanceAndReach) {
     int atStop;
   } cases[] = {
       // Stop 0 is at world (0, -10), so at posZ 10.
-      {0, 30, 180, 20, 0},     // dz > 0
-      {0, -10, 0, 20, 0},      // dz < 0
-      {-20, 10, 270, 20, 0},   // dz = 0: the quotient is infinite
+      {0, 30, 180, 20, 0},    // dz > 0
+      {0, -10, 0, 20, 0},     // dz < 0
+      {-20, 10, 270, 20, 0},  // dz = 0: the quotient is infinite
       {3, 14, 180 - 36.8699f, 5, 0},
       {3, 13.9f, 180 - 37.5686f, 4.92037f, 1},
   };
@@ -217,12 +217,9 @@ TEST_F(Mission, RunEndsOnlyStandingAtTheFinalPositionWithBeamsOff) {
     int keyReady;
     int finished;
   } cases[] = {
-      {"all conditions", 3, 0, 0, 0, 0, 1},
-      {"within the radius", 3, 4.9f, 0, 0, 0, 1},
-      {"outside the radius", 3, 5.1f, 0, 0, 0, 0},
-      {"rolling", 3, 0, 0.0001f, 0, 0, 0},
-      {"high beams on", 3, 0, 0, 1, 0, 0},
-      {"no engine action", 3, 0, 0, 0, 1, 0},
+      {"all conditions", 3, 0, 0, 0, 0, 1},        {"within the radius", 3, 4.9f, 0, 0, 0, 1},
+      {"outside the radius", 3, 5.1f, 0, 0, 0, 0}, {"rolling", 3, 0, 0.0001f, 0, 0, 0},
+      {"high beams on", 3, 0, 0, 1, 0, 0},         {"no engine action", 3, 0, 0, 0, 1, 0},
       {"at the terminus", 2, 0, 0, 0, 0, 0},
   };
   SetStops(4);
@@ -258,9 +255,7 @@ TEST_F(Mission, SwitchingTheEngineOffAtTheFinalPositionEndsTheRun) {
   EXPECT_EQ(RunFinished, 1);
   // The simulation stands still; the penalty rules do not run on.
   BusState.speed = 1.0f;
-  for (int i = 0; i < 10; ++i) {
-    SimulationStep();
-  }
+  for (int i = 0; i < 10; ++i) { SimulationStep(); }
   EXPECT_EQ(PenaltyPoints, 0.0f);
 }
 
@@ -409,8 +404,8 @@ TEST_F(Mission, PenaltiesAccrueOnlyInFramesWhoseStepRan) {
   SetStops(3);
   StandAtStop(0, 8.0f);
   StopGuideStep();
-  BusState.speed = 0.5f;          // 111 km/h
-  DoorState.open2 = 1;            // away from the stop
+  BusState.speed = 0.5f;  // 111 km/h
+  DoorState.open2 = 1;    // away from the stop
   // A tick whose phases did not run (paused, statistics): nothing accrues, the remark is
   // chosen.
   for (int i = 0; i < 20; ++i) PenaltyStep(false);

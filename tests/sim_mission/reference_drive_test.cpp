@@ -125,8 +125,10 @@ TEST(ReferenceDrive, StartFuelCarriesASlowFirstLoopButNotTwo) {
   ASSERT_EQ(RunFinished, 1);
   const double idlePerTick = (4000 + 1) * 0.0000001;
   const double slowLoop = 1.5 * distance * (burnt / distance) + double(lastTick) * idlePerTick;
-  std::printf("reference loop: %.0f units, %.2f l burnt, %.2f l refuelled; slow loop %.2f l, "
-              "start fuel %.2f l\n", distance, burnt, refuelled, slowLoop, startFuel);
+  std::printf(
+      "reference loop: %.0f units, %.2f l burnt, %.2f l refuelled; slow loop %.2f l, "
+      "start fuel %.2f l\n",
+      distance, burnt, refuelled, slowLoop, startFuel);
   EXPECT_GT(refuelled, 10.0);  // the drive stops at the station with the engine off
   EXPECT_LT(slowLoop, startFuel);
   EXPECT_GT(2 * burnt, startFuel);

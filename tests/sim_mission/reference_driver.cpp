@@ -129,8 +129,17 @@ int main(int argc, char** argv) {
   }
 
   enum Phase {
-    Starting, Gear, Driving, Opening, Exchanging, Closing, Departing, EngineOff, Done,
-    Refuelling, Restarting
+    Starting,
+    Gear,
+    Driving,
+    Opening,
+    Exchanging,
+    Closing,
+    Departing,
+    EngineOff,
+    Done,
+    Refuelling,
+    Restarting
   };
   // The tank holds one loop at most: fill up at the station on the first leg.
   bool refuelled = false;
@@ -167,12 +176,16 @@ int main(int argc, char** argv) {
       const double lookahead = std::hypot(target.x - x, target.z - z);
       double steer = 2 * err * std::fmax(speed, 0.02) / std::fmax(lookahead, 1.0);
       steer = std::fmax(-0.4, std::fmin(0.4, steer));
-      if (steer > BusState.steering + 0.006) keys.down[VK_RIGHT] = true;
-      else if (steer < BusState.steering - 0.006) keys.down[VK_LEFT] = true;
+      if (steer > BusState.steering + 0.006)
+        keys.down[VK_RIGHT] = true;
+      else if (steer < BusState.steering - 0.006)
+        keys.down[VK_LEFT] = true;
     };
     auto holdSpeed = [&](double target) {
-      if (v < target - 0.002) keys.down[VK_UP] = true;
-      else if (v > target + 0.01) keys.down[VK_DOWN] = true;
+      if (v < target - 0.002)
+        keys.down[VK_UP] = true;
+      else if (v > target + 0.01)
+        keys.down[VK_DOWN] = true;
     };
 
     switch (phase) {
@@ -191,8 +204,9 @@ int main(int argc, char** argv) {
       case Driving: {
         // Where to stop next: the fuel station once, then the next stop.
         const bool toFuel = !refuelled && k == 1;
-        const Point halt = toFuel ? Point{MissionParameters.fuelStationX, MissionParameters.fuelStationZ}
-                                  : Point{StopList.x[k], StopList.z[k]};
+        const Point halt =
+            toFuel ? Point{MissionParameters.fuelStationX, MissionParameters.fuelStationZ}
+                   : Point{StopList.x[k], StopList.z[k]};
         const double d = std::hypot(x - halt.x, z - halt.z);
         long haltIndex = stopIndex[k];
         if (toFuel) {
@@ -224,7 +238,8 @@ int main(int argc, char** argv) {
           if (perUnit > 0.3) speed = std::fmin(speed, 0.3 / perUnit);
         }
         speed = std::fmax(speed, 0.03);
-        if (d < 60) speed = std::fmin(speed, std::fmax(0.02, std::sqrt(0.0032 * std::fmax(0.0, d - 1.0))));
+        if (d < 60)
+          speed = std::fmin(speed, std::fmax(0.02, std::sqrt(0.0032 * std::fmax(0.0, d - 1.0))));
         steerToward(target, v);
         const bool near = toFuel ? d < 7 : d < 4.5;
         if (near && (d < 2.0 || d > lastDistance || toFuel)) {
@@ -270,8 +285,9 @@ int main(int argc, char** argv) {
         break;
       }
       case Closing:
-        std::fprintf(stderr, "stop %d: alighted %.2f of %.0f, boarded %.2f of %.0f, on board %.2f\n",
-                     k, Passengers.alighted, Passengers.toAlight, Passengers.boarded,
+        std::fprintf(stderr,
+                     "stop %d: alighted %.2f of %.0f, boarded %.2f of %.0f, on board %.2f\n", k,
+                     Passengers.alighted, Passengers.toAlight, Passengers.boarded,
                      Passengers.toBoard, Passengers.onBoard);
         keys.down[VK_INSERT] = keys.down[VK_HOME] = keys.down[VK_PRIOR] = true;
         phase = Departing;
@@ -291,8 +307,7 @@ int main(int argc, char** argv) {
           doneTick = tick;
         }
         break;
-      case Done:
-        break;
+      case Done: break;
     }
     if (phase == Done && tick - doneTick > 50) break;
 
@@ -306,10 +321,11 @@ int main(int argc, char** argv) {
     const float pointsBefore = PenaltyPoints;
     ReferenceTick(tick);
     if (PenaltyPoints != pointsBefore)
-      std::fprintf(stderr, "points at tick %ld: %.2f (speed %.1f km/h, atStop %d, doors %d%d%d, "
-                   "exchanging %d, phase %d)\n", tick, PenaltyPoints, BusState.speed * 222,
-                   StopGuide.atStop, DoorState.open1, DoorState.open2, DoorState.open3,
-                   StopService.exchanging, int(phase));
+      std::fprintf(stderr,
+                   "points at tick %ld: %.2f (speed %.1f km/h, atStop %d, doors %d%d%d, "
+                   "exchanging %d, phase %d)\n",
+                   tick, PenaltyPoints, BusState.speed * 222, StopGuide.atStop, DoorState.open1,
+                   DoorState.open2, DoorState.open3, StopService.exchanging, int(phase));
     if (tick % 500 == 0)
       std::fprintf(stderr, "tick %ld x %.1f z %.1f v %.3f stop %d d %.1f fuel %.2f pts %.2f\n",
                    tick, BusState.posX, -BusState.posZ, BusState.velocity, StopGuide.nextStop,

@@ -44,9 +44,9 @@ class SoundFixture {
     previousDir = cwd;
     ASSERT_EQ(chdir(folder.c_str()), 0);
     ASSERT_EQ(std::system("mkdir -p Dane/Dzwiek/Volvo7000 Dane/Menu"), 0);
-    const char* names[] = {"skrzynia_biegow", "drzwi_o", "drzwi_z", "klakson", "silnik_start",
-                           "silnik_stop", "kierunkowskaz", "sygnal", "hamulec_powietrze",
-                           "silnik"};
+    const char* names[] = {"skrzynia_biegow",   "drzwi_o",     "drzwi_z",       "klakson",
+                           "silnik_start",      "silnik_stop", "kierunkowskaz", "sygnal",
+                           "hamulec_powietrze", "silnik"};
     for (const char* n : names)
       ASSERT_TRUE(WriteToneWav(std::string("Dane/Dzwiek/Volvo7000/") + n + ".sfx", 1.0, 220));
     ResetSoundBank();

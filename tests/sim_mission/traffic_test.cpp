@@ -8,9 +8,7 @@ namespace {
 
 class Traffic : public SimFixture {};
 
-bool InZone1() {
-  return OtherCar.x > -5 && OtherCar.x < 7 && OtherCar.z > -70 && OtherCar.z < -50;
-}
+bool InZone1() { return OtherCar.x > -5 && OtherCar.x < 7 && OtherCar.z > -70 && OtherCar.z < -50; }
 
 TEST_F(Traffic, CarSpeedsUpThroughZoneOne) {
   // 30 units at 0.1 a tick; the 32-bit position gathers a rounding drift of about 0.0002

@@ -37,10 +37,11 @@ Shot ReferenceShot(int tick) {
   Shot s;
   char tmpl[] = "/tmp/trevik-contrast-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR
+  const std::string cmd = std::string(TREVIK_SIM_EXE) +
+                          " --run-dir " TREVIK_RUN_DIR
                           " --bus V --no-draw --script " TREVIK_REFERENCE_DRIVE " --ticks " +
-                          std::to_string(tick + 1) + " --shot " + std::to_string(tick) + ":" +
-                          dir + "/shot.png --dump " + dir + "/d.json 2>/dev/null";
+                          std::to_string(tick + 1) + " --shot " + std::to_string(tick) + ":" + dir +
+                          "/shot.png --dump " + dir + "/d.json 2>/dev/null";
   const int status = std::system(cmd.c_str());
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     int w = 0, h = 0;
@@ -174,11 +175,10 @@ TEST(HudContrast, TopRowReadsAtTheReferenceShots) {
     const Shot shot = ReferenceShot(tick);
     ASSERT_TRUE(shot.ok) << "tick " << tick;
     const Figures f = Measure(shot, font);
-    std::printf("tick %5d: around the glyphs min %.2f median %.2f; behind them min %.2f median %.2f\n",
-                tick, f.aroundMin, f.aroundMedian, f.behindMin, f.behindMedian);
+    std::printf(
+        "tick %5d: around the glyphs min %.2f median %.2f; behind them min %.2f median %.2f\n",
+        tick, f.aroundMin, f.aroundMedian, f.behindMin, f.behindMedian);
     EXPECT_GE(f.aroundMin, 4.5) << "tick " << tick;
-    if (tick == 9000) {
-      EXPECT_GE(f.behindMedian, 4.5);
-    }
+    if (tick == 9000) { EXPECT_GE(f.behindMedian, 4.5); }
   }
 }

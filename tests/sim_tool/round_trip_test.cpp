@@ -114,8 +114,9 @@ TEST(RoundTrip, ARecordedGameReplaysToTheSameRecords) {
   driver.join();
   EXPECT_EQ(code, 0);
 
-  const std::string cmd = "timeout 300 " + std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " --script " +
-                          recording + " --dump " + replay + " 2>/dev/null";
+  const std::string cmd = "timeout 300 " + std::string(TREVIK_SIM_EXE) +
+                          " --run-dir " TREVIK_RUN_DIR " --script " + recording + " --dump " +
+                          replay + " 2>/dev/null";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
 
@@ -130,8 +131,7 @@ TEST(RoundTrip, ARecordedGameReplaysToTheSameRecords) {
   // Every record equal; the messages may differ (the live run may have no sound device).
   a.erase("messages");
   b.erase("messages");
-  for (auto it = a.begin(); it != a.end(); ++it)
-    EXPECT_EQ(it.value(), b[it.key()]) << it.key();
+  for (auto it = a.begin(); it != a.end(); ++it) EXPECT_EQ(it.value(), b[it.key()]) << it.key();
   EXPECT_EQ(a.size(), b.size());
   std::ifstream script(recording);
   std::string line, last;
@@ -142,8 +142,8 @@ TEST(RoundTrip, ARecordedGameReplaysToTheSameRecords) {
   // same records again, at the recording's last tick.
   const std::string shown = dir + "/shown.json";
   // Its own lock folder: this process still holds the first run's lock.
-  const std::string play = "mkdir -p " + dir + "/again && XDG_RUNTIME_DIR=" + dir + "/again timeout 300 " +
-                           TREVIK_EXE " V --replay " + recording +
+  const std::string play = "mkdir -p " + dir + "/again && XDG_RUNTIME_DIR=" + dir +
+                           "/again timeout 300 " + TREVIK_EXE " V --replay " + recording +
                            " --dump " + shown + " 2>/dev/null";
   const int played = std::system(play.c_str());
   ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0) << play;

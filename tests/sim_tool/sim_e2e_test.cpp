@@ -36,14 +36,14 @@ float F(const nlohmann::json& j) { return j.get<float>(); }
 
 TEST(SimDrive, StartDriveSteerBrakeReverseAndPause) {
   auto t = Drive("--bus V --ticks 560",
-                 "0 S down\n60 S up\n"             // hold the key until the engine catches
-                 "70 Q down\n71 Q up\n"            // forward gear
-                 "80 UP down\n"                    // throttle
-                 "200 LEFT down\n260 LEFT up\n"    // steer left for a second
+                 "0 S down\n60 S up\n"                      // hold the key until the engine catches
+                 "70 Q down\n71 Q up\n"                     // forward gear
+                 "80 UP down\n"                             // throttle
+                 "200 LEFT down\n260 LEFT up\n"             // steer left for a second
                  "330 UP up\n330 DOWN down\n420 DOWN up\n"  // brake to a stand
-                 "430 Z down\n431 Z up\n"          // reverse
+                 "430 Z down\n431 Z up\n"                   // reverse
                  "440 UP down\n500 UP up\n"
-                 "510 P down\n511 P up\n");        // pause
+                 "510 P down\n511 P up\n");  // pause
   ASSERT_EQ(t.size(), 560u);
   auto bus = [&](int tick) { return t[size_t(tick)]["BusState"]; };
   EXPECT_EQ(bus(59)["engineOff"], 1);
@@ -51,10 +51,10 @@ TEST(SimDrive, StartDriveSteerBrakeReverseAndPause) {
   EXPECT_EQ(bus(79)["gear"], 0);
   EXPECT_GT(F(bus(199)["velocity"]), 0.03f);
   EXPECT_FLOAT_EQ(F(bus(199)["heading"]), F(bus(0)["heading"]));  // straight ahead so far
-  EXPECT_LT(F(bus(261)["heading"]), F(bus(199)["heading"]) - 5);   // turned left
-  EXPECT_FLOAT_EQ(F(bus(419)["velocity"]), 0.0f);                  // braked to a stand
+  EXPECT_LT(F(bus(261)["heading"]), F(bus(199)["heading"]) - 5);  // turned left
+  EXPECT_FLOAT_EQ(F(bus(419)["velocity"]), 0.0f);                 // braked to a stand
   EXPECT_EQ(bus(439)["gear"], 2);
-  EXPECT_LT(F(bus(499)["velocity"]), -0.01f);                      // rolling backwards
+  EXPECT_LT(F(bus(499)["velocity"]), -0.01f);  // rolling backwards
   // Pause: the bus stands still where it was, though it was rolling.
   EXPECT_EQ(t[512]["GamePaused"], 1);
   for (const char* f : {"posX", "posZ", "heading", "velocity"})
@@ -77,7 +77,7 @@ TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
                  "730 RETURN down\n735 RETURN up\n"  // new game once the buttons are in
                  "840 S down\n900 S up\n"            // the start is cut short by Escape
                  "850 Q down\n852 Q up\n"
-                 "860 L down\n861 L up\n"            // a mirror on
+                 "860 L down\n861 L up\n"  // a mirror on
                  "870 ESCAPE down\n872 ESCAPE up\n");
   ASSERT_EQ(t.size(), 880u);
   EXPECT_EQ(t[729]["GameFlow"]["inGame"], 0);
@@ -103,9 +103,10 @@ TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
 // engine off. The last tick is drawn: the statistics screen.
 TEST(SimDrive, ReferenceDriveFinishesTheRunWithoutPenalty) {
   std::string dir = TempDir();
-  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR
-                    " --bus V --ticks 18200 --no-draw --script " TREVIK_REFERENCE_DRIVE
-                    " --dump " + dir + "/d.json --shot 18199:" + dir + "/end.png 2>/dev/null";
+  std::string cmd = std::string(TREVIK_SIM_EXE) +
+                    " --run-dir " TREVIK_RUN_DIR
+                    " --bus V --ticks 18200 --no-draw --script " TREVIK_REFERENCE_DRIVE " --dump " +
+                    dir + "/d.json --shot 18199:" + dir + "/end.png 2>/dev/null";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
   std::ifstream in(dir + "/d.json");

@@ -17,8 +17,8 @@ std::string TempDir() {
 }
 
 int RunSim(const std::string& args) {
-  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " " + args +
-                    " 2>/dev/null";
+  std::string cmd =
+      std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " " + args + " 2>/dev/null";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -42,16 +42,18 @@ TEST(SimRun, BadScriptRunsNothing) {
 TEST(SimRun, DumpHoldsTheRecordsAndTheClockIsScripted) {
   std::string dir = TempDir();
   std::ofstream(dir + "/s.txt") << "0 P down\n1 P up\n";
-  ASSERT_EQ(RunSim("--bus S --ticks 3 --script " + dir + "/s.txt --clock-start 5000 --dump " +
-                   dir + "/d.json --trace " + dir + "/t.jsonl"),
+  ASSERT_EQ(RunSim("--bus S --ticks 3 --script " + dir + "/s.txt --clock-start 5000 --dump " + dir +
+                   "/d.json --trace " + dir + "/t.jsonl"),
             0);
   nlohmann::json d = ReadJson(dir + "/d.json");
   for (const char* record :
-       {"GameSettings", "GameFlow", "BusChoice", "HudFlags", "GamePaused", "BusState",
-        "DoorState", "Lamps", "OtherCar", "TrafficLights", "MissionClock", "TickCounter",
-        "FramesPerSecond", "StopGuide", "StopService", "Passengers", "RunFinished",
-        "PenaltyPoints", "PenaltyRemark", "Camera", "RenderPassCount", "WheelSpinAngle", "Radio",
-        "JoystickPosition", "BusParameters", "MissionParameters", "StopList", "messages"})
+       {"GameSettings",    "GameFlow",          "BusChoice",     "HudFlags",
+        "GamePaused",      "BusState",          "DoorState",     "Lamps",
+        "OtherCar",        "TrafficLights",     "MissionClock",  "TickCounter",
+        "FramesPerSecond", "StopGuide",         "StopService",   "Passengers",
+        "RunFinished",     "PenaltyPoints",     "PenaltyRemark", "Camera",
+        "RenderPassCount", "WheelSpinAngle",    "Radio",         "JoystickPosition",
+        "BusParameters",   "MissionParameters", "StopList",      "messages"})
     EXPECT_TRUE(d.contains(record)) << record;
   EXPECT_EQ(d["BusChoice"], "Urbino12");
   EXPECT_EQ(d["GameFlow"]["directStart"], 1);
@@ -75,8 +77,9 @@ TEST(SimRun, TimingCountsTheDrawnGameTicks) {
   std::string dir = TempDir();
   for (const char* draw : {"--no-draw", ""}) {
     SCOPED_TRACE(draw);
-    const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR
-                            " --bus V --ticks 30 --timing " + draw + " 2>" + dir + "/err.txt";
+    const std::string cmd = std::string(TREVIK_SIM_EXE) +
+                            " --run-dir " TREVIK_RUN_DIR " --bus V --ticks 30 --timing " + draw +
+                            " 2>" + dir + "/err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir + "/err.txt");
     std::stringstream text;

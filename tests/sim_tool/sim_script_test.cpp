@@ -8,23 +8,40 @@ TEST(SimScript, KeyNames) {
   struct {
     const char* name;
     int code;
-  } table[] = {{"LEFT", VK_LEFT},   {"up", VK_UP},          {"ESCAPE", VK_ESCAPE},
-               {"RETURN", VK_RETURN}, {"PRIOR", VK_PRIOR},  {"NEXT", VK_NEXT},
-               {"SCROLL", VK_SCROLL}, {"COMMA", 0xBC},      {"PERIOD", 0xBE},
-               {"F1", VK_F1},       {"F12", VK_F12},        {"NUMPAD0", VK_NUMPAD0},
-               {"NUMPAD9", VK_NUMPAD9}, {"A", 'A'},         {"z", 'Z'},
-               {"0", '0'},          {"9", '9'},             {"0x26", VK_UP},
-               {"83", 'S'},         {"F13", -1},            {"F0", -1},
-               {"NUMPAD10", -1},    {"BOGUS", -1},          {"0x100", -1}};
+  } table[] = {{"LEFT", VK_LEFT},
+               {"up", VK_UP},
+               {"ESCAPE", VK_ESCAPE},
+               {"RETURN", VK_RETURN},
+               {"PRIOR", VK_PRIOR},
+               {"NEXT", VK_NEXT},
+               {"SCROLL", VK_SCROLL},
+               {"COMMA", 0xBC},
+               {"PERIOD", 0xBE},
+               {"F1", VK_F1},
+               {"F12", VK_F12},
+               {"NUMPAD0", VK_NUMPAD0},
+               {"NUMPAD9", VK_NUMPAD9},
+               {"A", 'A'},
+               {"z", 'Z'},
+               {"0", '0'},
+               {"9", '9'},
+               {"0x26", VK_UP},
+               {"83", 'S'},
+               {"F13", -1},
+               {"F0", -1},
+               {"NUMPAD10", -1},
+               {"BOGUS", -1},
+               {"0x100", -1}};
   for (const auto& t : table) EXPECT_EQ(SimKeyCode(t.name), t.code) << t.name;
 }
 
 TEST(SimScript, ParsesEventsInTickThenFileOrder) {
   std::vector<SimEvent> ev;
   std::string err;
-  ASSERT_TRUE(ParseSimScript("# start the engine\n\n5 S down\n2 joy 32768 0\n"
-                             "5 S up   # released\n3 clock 4000\n",
-                             &ev, &err))
+  ASSERT_TRUE(
+      ParseSimScript("# start the engine\n\n5 S down\n2 joy 32768 0\n"
+                     "5 S up   # released\n3 clock 4000\n",
+                     &ev, &err))
       << err;
   ASSERT_EQ(ev.size(), 4u);
   EXPECT_EQ(ev[0].kind, SimJoystick);
@@ -41,9 +58,10 @@ TEST(SimScript, ParsesEventsInTickThenFileOrder) {
 TEST(SimScript, ParsesTheEventsOfARecording) {
   std::vector<SimEvent> ev;
   std::string err;
-  ASSERT_TRUE(ParseSimScript("0 sound 1 1 0\n0 radio-lengths 30000 0 1250\n7 joy none\n"
-                             "9 0x53 up\n12 end\n",
-                             &ev, &err))
+  ASSERT_TRUE(
+      ParseSimScript("0 sound 1 1 0\n0 radio-lengths 30000 0 1250\n7 joy none\n"
+                     "9 0x53 up\n12 end\n",
+                     &ev, &err))
       << err;
   ASSERT_EQ(ev.size(), 5u);
   EXPECT_EQ(ev[0].kind, SimSound);
@@ -60,9 +78,10 @@ TEST(SimScript, ParsesTheEventsOfARecording) {
 }
 
 TEST(SimScript, BadLinesNameTheirNumber) {
-  const char* bad[] = {"1 S sideways", "x S down", "-1 S down", "1 NOPE down", "1 joy 1",
-                       "1 joy 70000 0", "1 clock", "1 S down extra", "1 sound 1 0",
-                       "1 sound 1 0 2", "1 end now", "1 radio-lengths 10 x", "1 joy none 1"};
+  const char* bad[] = {"1 S sideways", "x S down",      "-1 S down", "1 NOPE down",
+                       "1 joy 1",      "1 joy 70000 0", "1 clock",   "1 S down extra",
+                       "1 sound 1 0",  "1 sound 1 0 2", "1 end now", "1 radio-lengths 10 x",
+                       "1 joy none 1"};
   for (const char* line : bad) {
     std::vector<SimEvent> ev;
     std::string err;

@@ -16,7 +16,9 @@ namespace {
 constexpr int kTick = 20;
 std::vector<std::string> gMessages;
 
-void Hook(const char* caption, const char* text) { gMessages.push_back(std::string(caption) + "|" + text); }
+void Hook(const char* caption, const char* text) {
+  gMessages.push_back(std::string(caption) + "|" + text);
+}
 
 class SoundBankTest : public ::testing::Test {
  protected:
@@ -75,8 +77,8 @@ TEST_F(SoundBankTest, StartUpLoadsEverySlotAndTheMenuMusic) {
 
 TEST_F(SoundBankTest, EachPlayCueSoundsOnItsOwnChannel) {
   StartInRunFolder();
-  const int cues[] = {Door1Open, Door1Close, Horn,       Starter,    EngineStop, Indicator,
-                      Signal,    Door2Open,  Door2Close, Door3Open,  Door3Close, AirBrake};
+  const int cues[] = {Door1Open, Door1Close, Horn,       Starter,   EngineStop, Indicator,
+                      Signal,    Door2Open,  Door2Close, Door3Open, Door3Close, AirBrake};
   for (int cue : cues) {
     PlaySoundCue(12345, cue);
     EXPECT_EQ(PlayingChannels(), std::vector<int>{cue}) << cue;
@@ -105,7 +107,7 @@ TEST_F(SoundBankTest, DoorCueRestartsItsChannelAndDoorsSoundTogether) {
   StartInRunFolder();
   const int doorMs = SoundSampleFrames(SoundBank[1]) * 1000 / SoundSampleRate(SoundBank[1]);
   PlaySoundCue(0, Door1Open);
-  Ticks(25);  // half a second in
+  Ticks(25);                   // half a second in
   PlaySoundCue(0, Door1Open);  // starts over
   PlaySoundCue(0, Door2Open);
   Ticks((doorMs - 300) / kTick);  // past the first play's end, before the restart's end

@@ -41,7 +41,8 @@ void ExpectSeamless(const Sound& s, const std::string& name) {
     std::vector<int> steps;
     const std::size_t frames = s.samples.size() / std::size_t(s.channels);
     for (std::size_t i = 1; i < frames; ++i)
-      steps.push_back(std::abs(s.samples[i * s.channels + c] - s.samples[(i - 1) * s.channels + c]));
+      steps.push_back(
+          std::abs(s.samples[i * s.channels + c] - s.samples[(i - 1) * s.channels + c]));
     std::sort(steps.begin(), steps.end());
     const int typical = steps[steps.size() * 995 / 1000];
     const int seam = std::abs(s.samples[std::size_t(c)] - s.samples[(frames - 1) * s.channels + c]);
@@ -67,8 +68,9 @@ TEST(SoundData, EffectsAreThereWithSensibleLengths) {
     EXPECT_EQ(s.channels, 1) << c.file;
     EXPECT_GE(s.Seconds(), c.minSeconds) << c.file;
     EXPECT_LE(s.Seconds(), c.maxSeconds) << c.file;
-    const int peak = std::abs(*std::max_element(s.samples.begin(), s.samples.end(),
-                                                [](short a, short b) { return std::abs(a) < std::abs(b); }));
+    const int peak =
+        std::abs(*std::max_element(s.samples.begin(), s.samples.end(),
+                                   [](short a, short b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(peak, 8000) << c.file;  // clearly audible, not clipped
     EXPECT_LT(peak, 32767) << c.file;
     if (c.loop) {

@@ -208,7 +208,9 @@ long PeakResidentKb() {
 }
 
 std::string gShown;
-void KeepMessage(const char* caption, const char* text) { gShown = std::string(caption) + ": " + text; }
+void KeepMessage(const char* caption, const char* text) {
+  gShown = std::string(caption) + ": " + text;
+}
 }  // namespace
 
 TEST_F(SoundLayerTest, LyingLengthInTheHeaderCostsOnlyWhatTheFileHolds) {
@@ -417,9 +419,9 @@ TEST_F(SoundLayerTest, CallLogRecordsBankNamesAndDropsTheOldestWhenFull) {
   SoundStreamStop(RadioStreams[5]);
   SoundCallEntry out[16];
   ASSERT_EQ(SoundDrainCallLog(out, 16), 6);
-  const SoundCallEntry expected[] = {{SoundCallPlaySound, 12, 12}, {SoundCallSetFrequency, 0, 4321},
-                                     {SoundCallStopSound, 3, 0},   {SoundCallStreamPlay, 21, 5},
-                                     {SoundCallStreamSetTime, 0, 5}, {SoundCallStreamStop, 0, 5}};
+  const SoundCallEntry expected[] = {
+      {SoundCallPlaySound, 12, 12}, {SoundCallSetFrequency, 0, 4321}, {SoundCallStopSound, 3, 0},
+      {SoundCallStreamPlay, 21, 5}, {SoundCallStreamSetTime, 0, 5},   {SoundCallStreamStop, 0, 5}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(out[i].kind, expected[i].kind) << i;
     EXPECT_EQ(out[i].a, expected[i].a) << i;

@@ -100,7 +100,8 @@ void WriteToneWav(const std::string& path, int rate, double hz, double seconds) 
 bool LameEncode(const std::string& wav, const std::string& mp3) {
   const char* argv[] = {"/usr/bin/lame", "--quiet", "-b", "128", wav.c_str(), mp3.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return false;
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;

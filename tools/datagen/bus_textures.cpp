@@ -80,9 +80,11 @@ Canvas Rear(const BusStyle& s) {
   TextCentred(c, "128", X(0), Y(s.winTop + 0.2), 40, Rgb(255, 170, 30));
   for (int y = int(Y(s.winTop)); y < int(Y(2.0)); ++y)
     for (int x = int(X(-1.3)); x < int(X(1.3)); ++x)
-      c.Set(x, y, Mix(Rgb(70, 90, 106), Rgb(24, 30, 38), (y - Y(s.winTop)) / (Y(2.0) - Y(s.winTop))));
+      c.Set(x, y,
+            Mix(Rgb(70, 90, 106), Rgb(24, 30, 38), (y - Y(s.winTop)) / (Y(2.0) - Y(s.winTop))));
   // engine grille
-  for (int k = 0; k < 10; ++k) FillRect(c, X(-0.9), Y(1.7) + k * 12, X(0.9), Y(1.7) + k * 12 + 6, s.body * 0.6);
+  for (int k = 0; k < 10; ++k)
+    FillRect(c, X(-0.9), Y(1.7) + k * 12, X(0.9), Y(1.7) + k * 12 + 6, s.body * 0.6);
   for (int sd = -1; sd <= 1; sd += 2) {
     double lx = X(sd * 1.3);
     FillRect(c, lx - 24, Y(1.32), lx + 24, Y(0.72), Rgb(40, 40, 44));
@@ -145,7 +147,8 @@ Canvas Tread() {
 Canvas Floor() {
   Canvas c(256, 256, Rgb(84, 86, 92));
   for (int y = 0; y < 256; y += 8)
-    for (int x = (y / 8) % 2 * 4; x < 256; x += 8) FillDisc(c, x + 2, y + 2, 1.6, Rgb(104, 106, 112));
+    for (int x = (y / 8) % 2 * 4; x < 256; x += 8)
+      FillDisc(c, x + 2, y + 2, 1.6, Rgb(104, 106, 112));
   return c;
 }
 
@@ -171,7 +174,8 @@ Canvas Ceiling() {
 Canvas Seat(Col fabric, int seed) {
   Canvas c(256, 256, fabric);
   for (int k = 0; k < 40; ++k)
-    FillDisc(c, Hash2(k, 1, seed) * 256, Hash2(k, 2, seed) * 256, 6 + Hash2(k, 3, seed) * 8, fabric * 1.4);
+    FillDisc(c, Hash2(k, 1, seed) * 256, Hash2(k, 2, seed) * 256, 6 + Hash2(k, 3, seed) * 8,
+             fabric * 1.4);
   Grain(c, 0.08, seed);
   return c;
 }
@@ -265,7 +269,8 @@ Canvas BeamPool() {
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 64; ++x) {
       const double s = (x + 0.5) / 64 * 2 - 1, t = 1 - (y + 0.5) / 128;
-      const double along = t < 0.3 ? std::sin(t / 0.3 * M_PI / 2) : 1 - std::pow((t - 0.3) / 0.7, 1.5);
+      const double along =
+          t < 0.3 ? std::sin(t / 0.3 * M_PI / 2) : 1 - std::pow((t - 0.3) / 0.7, 1.5);
       const double across = std::cos(std::min(1.0, std::fabs(s)) * M_PI / 2);
       const double v = 0.16 + 0.5 * along * across * across;
       const double grain = 0.92 + 0.16 * Hash2(x, y, 650);

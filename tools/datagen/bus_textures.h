@@ -5,9 +5,9 @@
 namespace wg {
 
 struct BusStyle {
-  const char* folder;        // "Dane/Autobusy/Urbino12"
-  const char* label;         // model plate on the rear
-  double front, rear;        // bus-frame z of the front and rear faces
+  const char* folder;  // "Dane/Autobusy/Urbino12"
+  const char* label;   // model plate on the rear
+  double front, rear;  // bus-frame z of the front and rear faces
   double frontAxle, rearAxle;
   double roof;               // roof height
   double winBottom, winTop;  // side window band
@@ -17,7 +17,7 @@ struct BusStyle {
   double doorTop;
   Col body, upper, stripe, skirt;
   double maxVelocity, acceleration, braking, tank;
-  bool roundFront;           // rounded corners and a split windscreen
+  bool roundFront;  // rounded corners and a split windscreen
 };
 
 struct BusTextures {

@@ -16,14 +16,14 @@
 namespace wg {
 namespace {
 
-const double kHalf = 1.5;          // body half width; the doors hinge on this plane
-const double kSill = 0.3;          // lower edge of the body
+const double kHalf = 1.5;  // body half width; the doors hinge on this plane
+const double kSill = 0.3;  // lower edge of the body
 const double kFloorY = 0.35;
 const double kAxleY = 0.45;
-const double kArch = 0.62;         // wheel arch radius
-const double kLeaf = 0.6;          // door leaf width; a door is two leaves
-const double kHingeZ = -0.31;      // hinge line of the leaf models
-const double kBodyShift = 4.0;     // body-frame models are stored this much further back
+const double kArch = 0.62;      // wheel arch radius
+const double kLeaf = 0.6;       // door leaf width; a door is two leaves
+const double kHingeZ = -0.31;   // hinge line of the leaf models
+const double kBodyShift = 4.0;  // body-frame models are stored this much further back
 const double kDashZ = -6.5, kDashTop = 1.22;
 const V3 kNeedlePivot{-0.91, 1.01, 0}, kWheelPivot{-0.79, 0.9, 0};
 
@@ -46,7 +46,8 @@ struct Bus {
   double ArchBottom(double z) const {
     for (double a : {s.frontAxle, s.rearAxle}) {
       double dz = z - a;
-      if (std::fabs(dz) < kArch) return std::max(kSill, kAxleY + std::sqrt(kArch * kArch - dz * dz));
+      if (std::fabs(dz) < kArch)
+        return std::max(kSill, kAxleY + std::sqrt(kArch * kArch - dz * dz));
     }
     return kSill;
   }
@@ -114,21 +115,25 @@ struct Bus {
     int pod[6] = {t.roofEdge, t.roofEdge, -1, t.roof, t.roofEdge, t.roofEdge};
     ext.Box({-0.9, roof, 0.6}, {0.9, roof + 0.26, 3.4}, pod, 0);
     // front: u runs right to left in the bus frame so the picture reads from outside
-    auto fuv = [&](double x, double y) { return UV{(kHalf - x) / (2 * kHalf), (y - kSill) / (roof - kSill)}; };
+    auto fuv = [&](double x, double y) {
+      return UV{(kHalf - x) / (2 * kHalf), (y - kSill) / (roof - kSill)};
+    };
     V3 nf{0, 0, -1};
     ext.Quad({-kHalf, kSill, s.front}, {kHalf, kSill, s.front}, {kHalf, 1.1, s.front},
              {-kHalf, 1.1, s.front}, fuv(-kHalf, kSill), fuv(kHalf, kSill), fuv(kHalf, 1.1),
              fuv(-kHalf, 1.1), t.front, nf);
     V3 up[6] = {{-kHalf, 1.1, s.front}, {kHalf, 1.1, s.front}, {kHalf, top, zt},
-                {1.35, roof, zr},        {-1.35, roof, zr},     {-kHalf, top, zt}};
+                {1.35, roof, zr},       {-1.35, roof, zr},     {-kHalf, top, zt}};
     V3 nr = Normalised(Cross(up[1] - up[0], up[5] - up[0]));
     if (nr.z > 0) nr = nr * -1.0;
     for (int k = 1; k + 1 < 6; ++k)
       ext.Triangle(up[0], up[k], up[k + 1], fuv(up[0].x, up[0].y), fuv(up[k].x, up[k].y),
                    fuv(up[k + 1].x, up[k + 1].y), t.front, nr);
-    auto ruv = [&](double x, double y) { return UV{(x + kHalf) / (2 * kHalf), (y - kSill) / (roof - kSill)}; };
+    auto ruv = [&](double x, double y) {
+      return UV{(x + kHalf) / (2 * kHalf), (y - kSill) / (roof - kSill)};
+    };
     V3 back[6] = {{-kHalf, kSill, s.rear}, {kHalf, kSill, s.rear}, {kHalf, top, s.rear},
-                  {1.35, roof, s.rear},     {-1.35, roof, s.rear},  {-kHalf, top, s.rear}};
+                  {1.35, roof, s.rear},    {-1.35, roof, s.rear},  {-kHalf, top, s.rear}};
     for (int k = 1; k + 1 < 6; ++k)
       ext.Triangle(back[0], back[k], back[k + 1], ruv(back[0].x, back[0].y),
                    ruv(back[k].x, back[k].y), ruv(back[k + 1].x, back[k + 1].y), t.rear, {0, 0, 1});
@@ -137,14 +142,18 @@ struct Bus {
   void Wheel(Mesh& m, double x, double z, double width, bool outerRight) {
     const int seg = 14;
     const double r = kAxleY;
-    double xo = outerRight ? x + width / 2 : x - width / 2, xi = outerRight ? x - width / 2 : x + width / 2;
+    double xo = outerRight ? x + width / 2 : x - width / 2,
+           xi = outerRight ? x - width / 2 : x + width / 2;
     V3 no{outerRight ? 1.0 : -1.0, 0, 0};
     for (int k = 0; k < seg; ++k) {
       double a0 = 2 * M_PI * k / seg, a1 = 2 * M_PI * (k + 1) / seg;
-      auto P = [&](double xx, double a) { return V3{xx, kAxleY + r * std::sin(a), z + r * std::cos(a)}; };
+      auto P = [&](double xx, double a) {
+        return V3{xx, kAxleY + r * std::sin(a), z + r * std::cos(a)};
+      };
       auto D = [&](double a) { return UV{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)}; };
       m.Triangle({xo, kAxleY, z}, P(xo, a0), P(xo, a1), {0.5, 0.5}, D(a0), D(a1), t.tyre, no);
-      m.Triangle({xi, kAxleY, z}, P(xi, a0), P(xi, a1), {0.5, 0.5}, D(a0), D(a1), t.tyre, no * -1.0);
+      m.Triangle({xi, kAxleY, z}, P(xi, a0), P(xi, a1), {0.5, 0.5}, D(a0), D(a1), t.tyre,
+                 no * -1.0);
       V3 out{0, std::sin((a0 + a1) / 2), std::cos((a0 + a1) / 2)};
       m.Quad(P(xo, a0), P(xo, a1), P(xi, a1), P(xi, a0), {0, k / 2.0}, {0, (k + 1) / 2.0},
              {1, (k + 1) / 2.0}, {1, k / 2.0}, t.tread, out);
@@ -167,8 +176,10 @@ struct Bus {
       double z0 = k == 0 ? kHingeZ : kHingeZ - kLeaf, z1 = k == 0 ? kHingeZ + kLeaf : kHingeZ;
       double xo = kHalf, xi = kHalf - 0.04;
       double s0 = k == 0 ? 1 : 0, s1 = k == 0 ? 0 : 1;  // glass picture mirrored per leaf
-      m.QuadST({xo, y0, z0}, {xo, y0, z1}, {xo, y1, z1}, {xo, y1, z0}, s0, 0, s1, 1, t.leaf, {1, 0, 0});
-      m.QuadST({xi, y0, z0}, {xi, y0, z1}, {xi, y1, z1}, {xi, y1, z0}, s0, 0, s1, 1, t.leaf, {-1, 0, 0});
+      m.QuadST({xo, y0, z0}, {xo, y0, z1}, {xo, y1, z1}, {xo, y1, z0}, s0, 0, s1, 1, t.leaf,
+               {1, 0, 0});
+      m.QuadST({xi, y0, z0}, {xi, y0, z1}, {xi, y1, z1}, {xi, y1, z0}, s0, 0, s1, 1, t.leaf,
+               {-1, 0, 0});
       int faces[6] = {-1, -1, t.leafEdge, t.leafEdge, t.leafEdge, t.leafEdge};
       Mesh edge;
       edge.Box({xi, y0, z0}, {xo, y1, z1}, faces, 0);
@@ -193,14 +204,16 @@ struct Bus {
       // texture: needle drawn along t, the hub at the bottom
       in.Quad(b0, b1, t0, t1, {0, 0.1}, {1, 0.1}, {1, 1}, {0, 1}, t.needle, {0, 0, 1});
       V3 c2{p.x, p.y, kDashZ + 0.005};
-      in.Triangle(c2, c2 + V3{0.001, 0, 0}, c2 + V3{0, 0.001, 0}, {0, 0}, {0, 0}, {0, 0}, t.dash, {0, 0, 1});
-      in.Triangle(c2, c2 + V3{0.001, 0, 0}, c2 + V3{0, 0.001, 0}, {0, 0}, {0, 0}, {0, 0}, t.dash, {0, 0, 1});
+      in.Triangle(c2, c2 + V3{0.001, 0, 0}, c2 + V3{0, 0.001, 0}, {0, 0}, {0, 0}, {0, 0}, t.dash,
+                  {0, 0, 1});
+      in.Triangle(c2, c2 + V3{0.001, 0, 0}, c2 + V3{0, 0.001, 0}, {0, 0}, {0, 0}, {0, 0}, t.dash,
+                  {0, 0, 1});
     }
     // dashboard, its top and the speedometer face
     in.QuadST({-xw, kFloorY, kDashZ}, {xw, kFloorY, kDashZ}, {xw, kDashTop, kDashZ},
               {-xw, kDashTop, kDashZ}, 0, 0, 3, 1, t.dash, {0, 0, 1});
-    in.QuadST({-xw, kDashTop, s.front + 0.04}, {xw, kDashTop, s.front + 0.04}, {xw, kDashTop, kDashZ},
-              {-xw, kDashTop, kDashZ}, 0, 0, 3, 1, t.dashTop, {0, 1, 0});
+    in.QuadST({-xw, kDashTop, s.front + 0.04}, {xw, kDashTop, s.front + 0.04},
+              {xw, kDashTop, kDashZ}, {-xw, kDashTop, kDashZ}, 0, 0, 3, 1, t.dashTop, {0, 1, 0});
     const double dr = 0.16;
     V3 dc = kNeedlePivot;
     in.QuadST({dc.x - dr, dc.y - dr, kDashZ + 0.01}, {dc.x + dr, dc.y - dr, kDashZ + 0.01},
@@ -210,12 +223,14 @@ struct Bus {
     auto fz = [&](double y) { return FrontZ(y) + 0.08; };
     for (int sd = -1; sd <= 1; sd += 2) {
       double xa = sd * xw, xb = sd * (xw - 0.1);
-      in.QuadST({xa, kDashTop, fz(kDashTop)}, {xb, kDashTop, fz(kDashTop)}, {xb, s.winTop, fz(s.winTop)},
-                {xa, s.winTop, fz(s.winTop)}, 0, 0, 0.2, 1, t.grey, {0, 0, 1});
+      in.QuadST({xa, kDashTop, fz(kDashTop)}, {xb, kDashTop, fz(kDashTop)},
+                {xb, s.winTop, fz(s.winTop)}, {xa, s.winTop, fz(s.winTop)}, 0, 0, 0.2, 1, t.grey,
+                {0, 0, 1});
     }
     if (s.roundFront)
-      in.QuadST({-0.04, kDashTop, fz(kDashTop)}, {0.04, kDashTop, fz(kDashTop)}, {0.04, s.winTop, fz(s.winTop)},
-                {-0.04, s.winTop, fz(s.winTop)}, 0, 0, 0.1, 1, t.grey, {0, 0, 1});
+      in.QuadST({-0.04, kDashTop, fz(kDashTop)}, {0.04, kDashTop, fz(kDashTop)},
+                {0.04, s.winTop, fz(s.winTop)}, {-0.04, s.winTop, fz(s.winTop)}, 0, 0, 0.1, 1,
+                t.grey, {0, 0, 1});
     in.QuadST({-xw, s.winTop, fz(s.winTop)}, {xw, s.winTop, fz(s.winTop)}, {xw, roof, fz(roof)},
               {-xw, roof, fz(roof)}, 0, 0, 1, 1, t.header, {0, 0, 1});
     // floor, ceiling, inner walls (window band cut out), rear wall
@@ -263,7 +278,8 @@ struct Bus {
         bool blocked = false;
         for (double d : s.doors)
           if (rightSide && z > d - 0.5 && z < d + 2 * kLeaf + 0.3) blocked = true;
-        if (!rightSide && z > s.doors[1] - 0.4 && z < s.doors[1] + 1.6) blocked = true;  // pram space
+        if (!rightSide && z > s.doors[1] - 0.4 && z < s.doors[1] + 1.6)
+          blocked = true;  // pram space
         if (blocked) continue;
         double baseY = kFloorY;
         for (double a : {s.frontAxle, s.rearAxle})
@@ -287,7 +303,8 @@ struct Bus {
       V3 up{0, hh, 0};
       V3 across = std::fabs(n.x) > 0.5 ? V3{0, 0, hw} : V3{hw, 0, 0};
       V3 p = c + n * 0.02;
-      m.QuadST(p - across - up, p + across - up, p + across + up, p - across + up, 0, 0, 1, 1, tex, n);
+      m.QuadST(p - across - up, p + across - up, p + across + up, p - across + up, 0, 0, 1, 1, tex,
+               n);
     };
     const double rz = s.rear;
     for (int sd = -1; sd <= 1; sd += 2) {
@@ -322,8 +339,8 @@ struct Bus {
   void DoorLamps() {
     for (int k = 0; k < 3; ++k) {
       double x = -0.58 + 0.13 * k, y = 1.12, r = 0.045, z = kDashZ + 0.01;
-      doorLamps.QuadST({x - r, y - r, z}, {x + r, y - r, z}, {x + r, y + r, z}, {x - r, y + r, z}, 0,
-                       0, 1, 1, t.doorLamp[k], {0, 0, 1});
+      doorLamps.QuadST({x - r, y - r, z}, {x + r, y - r, z}, {x + r, y + r, z}, {x - r, y + r, z},
+                       0, 0, 1, 1, t.doorLamp[k], {0, 0, 1});
     }
   }
 
@@ -376,7 +393,8 @@ bool MakeBus(const std::string& root, const BusStyle& s) {
   b.Lamps();
   b.DoorLamps();
   bool ok = list.Write() && b.Write(root);
-  std::fprintf(stderr, "datagen: %s exterior %d, interior %d triangles\n", s.folder, b.ext.Count(), b.in.Count());
+  std::fprintf(stderr, "datagen: %s exterior %d, interior %d triangles\n", s.folder, b.ext.Count(),
+               b.in.Count());
   return ok;
 }
 

@@ -19,8 +19,8 @@ const Col kPaint = Rgb(178, 34, 34);
 struct ProfilePoint {
   double z, y;
 };
-const ProfilePoint kProfile[] = {{2.2, 0.78}, {1.0, 0.88}, {0.55, 1.38}, {-0.75, 1.42},
-                                 {-1.2, 0.92}, {-2.2, 0.9}};
+const ProfilePoint kProfile[] = {{2.2, 0.78},   {1.0, 0.88},  {0.55, 1.38},
+                                 {-0.75, 1.42}, {-1.2, 0.92}, {-2.2, 0.9}};
 const double kBottom = 0.28, kHalfWidth = 0.84, kLength = 4.4;
 
 Canvas Side() {
@@ -29,7 +29,8 @@ Canvas Side() {
   Grain(c, 0.04, 500);
   auto X = [](double z) { return (z + 2.2) / kLength * 512; };
   auto Y = [](double y) { return (1.45 - y) / (1.45 - kBottom) * 128; };
-  FillPolygon(c, {X(-1.1), Y(0.92), X(-0.72), Y(1.36), X(0.5), Y(1.34), X(0.92), Y(0.92)}, Rgb(60, 78, 92));
+  FillPolygon(c, {X(-1.1), Y(0.92), X(-0.72), Y(1.36), X(0.5), Y(1.34), X(0.92), Y(0.92)},
+              Rgb(60, 78, 92));
   Line(c, X(-0.1), Y(0.92), X(-0.1), Y(1.36), 4, kPaint * 0.8);
   Line(c, X(-0.1), Y(0.35), X(-0.1), Y(0.9), 2, kPaint * 0.6);
   Line(c, X(0.95), Y(0.35), X(0.95), Y(0.9), 2, kPaint * 0.6);
@@ -129,8 +130,10 @@ bool GenerateTrafficCar(const std::string& root) {
              isGlass ? glass : top, n);
   }
   // front and rear faces and the floor
-  m.QuadST({-w, b, 2.2}, {w, b, 2.2}, {w, 0.78, 2.2}, {-w, 0.78, 2.2}, 0, 0, 1, 1, front, {0, 0, 1});
-  m.QuadST({w, b, -2.2}, {-w, b, -2.2}, {-w, 0.9, -2.2}, {w, 0.9, -2.2}, 0, 0, 1, 1, rear, {0, 0, -1});
+  m.QuadST({-w, b, 2.2}, {w, b, 2.2}, {w, 0.78, 2.2}, {-w, 0.78, 2.2}, 0, 0, 1, 1, front,
+           {0, 0, 1});
+  m.QuadST({w, b, -2.2}, {-w, b, -2.2}, {-w, 0.9, -2.2}, {w, 0.9, -2.2}, 0, 0, 1, 1, rear,
+           {0, 0, -1});
   m.QuadST({-w, b, -2.2}, {w, b, -2.2}, {w, b, 2.2}, {-w, b, 2.2}, 0, 0, 1, 1, under, {0, -1, 0});
   // wheels: short octagonal drums just outside the body
   const int seg = 8;

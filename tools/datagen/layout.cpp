@@ -44,14 +44,38 @@ struct CarRun {
     if (in(-5, 7, -260, -250)) heading = 179;
     if (in(-5, 7, lo, -310)) heading = 180;
     if (in(-5, 7, lo, -390)) heading = 181;
-    if (in(-15, 10, lo, -447)) { speed = Ramp(0.1f, 0.05f); heading = Turn(181, 269); }
-    if (in(-110, -90, -465, -455)) { speed = Ramp(0.1f, 0.3f); heading = 271.2f; }
-    if (in(-420, -405, -470, -430)) { speed = Ramp(0.1f, 0.05f); heading = Turn(271, 0); }
-    if (in(-420, -405, -430, -380)) { speed = Ramp(0.1f, 0.4f); heading = 0; }
-    if (in(-430, -390, -56, -40)) { speed = Ramp(0.1f, 0.2f); heading = Turn(0, 10); }
-    if (in(-430, -387, 53, 60)) { speed = Ramp(0.1f, 0.03f); heading = Turn(10, 44); }
-    if (in(-389, -360, 40, 77)) { speed = Ramp(0.05f, 0.32f); heading = Turn(44, 90); }
-    if (in(-55, -10, 30, 77)) { speed = Ramp(0.32f, 0.2f); heading = Turn(90, 151); }
+    if (in(-15, 10, lo, -447)) {
+      speed = Ramp(0.1f, 0.05f);
+      heading = Turn(181, 269);
+    }
+    if (in(-110, -90, -465, -455)) {
+      speed = Ramp(0.1f, 0.3f);
+      heading = 271.2f;
+    }
+    if (in(-420, -405, -470, -430)) {
+      speed = Ramp(0.1f, 0.05f);
+      heading = Turn(271, 0);
+    }
+    if (in(-420, -405, -430, -380)) {
+      speed = Ramp(0.1f, 0.4f);
+      heading = 0;
+    }
+    if (in(-430, -390, -56, -40)) {
+      speed = Ramp(0.1f, 0.2f);
+      heading = Turn(0, 10);
+    }
+    if (in(-430, -387, 53, 60)) {
+      speed = Ramp(0.1f, 0.03f);
+      heading = Turn(10, 44);
+    }
+    if (in(-389, -360, 40, 77)) {
+      speed = Ramp(0.05f, 0.32f);
+      heading = Turn(44, 90);
+    }
+    if (in(-55, -10, 30, 77)) {
+      speed = Ramp(0.32f, 0.2f);
+      heading = Turn(90, 151);
+    }
     if (in(-10, 15, -15, 8.7)) heading = Turn(151, 180);
   }
 };
@@ -146,9 +170,9 @@ void PlaceSites(TownLayout& L) {
     const char* name;
   };
   const Want wants[] = {
-      {4, -250, "Dworcowa"},    {-120, -459, "Szkolna"},   {-290, -456, "Rynek"},
-      {-416, -350, "Parkowa"},  {-416, -175, "Kościelna"}, {-300, 68, "Ogrodowa"},
-      {-150, 68, "Polna"},      {4, -40, "Zajezdnia"},
+      {4, -250, "Dworcowa"},   {-120, -459, "Szkolna"},   {-290, -456, "Rynek"},
+      {-416, -350, "Parkowa"}, {-416, -175, "Kościelna"}, {-300, 68, "Ogrodowa"},
+      {-150, 68, "Polna"},     {4, -40, "Zajezdnia"},
   };
   for (const Want& w : wants) {
     StopSite st;
@@ -181,8 +205,8 @@ RoadPoint RoadAt(double s) {
   s = std::fmod(s, L.length);
   if (s < 0) s += L.length;
   const auto& c = L.centre;
-  auto it = std::upper_bound(c.begin(), c.end(), s,
-                             [](double v, const RoadPoint& p) { return v < p.s; });
+  auto it =
+      std::upper_bound(c.begin(), c.end(), s, [](double v, const RoadPoint& p) { return v < p.s; });
   std::size_t i1 = std::size_t(it - c.begin());
   std::size_t i0 = i1 - 1;
   const RoadPoint& a = c[i0];

@@ -18,19 +18,19 @@ struct RoadPoint {
 };
 
 struct StopSite {
-  double s;        // along the loop, at the bus's standing point
-  double x, z;     // world position where the bus stands (what the stop file holds)
+  double s;     // along the loop, at the bus's standing point
+  double x, z;  // world position where the bus stands (what the stop file holds)
   const char* name;
 };
 
 struct TownLayout {
-  std::vector<P2> carLoop;          // one steady loop of the other car, one point per tick
-  std::vector<RoadPoint> centre;    // closed loop, last point joins the first
+  std::vector<P2> carLoop;        // one steady loop of the other car, one point per tick
+  std::vector<RoadPoint> centre;  // closed loop, last point joins the first
   double length = 0;
-  double halfWidth = 5.0;           // asphalt from centre to edge
-  double laneOffset = 2.5;          // lane centre to the right of the centre line
-  double pavement = 3.5;            // kerb and pavement beyond the asphalt edge
-  double bayDepth = 3.5;            // extra asphalt of a stop bay
+  double halfWidth = 5.0;   // asphalt from centre to edge
+  double laneOffset = 2.5;  // lane centre to the right of the centre line
+  double pavement = 3.5;    // kerb and pavement beyond the asphalt edge
+  double bayDepth = 3.5;    // extra asphalt of a stop bay
   double bayLength = 26, bayTaper = 10;
   std::vector<StopSite> stops;      // ordinary stops then the terminus (all with shelters)
   P2 finalPosition;                 // in the depot; the last entry of the stop file

@@ -91,8 +91,8 @@ unsigned NextCodePoint(const std::string& s, std::size_t* i) {
 }
 
 // Lays out and (when canvas is given) draws a text; returns the advance.
-float RunText(Canvas* canvas, Face faceId, float sizePx, float x, float y,
-              const std::string& utf8, Colour c, float a, float xScale) {
+float RunText(Canvas* canvas, Face faceId, float sizePx, float x, float y, const std::string& utf8,
+              Colour c, float a, float xScale) {
   FT_Face face = GetFace(faceId);
   if (!face) return 0.0f;
   FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(sizePx * 64.0f)), 72, 72);
@@ -184,8 +184,7 @@ void Canvas::FillPolygon(const std::vector<Point>& pts, Colour c, float a) {
   FillPolygon(pts, SolidShader, &c, a);
 }
 
-void Canvas::FillPolygon(const std::vector<Point>& pts, Shader shader, const void* user,
-                         float a) {
+void Canvas::FillPolygon(const std::vector<Point>& pts, Shader shader, const void* user, float a) {
   if (pts.size() < 3) return;
   float minY = pts[0].y, maxY = pts[0].y, minX = pts[0].x, maxX = pts[0].x;
   for (const Point& p : pts) {

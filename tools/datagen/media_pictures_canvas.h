@@ -46,8 +46,8 @@ class Canvas {
   void FillRoundRectGradient(float x0, float y0, float x1, float y1, float radius, Colour top,
                              Colour bottom, float a = 1.0f);
   // The outline of a rounded rectangle, `width` pixels inside its edge.
-  void RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float width,
-                      Colour c, float a = 1.0f);
+  void RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float width, Colour c,
+                      float a = 1.0f);
   void FillRect(float x0, float y0, float x1, float y1, Colour c, float a = 1.0f);
   void FillRoundRect(float x0, float y0, float x1, float y1, float radius, Colour c,
                      float a = 1.0f);
@@ -66,11 +66,11 @@ class Canvas {
   // Advance of a text without drawing it.
   static float TextWidth(Face face, float sizePx, const std::string& utf8, float xScale = 1.0f);
   // Text with a ring of `outline` pixels drawn first in `outlineColour`.
-  float OutlinedText(Face face, float sizePx, float x, float y, const std::string& utf8,
-                     Colour c, Colour outlineColour, float outline, float xScale = 1.0f);
+  float OutlinedText(Face face, float sizePx, float x, float y, const std::string& utf8, Colour c,
+                     Colour outlineColour, float outline, float xScale = 1.0f);
   // Text centred on x.
-  float CentredText(Face face, float sizePx, float cx, float y, const std::string& utf8,
-                    Colour c, float a = 1.0f, float xScale = 1.0f);
+  float CentredText(Face face, float sizePx, float cx, float y, const std::string& utf8, Colour c,
+                    float a = 1.0f, float xScale = 1.0f);
 
   // Area-resamples to width x height. Pixels with coverage below one half become (0,0,0);
   // the others get their un-premultiplied colour, at least (1,1,1).

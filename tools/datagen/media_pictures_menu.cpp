@@ -100,9 +100,10 @@ Canvas PanelBase(const char* title) {
   return c;
 }
 
-void Paragraph(Canvas& c, float x, float y, float lineHeight, float size,
-               const char* const* lines, int count, Colour colour) {
-  for (int i = 0; i < count; ++i) c.Text(Face::Sans, size, x, y + lineHeight * float(i), lines[i], colour);
+void Paragraph(Canvas& c, float x, float y, float lineHeight, float size, const char* const* lines,
+               int count, Colour colour) {
+  for (int i = 0; i < count; ++i)
+    c.Text(Face::Sans, size, x, y + lineHeight * float(i), lines[i], colour);
 }
 
 RgbImage PaintAboutPanel() {

@@ -28,8 +28,9 @@ void Window(Canvas& c, float x0, float y0, float x1, float y1, float r) {
   c.FillRoundRectGradient(x0, y0, x1, y1, r, kGlassTop, kGlassBottom);
   // A sky reflection across the pane.
   float w = x1 - x0, h = y1 - y0;
-  c.FillPolygon({{x0 + w * 0.15f, y0}, {x0 + w * 0.45f, y0}, {x0 + w * 0.2f, y1}, {x0 - w * 0.1f, y1}},
-                Hex(0xBFD6EE), 0.10f);
+  c.FillPolygon(
+      {{x0 + w * 0.15f, y0}, {x0 + w * 0.45f, y0}, {x0 + w * 0.2f, y1}, {x0 - w * 0.1f, y1}},
+      Hex(0xBFD6EE), 0.10f);
   (void)h;
 }
 
@@ -39,8 +40,8 @@ void Wheel(Canvas& c, float cx, float cy, float r) {
   c.FillEllipse(cx, cy, r * 0.5f, r * 0.5f, Hex(0x6F7882));
   for (int i = 0; i < 8; ++i) {
     float a = 6.2831853f * float(i) / 8.0f;
-    c.FillEllipse(cx + std::cos(a) * r * 0.36f, cy + std::sin(a) * r * 0.36f, r * 0.06f,
-                  r * 0.06f, Hex(0xD5DBE1));
+    c.FillEllipse(cx + std::cos(a) * r * 0.36f, cy + std::sin(a) * r * 0.36f, r * 0.06f, r * 0.06f,
+                  Hex(0xD5DBE1));
   }
   c.FillEllipse(cx, cy, r * 0.16f, r * 0.16f, Hex(0x3A4048));
 }
@@ -70,7 +71,9 @@ void DrawCityScene(Canvas& c, int w, int h, unsigned seed) {
   }
   // A television tower on the far left.
   float tx = W * 0.14f;
-  c.FillPolygon({{tx - 7, horizon}, {tx - 2, horizon - H * 0.46f}, {tx + 2, horizon - H * 0.46f},
+  c.FillPolygon({{tx - 7, horizon},
+                 {tx - 2, horizon - H * 0.46f},
+                 {tx + 2, horizon - H * 0.46f},
                  {tx + 7, horizon}},
                 Hex(0x3A3C66));
   c.FillEllipse(tx, horizon - H * 0.38f, 16, 9, Hex(0x3A3C66));
@@ -129,8 +132,8 @@ void DrawBusSide(Canvas& c, float x, float groundY, float L, BusLivery livery) {
   c.FillRoundRect(x + L * 0.38f, top - H * 0.07f, x + L * 0.62f, top + 2, 4, Hex(0xD4D8DE));
   // Side windows, one pane between every two pillars.
   const float wy0 = top + H * 0.2f, wy1 = top + H * 0.56f;
-  float panes[][2] = {{0.03f, 0.11f}, {0.12f, 0.28f}, {0.39f, 0.47f}, {0.58f, 0.71f},
-                      {0.72f, 0.82f}};
+  float panes[][2] = {
+      {0.03f, 0.11f}, {0.12f, 0.28f}, {0.39f, 0.47f}, {0.58f, 0.71f}, {0.72f, 0.82f}};
   for (auto& p : panes) Window(c, x + L * p[0], wy0, x + L * p[1], wy1, 4);
   // Windscreen at the front.
   Window(c, x + L * 0.93f, top + H * 0.12f, x + L - 3, bottom - H * 0.32f, 6);
@@ -195,8 +198,10 @@ void DrawBusFront(Canvas& c, float cx, float cy, float w, BusLivery livery) {
   for (int side = -1; side <= 1; side += 2) {
     float lx = cx + float(side) * w * 0.36f;
     c.Glow(lx, y0 + h * 0.74f, w * 0.16f, Hex(0xFFF0B8), 0.45f);
-    c.FillRoundRect(lx - w * 0.08f, y0 + h * 0.7f, lx + w * 0.08f, y0 + h * 0.78f, 4, Hex(0xFFF6D8));
-    c.FillRoundRect(lx - w * 0.07f, y0 + h * 0.8f, lx + w * 0.07f, y0 + h * 0.83f, 2, Hex(0xFFA020));
+    c.FillRoundRect(lx - w * 0.08f, y0 + h * 0.7f, lx + w * 0.08f, y0 + h * 0.78f, 4,
+                    Hex(0xFFF6D8));
+    c.FillRoundRect(lx - w * 0.07f, y0 + h * 0.8f, lx + w * 0.07f, y0 + h * 0.83f, 2,
+                    Hex(0xFFA020));
   }
 }
 
@@ -209,7 +214,8 @@ void DrawBusStop(Canvas& c, float x, float groundY) {
   // Timetable board.
   c.FillRoundRect(x + 4, groundY - 118, x + 32, groundY - 80, 2, Hex(0xF1EEE4));
   for (int i = 0; i < 5; ++i)
-    c.FillRect(x + 8, groundY - 112 + float(i) * 6, x + 28, groundY - 110 + float(i) * 6, Hex(0x55606B));
+    c.FillRect(x + 8, groundY - 112 + float(i) * 6, x + 28, groundY - 110 + float(i) * 6,
+               Hex(0x55606B));
 }
 
 void DrawRouteMap(Canvas& c, float x0, float y0, float x1, float y1) {
@@ -227,8 +233,8 @@ void DrawRouteMap(Canvas& c, float x0, float y0, float x1, float y1) {
   c.Line(l - 4, t, r - 40, t, 8, route);
   c.Line(r - 40, t, r, t + 40, 8, route);
   // Stops along it.
-  const Point stops[] = {{r, t + 90}, {r, b - 70}, {(l + r) * 0.5f, b}, {l, b - 100}, {l, t + 80},
-                         {(l + r) * 0.45f, t}};
+  const Point stops[] = {{r, t + 90},  {r, b - 70}, {(l + r) * 0.5f, b},
+                         {l, b - 100}, {l, t + 80}, {(l + r) * 0.45f, t}};
   for (const Point& s : stops) {
     c.FillEllipse(s.x, s.y, 11, 11, Hex(0xF1E9D8));
     c.FillEllipse(s.x, s.y, 6, 6, Hex(0xC8202B));

@@ -97,10 +97,12 @@ void FadeEnds(Signal& x, int rate, double inMs, double outMs) {
   const std::size_t in = std::size_t(rate * inMs / 1000.0);
   const std::size_t out = std::size_t(rate * outMs / 1000.0);
   for (std::size_t i = 0; i < in && i < x.size(); ++i) x[i] *= double(i) / double(in);
-  for (std::size_t i = 0; i < out && i < x.size(); ++i) x[x.size() - 1 - i] *= double(i) / double(out);
+  for (std::size_t i = 0; i < out && i < x.size(); ++i)
+    x[x.size() - 1 - i] *= double(i) / double(out);
 }
 
-bool WriteEffect(const std::string& root, const char* name, int rate, const Signal& x, double peak) {
+bool WriteEffect(const std::string& root, const char* name, int rate, const Signal& x,
+                 double peak) {
   const std::string path = root + "/Dane/Dzwiek/Volvo7000/" + name;
   if (!WriteWav16(path, rate, 1, ToPcm(x, peak))) {
     std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
@@ -224,7 +226,8 @@ Signal IndicatorTick() {
   Noise rng(31);
   for (int i = 0; i < n; ++i) {
     const double t = double(i) / kEffectRate;
-    x[std::size_t(i)] = std::exp(-t * 160.0) * (std::sin(kTwoPi * 2400.0 * t) + 0.7 * std::sin(kTwoPi * 1150.0 * t)) +
+    x[std::size_t(i)] = std::exp(-t * 160.0) *
+                            (std::sin(kTwoPi * 2400.0 * t) + 0.7 * std::sin(kTwoPi * 1150.0 * t)) +
                         0.4 * rng.Next() * std::exp(-t * 400.0);
   }
   FadeEnds(x, kEffectRate, 0.3, 8.0);
@@ -240,8 +243,10 @@ Signal WarningSignal() {
     const double f = (k % 2 == 0) ? 988.0 : 784.0;
     for (int i = 0; i < per; ++i) {
       const double t = double(i) / kEffectRate;
-      const double env = std::min(1.0, t / 0.008) * std::exp(-t * 7.0) * std::min(1.0, (toneSec - t) / 0.01);
-      x[std::size_t(k * per + i)] = env * (std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2 * f * t));
+      const double env =
+          std::min(1.0, t / 0.008) * std::exp(-t * 7.0) * std::min(1.0, (toneSec - t) / 0.01);
+      x[std::size_t(k * per + i)] =
+          env * (std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2 * f * t));
     }
   }
   return x;
@@ -267,7 +272,8 @@ void AddThump(Signal& x, double at, double level, double hz) {
     const double t = double(i) / kEffectRate;
     const double env = std::exp(-t * 30.0);
     if (env < 1e-4) break;
-    x[start + i] += level * env * (std::sin(kTwoPi * hz * t) + 0.5 * std::sin(kTwoPi * hz * 2.7 * t));
+    x[start + i] +=
+        level * env * (std::sin(kTwoPi * hz * t) + 0.5 * std::sin(kTwoPi * hz * 2.7 * t));
   }
 }
 
@@ -334,7 +340,8 @@ struct Mixer {
           const double t = double(i) / rate;
           double env = std::min(1.0, t / 0.004) * std::exp(-t * 3.0);
           if (t > len) env *= std::exp(-(t - len) * 12.0);
-          double v = std::sin(kTwoPi * f * t) + 0.4 * std::sin(kTwoPi * 2 * f * t) * std::exp(-t * 4.0) +
+          double v = std::sin(kTwoPi * f * t) +
+                     0.4 * std::sin(kTwoPi * 2 * f * t) * std::exp(-t * 4.0) +
                      0.15 * std::sin(kTwoPi * 3.01 * f * t) * std::exp(-t * 6.0);
           Add(start + i, n.level * env * v, 0.4);
         }
@@ -359,7 +366,8 @@ struct Mixer {
           const double t = double(i) / rate;
           double env = std::min(1.0, t / 0.006) * std::exp(-t * 1.5);
           if (t > len) env *= std::exp(-(t - len) * 30.0);
-          Add(start + i, n.level * env * (std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t)), 0.5);
+          Add(start + i,
+              n.level * env * (std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t)), 0.5);
         }
         break;
       }
@@ -371,7 +379,8 @@ struct Mixer {
           if (t > len) env *= std::exp(-(t - len) * 5.0);
           double v = 0.0;
           for (int k = 1; k <= 6; ++k)
-            v += (std::sin(kTwoPi * f * k * 1.002 * t) + std::sin(kTwoPi * f * k * 0.998 * t)) / (k * 2.0);
+            v += (std::sin(kTwoPi * f * k * 1.002 * t) + std::sin(kTwoPi * f * k * 0.998 * t)) /
+                 (k * 2.0);
           Add(start + i, n.level * env * v, (n.midi % 2) ? 0.3 : 0.7);
         }
         break;
@@ -390,7 +399,8 @@ struct Mixer {
         const int count = int(0.22 * rate);
         for (int i = 0; i < count; ++i) {
           const double t = double(i) / rate;
-          const double v = 0.6 * rng.Next() * std::exp(-t * 18.0) + 0.4 * std::sin(kTwoPi * 190.0 * t) * std::exp(-t * 25.0);
+          const double v = 0.6 * rng.Next() * std::exp(-t * 18.0) +
+                           0.4 * std::sin(kTwoPi * 190.0 * t) * std::exp(-t * 25.0);
           Add(start + i, n.level * v, 0.45);
         }
         break;
@@ -411,7 +421,8 @@ struct Mixer {
 
   std::vector<std::int16_t> Interleaved(double peak) const {
     double m = 1e-9;
-    for (std::size_t i = 0; i < left.size(); ++i) m = std::max({m, std::fabs(left[i]), std::fabs(right[i])});
+    for (std::size_t i = 0; i < left.size(); ++i)
+      m = std::max({m, std::fabs(left[i]), std::fabs(right[i])});
     std::vector<std::int16_t> out(left.size() * 2);
     for (std::size_t i = 0; i < left.size(); ++i) {
       out[2 * i] = std::int16_t(std::lround(left[i] / m * peak * 32767.0));
@@ -423,11 +434,11 @@ struct Mixer {
 
 struct Song {
   double bpm;
-  int bars;             // of four beats
-  int root;             // midi note of the key
-  const int* chords;    // scale-degree roots (semitones above the key) per bar, cycling
+  int bars;           // of four beats
+  int root;           // midi note of the key
+  const int* chords;  // scale-degree roots (semitones above the key) per bar, cycling
   int chordCount;
-  const int* melody;    // semitones above the key per eighth note, -99 = rest, cycling
+  const int* melody;  // semitones above the key per eighth note, -99 = rest, cycling
   int melodyCount;
   bool drums;
   bool minor;
@@ -442,7 +453,8 @@ std::vector<std::int16_t> RenderSong(const Song& s, int rate) {
   for (int bar = 0; bar < s.bars; ++bar) {
     const int degree = s.chords[bar % s.chordCount];
     // Chord quality follows the scale: in a major key ii, iii and vi are minor.
-    const bool minorChord = s.minor ? (degree == 0 || degree == 5) : (degree == 2 || degree == 4 || degree == 9);
+    const bool minorChord =
+        s.minor ? (degree == 0 || degree == 5) : (degree == 2 || degree == 4 || degree == 9);
     const int chordRoot = s.root + degree;
     const int chord[3] = {chordRoot, chordRoot + (minorChord ? 3 : 4), chordRoot + 7};
     const double b0 = bar * 4.0;
@@ -451,7 +463,8 @@ std::vector<std::int16_t> RenderSong(const Song& s, int rate) {
     mix.Play({b0 + 1.5, 0.45, chordRoot - 24, Bass, 0.35}, spb);
     mix.Play({b0 + 2.0, 1.4, chordRoot - 17, Bass, 0.45}, spb);
     mix.Play({b0 + 3.5, 0.45, chordRoot - 24 + 12, Bass, 0.3}, spb);
-    for (int k = 0; k < 4; ++k) mix.Play({b0 + k + 0.5, 0.4, chord[(k + bar) % 3] + 12, Piano, 0.12}, spb);
+    for (int k = 0; k < 4; ++k)
+      mix.Play({b0 + k + 0.5, 0.4, chord[(k + bar) % 3] + 12, Piano, 0.12}, spb);
     for (int e = 0; e < 8; ++e) {
       const int step = bar * 8 + e;
       const int m = s.melody[step % s.melodyCount];
@@ -474,16 +487,16 @@ std::vector<std::int16_t> RenderSong(const Song& s, int rate) {
 
 // Runs lame on a WAV file; the argument vector goes straight to the program.
 bool EncodeMp3(const std::string& wav, const std::string& mp3) {
-  const char* argv[] = {kLame, "--quiet", "--nohist", "--noreplaygain", "-m", "j", "-b", "128", "--cbr",
-                        "-q", "2", wav.c_str(), mp3.c_str(), nullptr};
+  const char* argv[] = {kLame, "--quiet",   "--nohist",  "--noreplaygain", "-m",
+                        "j",   "-b",        "128",       "--cbr",          "-q",
+                        "2",   wav.c_str(), mp3.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, kLame, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
     std::fprintf(stderr, "datagen: cannot start %s\n", kLame);
     return false;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
+  while (waitpid(pid, &status, 0) < 0) {}
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "datagen: %s failed on %s\n", kLame, wav.c_str());
     return false;
@@ -509,11 +522,12 @@ bool GenerateSounds(const std::string& root) {
 bool GenerateMenuMusic(const std::string& root) {
   // I-vi-IV-V in C, an easy tune over it; 16 bars at 112 bpm, about 34 seconds.
   static const int chords[] = {0, 9, 5, 7};
-  static const int melody[] = {4, -99, 7, 9, 7, 4, 2, -99, 0, 4, 9, -99, 7, 4, 0, -99,
-                               5, -99, 9, 12, 9, 5, 4, 2, 2, 4, 7, -99, 11, 7, 2, -99,
-                               4, 7, 12, -99, 11, 9, 7, 4, 9, -99, 12, 9, 7, 4, 2, 4,
-                               5, 4, 2, 0, -1, 2, 4, 7, 2, -99, -1, -99, 2, -99, -99, -99};
-  const Song song{112.0, 16, 60, chords, 4, melody, int(sizeof melody / sizeof melody[0]), true, false, 61};
+  static const int melody[] = {4, -99, 7,  9,   7,  4, 2, -99, 0, 4,   9,  -99, 7,  4,   0,   -99,
+                               5, -99, 9,  12,  9,  5, 4, 2,   2, 4,   7,  -99, 11, 7,   2,   -99,
+                               4, 7,   12, -99, 11, 9, 7, 4,   9, -99, 12, 9,   7,  4,   2,   4,
+                               5, 4,   2,  0,   -1, 2, 4, 7,   2, -99, -1, -99, 2,  -99, -99, -99};
+  const Song song{112.0, 16,    60, chords, 4, melody, int(sizeof melody / sizeof melody[0]),
+                  true,  false, 61};
   const std::string path = root + "/Dane/Menu/muzyka.wav";
   if (!WriteWav16(path, kMusicRate, 2, RenderSong(song, kMusicRate))) {
     std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
@@ -524,18 +538,21 @@ bool GenerateMenuMusic(const std::string& root) {
 
 bool GenerateRadioTracks(const std::string& root) {
   if (access(kLame, X_OK) != 0) {
-    std::fprintf(stderr, "datagen: %s is missing; install the lame package to make the radio tracks\n", kLame);
+    std::fprintf(stderr,
+                 "datagen: %s is missing; install the lame package to make the radio tracks\n",
+                 kLame);
     return false;
   }
   static const int popChords[] = {0, 7, 9, 5};
-  static const int popMelody[] = {7, 7, 9, 7, 4, -99, 2, 4, 5, 5, 4, 2, 0, -99, -99, -99,
-                                  7, 9, 11, 12, 11, 9, 7, -99, 5, 4, 2, 4, 2, -99, -99, -99};
+  static const int popMelody[] = {7, 7, 9,  7,  4,  -99, 2, 4,   5, 5, 4, 2, 0, -99, -99, -99,
+                                  7, 9, 11, 12, 11, 9,   7, -99, 5, 4, 2, 4, 2, -99, -99, -99};
   static const int nightChords[] = {0, 8, 3, 10};
-  static const int nightMelody[] = {0, -99, 3, -99, 7, 5, 3, -99, 2, -99, 3, 2, 0, -99, -99, -99,
-                                    -2, 0, 3, 5, 7, -99, 8, 7, 5, 3, 2, -99, 0, -99, -99, -99};
+  static const int nightMelody[] = {0, -99, 3,   -99, 7,   5,   3, -99, 2,   -99, 3,
+                                    2, 0,   -99, -99, -99, -2,  0, 3,   5,   7,   -99,
+                                    8, 7,   5,   3,   2,   -99, 0, -99, -99, -99};
   static const int swingChords[] = {0, 5, 2, 7};
-  static const int swingMelody[] = {0, 4, 7, 9, 12, 9, 7, 4, 5, 9, 12, 14, 12, 9, 5, -99,
-                                    2, 5, 9, 12, 11, 7, 2, -99, 7, 11, 14, 11, 7, 5, 4, 2};
+  static const int swingMelody[] = {0, 4, 7, 9,  12, 9, 7, 4,   5, 9,  12, 14, 12, 9, 5, -99,
+                                    2, 5, 9, 12, 11, 7, 2, -99, 7, 11, 14, 11, 7,  5, 4, 2};
   struct Track {
     const char* name;
     Song song;
@@ -551,8 +568,8 @@ bool GenerateRadioTracks(const std::string& root) {
     const std::string mp3 = folder + t.name;
     const std::string wav = mp3 + ".tmp.wav";
     const std::string part = mp3 + ".tmp";
-    bool ok = WriteWav16(wav, kRadioRate, 2, RenderSong(t.song, kRadioRate)) && EncodeMp3(wav, part) &&
-              std::rename(part.c_str(), mp3.c_str()) == 0;
+    bool ok = WriteWav16(wav, kRadioRate, 2, RenderSong(t.song, kRadioRate)) &&
+              EncodeMp3(wav, part) && std::rename(part.c_str(), mp3.c_str()) == 0;
     std::remove(wav.c_str());
     if (!ok) {
       std::remove(part.c_str());

@@ -20,11 +20,19 @@ V3 RotY(V3 p, double degrees) {
 void Mesh::Triangle(V3 a, V3 b, V3 c, UV ta, UV tb, UV tc, int tex, V3 facing) {
   Tri t;
   if (Dot(Cross(b - a, c - a), facing) >= 0) {
-    t.p[0] = a; t.p[1] = b; t.p[2] = c;
-    t.uv[0] = ta; t.uv[1] = tb; t.uv[2] = tc;
+    t.p[0] = a;
+    t.p[1] = b;
+    t.p[2] = c;
+    t.uv[0] = ta;
+    t.uv[1] = tb;
+    t.uv[2] = tc;
   } else {
-    t.p[0] = a; t.p[1] = c; t.p[2] = b;
-    t.uv[0] = ta; t.uv[1] = tc; t.uv[2] = tb;
+    t.p[0] = a;
+    t.p[1] = c;
+    t.p[2] = b;
+    t.uv[0] = ta;
+    t.uv[1] = tc;
+    t.uv[2] = tb;
   }
   t.tex = tex;
   tris.push_back(t);

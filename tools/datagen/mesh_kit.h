@@ -37,8 +37,10 @@ struct Mesh {
   void Triangle(V3 a, V3 b, V3 c, UV ta, UV tb, UV tc, int tex, V3 facing);
   // Quad a-b-c-d (in order around its edge) split into two triangles.
   void Quad(V3 a, V3 b, V3 c, V3 d, UV ta, UV tb, UV tc, UV td, int tex, V3 facing);
-  // Quad with the texture rectangle (s0,t0)-(s1,t1): a gets (s0,t0), b (s1,t0), c (s1,t1), d (s0,t1).
-  void QuadST(V3 a, V3 b, V3 c, V3 d, double s0, double t0, double s1, double t1, int tex, V3 facing);
+  // Quad with the texture rectangle (s0,t0)-(s1,t1): a gets (s0,t0), b (s1,t0), c (s1,t1), d
+  // (s0,t1).
+  void QuadST(V3 a, V3 b, V3 c, V3 d, double s0, double t0, double s1, double t1, int tex,
+              V3 facing);
   // Both faces of a quad (cut-out shapes seen from either side).
   void QuadTwoSided(V3 a, V3 b, V3 c, V3 d, double s0, double t0, double s1, double t1, int tex);
   // Axis-aligned box; faces[6] = textures of -x,+x,-y,+y,-z,+z (-1 leaves a face out);

@@ -88,14 +88,16 @@ bool GenerateOverlays(const std::string& root) {
   int arrow = guide.Add("strzalka", Arrow());
   Mesh w;
   const double r = 0.29;
-  w.QuadST({kPivotX - r, kPivotY - r, 0}, {kPivotX + r, kPivotY - r, 0}, {kPivotX + r, kPivotY + r, 0},
-           {kPivotX - r, kPivotY + r, 0}, 0, 0, 1, 1, bezel, toViewer);
+  w.QuadST({kPivotX - r, kPivotY - r, 0}, {kPivotX + r, kPivotY - r, 0},
+           {kPivotX + r, kPivotY + r, 0}, {kPivotX - r, kPivotY + r, 0}, 0, 0, 1, 1, bezel,
+           toViewer);
   w.QuadST({kPivotX - r, kPivotY - r - 0.1, 0}, {kPivotX + r, kPivotY - r - 0.1, 0},
            {kPivotX + r, kPivotY - r - 0.005, 0}, {kPivotX - r, kPivotY - r - 0.005, 0}, 0, 0, 1, 1,
            label, toViewer);
   const double a = 0.21;
-  w.QuadST({kPivotX - a, kPivotY - a, 0}, {kPivotX + a, kPivotY - a, 0}, {kPivotX + a, kPivotY + a, 0},
-           {kPivotX - a, kPivotY + a, 0}, 0, 0, 1, 1, arrow, toViewer);
+  w.QuadST({kPivotX - a, kPivotY - a, 0}, {kPivotX + a, kPivotY - a, 0},
+           {kPivotX + a, kPivotY + a, 0}, {kPivotX - a, kPivotY + a, 0}, 0, 0, 1, 1, arrow,
+           toViewer);
 
   TexList card;
   card.root = root;

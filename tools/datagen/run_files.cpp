@@ -30,5 +30,6 @@ bool GenerateRunFiles(const std::string& root) {
   std::snprintf(buf, sizeof buf, "%.2f %.2f\n", L.finalPosition.x, L.finalPosition.z);
   stops += buf;
   const std::string dir = root + "/Dane/Rozklady/128/";
-  return WriteTextFile(dir + "Parametry.misji", mission) && WriteTextFile(dir + "Przystanki.roz", stops);
+  return WriteTextFile(dir + "Parametry.misji", mission) &&
+         WriteTextFile(dir + "Przystanki.roz", stops);
 }

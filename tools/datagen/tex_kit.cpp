@@ -11,7 +11,9 @@
 namespace wg {
 
 Canvas::Canvas(int width, int height, Col fill, bool transparent)
-    : w(width), h(height), px(std::size_t(width) * height, fill),
+    : w(width),
+      h(height),
+      px(std::size_t(width) * height, fill),
       cut(std::size_t(width) * height, transparent ? 1 : 0) {}
 
 void Canvas::Blend(int x, int y, Col c, double a) {
@@ -164,9 +166,16 @@ std::vector<std::uint32_t> Decode(const std::string& s) {
     unsigned char c = s[i];
     std::uint32_t cp = c;
     int extra = 0;
-    if (c >= 0xF0) { cp = c & 7; extra = 3; }
-    else if (c >= 0xE0) { cp = c & 15; extra = 2; }
-    else if (c >= 0xC0) { cp = c & 31; extra = 1; }
+    if (c >= 0xF0) {
+      cp = c & 7;
+      extra = 3;
+    } else if (c >= 0xE0) {
+      cp = c & 15;
+      extra = 2;
+    } else if (c >= 0xC0) {
+      cp = c & 31;
+      extra = 1;
+    }
     ++i;
     for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (s[i] & 63);
     out.push_back(cp);
@@ -206,8 +215,8 @@ double TextWidth(const std::string& utf8, double px, bool bold) {
   return DrawOrMeasure(nullptr, utf8, 0, 0, px, {}, bold);
 }
 
-void TextCentred(Canvas& c, const std::string& utf8, double cx, double baseline, double px,
-                 Col col, bool bold) {
+void TextCentred(Canvas& c, const std::string& utf8, double cx, double baseline, double px, Col col,
+                 bool bold) {
   Text(c, utf8, cx - TextWidth(utf8, px, bold) / 2, baseline, px, col, bold);
 }
 
@@ -251,7 +260,8 @@ Canvas Enlarge(const Canvas& c, int f) {
   for (int y = 0; y < out.h; ++y)
     for (int x = 0; x < out.w; ++x) {
       double sx = (x + 0.5) / f - 0.5, sy = (y + 0.5) / f - 0.5;
-      int x0 = std::clamp(int(std::floor(sx)), 0, c.w - 1), y0 = std::clamp(int(std::floor(sy)), 0, c.h - 1);
+      int x0 = std::clamp(int(std::floor(sx)), 0, c.w - 1),
+          y0 = std::clamp(int(std::floor(sy)), 0, c.h - 1);
       int x1 = std::min(x0 + 1, c.w - 1), y1 = std::min(y0 + 1, c.h - 1);
       double fx = std::clamp(sx - x0, 0.0, 1.0), fy = std::clamp(sy - y0, 0.0, 1.0);
       auto at = [&](int X, int Y) { return c.px[std::size_t(Y) * c.w + X]; };

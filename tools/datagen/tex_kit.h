@@ -33,7 +33,9 @@ struct Canvas {
   }
   // Blends `c` over the pixel with coverage a (0..1); a transparent pixel becomes opaque.
   void Blend(int x, int y, Col c, double a);
-  void Clear(int x, int y) { if (x >= 0 && y >= 0 && x < w && y < h) cut[std::size_t(y) * w + x] = 1; }
+  void Clear(int x, int y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) cut[std::size_t(y) * w + x] = 1;
+  }
 };
 
 // Deterministic hash noise, tileable with the given period (in lattice cells).
@@ -60,8 +62,8 @@ double Text(Canvas& c, const std::string& utf8, double x, double baseline, doubl
             bool bold = true);
 double TextWidth(const std::string& utf8, double px, bool bold = true);
 // Text centred on cx.
-void TextCentred(Canvas& c, const std::string& utf8, double cx, double baseline, double px,
-                 Col col, bool bold = true);
+void TextCentred(Canvas& c, const std::string& utf8, double cx, double baseline, double px, Col col,
+                 bool bold = true);
 
 // Writes a picture as a 24-bit BMP with the colour key applied; `scale` > 1 reduces it
 // by that factor first (box filter that keeps cut-outs and never produces pure black).

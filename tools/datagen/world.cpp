@@ -75,7 +75,10 @@ struct World {
       minz = std::min(minz, p.z);
       maxz = std::max(maxz, p.z);
     }
-    minx -= 400; maxx += 400; minz -= 400; maxz += 400;
+    minx -= 400;
+    maxx += 400;
+    minz -= 400;
+    maxz += 400;
     const int n = 10;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
@@ -153,19 +156,21 @@ struct World {
         P2 o0 = RightOf(a, sg * (e0 + pw)), o1 = RightOf(b, sg * (e1 + pw));
         // kerb face toward the road
         Wall(route, k0, k1, RightOf(a, sg * (e0 + 1)), 0, kKerbY, t.kerb, 1.0, kKerbY);
-        route.Quad(At(k0, kKerbY), At(o0, kKerbY), At(o1, kKerbY), At(k1, kKerbY),
-                   {0, s0 / pw}, {1, s0 / pw}, {1, s1 / pw}, {0, s1 / pw}, t.pavement, {0, 1, 0});
+        route.Quad(At(k0, kKerbY), At(o0, kKerbY), At(o1, kKerbY), At(k1, kKerbY), {0, s0 / pw},
+                   {1, s0 / pw}, {1, s1 / pw}, {0, s1 / pw}, t.pavement, {0, 1, 0});
         Paved(k0, o0, o1, k1);
         // the pavement's outer edge and its ends at driveways and the junction: no ground
         // lies under the paving to be seen beneath it
         Wall(route, o0, o1, RightOf(a, sg * (e0 + pw - 1)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
         double prevMid = i > 0 ? (s[i - 1] + s0) / 2 : (s.back() - L.length + s0) / 2;
-        double nextMid = i + 2 < s.size() ? (s1 + s[i + 2]) / 2
-                                          : (s1 + s[(i + 2) % s.size()] + L.length) / 2;
+        double nextMid =
+            i + 2 < s.size() ? (s1 + s[i + 2]) / 2 : (s1 + s[(i + 2) % s.size()] + L.length) / 2;
         if (InGap(gaps, prevMid, right))
-          Wall(route, k0, o0, RightOf(b, sg * (e0 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
+          Wall(route, k0, o0, RightOf(b, sg * (e0 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0,
+               kKerbY);
         if (InGap(gaps, nextMid, right))
-          Wall(route, k1, o1, RightOf(a, sg * (e1 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0, kKerbY);
+          Wall(route, k1, o1, RightOf(a, sg * (e1 + pw / 2)), kGroundY, kKerbY, t.kerb, 1.0,
+               kKerbY);
       }
     }
   }
@@ -284,7 +289,8 @@ struct World {
         // keep the stop bays and shelters in the open
         bool atStop = false;
         for (const StopSite& st : L.stops)
-          if (side > 0 && std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper)
+          if (side > 0 &&
+              std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper)
             atStop = true;
         P2 c = RightOf(RoadAt(s), side * (L.halfWidth + L.pavement + 1.6));
         if (!atStop) Tree(c, r.Range(5.5, 7.5), r);
@@ -303,7 +309,8 @@ struct World {
       if (InGap(gaps, s, true)) continue;
       bool atStop = false;
       for (const StopSite& st : L.stops)
-        if (std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper + 4) atStop = true;
+        if (std::fabs(std::remainder(s - st.s, L.length)) < L.bayLength / 2 + L.bayTaper + 4)
+          atStop = true;
       if (atStop) continue;
       const RoadPoint p = RoadAt(s);
       const P2 foot = RightOf(p, L.halfWidth + 0.7);
@@ -319,12 +326,12 @@ struct World {
       const P2 b0{over.x - along.x, over.z - along.z}, b1{over.x + along.x, over.z + along.z};
       route.Quad(At(a0, top + 0.25), At(a1, top + 0.25), At(b1, top + 0.25), At(b0, top + 0.25),
                  {0, 0}, {1, 0}, {1, 1}, {0, 1}, t.metal, {0, 1, 0});
-      route.Quad(At(a0, top - 0.05), At(a1, top - 0.05), At(b1, top - 0.05), At(b0, top - 0.05), {0, 0},
-                 {0, 1}, {1, 1}, {1, 0}, t.streetLamp, {0, -1, 0});
+      route.Quad(At(a0, top - 0.05), At(a1, top - 0.05), At(b1, top - 0.05), At(b0, top - 0.05),
+                 {0, 0}, {0, 1}, {1, 1}, {1, 0}, t.streetLamp, {0, -1, 0});
       Wall(route, a0, b0, a1, top - 0.05, top + 0.25, t.metal, 1, 1);
       Wall(route, b1, a1, a0, top - 0.05, top + 0.25, t.metal, 1, 1);
-      route.QuadST(At(b0, top - 0.05), At(b1, top - 0.05), At(b1, top + 0.25), At(b0, top + 0.25), 0, 0, 1,
-                   1, t.lampLens, {over.x - foot.x, 0, over.z - foot.z});
+      route.QuadST(At(b0, top - 0.05), At(b1, top - 0.05), At(b1, top + 0.25), At(b0, top + 0.25),
+                   0, 0, 1, 1, t.lampLens, {over.x - foot.x, 0, over.z - foot.z});
     }
   }
 
@@ -349,29 +356,39 @@ struct World {
     P2 inside = at(0, (c0 + c1) / 2);
     P2 backL = at(a0, c1), backR = at(a1, c1);
     // back glass (seen from both sides), side panes, roof and its name board
-    route.QuadTwoSided(At(backL, kKerbY), At(backR, kKerbY), At(backR, 2.5), At(backL, 2.5), 0, 0, 3, 1, t.shelterGlass);
+    route.QuadTwoSided(At(backL, kKerbY), At(backR, kKerbY), At(backR, 2.5), At(backL, 2.5), 0, 0,
+                       3, 1, t.shelterGlass);
     // the advert faces the approaching traffic; its back is plain frame
     P2 pe = at(a0, c0 + 0.4);
-    route.QuadST(At(backL, kKerbY), At(pe, kKerbY), At(pe, 2.5), At(backL, 2.5), 1, 0, 0, 1, t.poster, {-f.x, 0, -f.z});
-    route.QuadST(At(pe, kKerbY), At(backL, kKerbY), At(backL, 2.5), At(pe, 2.5), 0, 0, 1, 1, t.shelterFrame, {f.x, 0, f.z});
-    route.QuadTwoSided(At(backR, kKerbY), At(at(a1, c0 + 0.4), kKerbY), At(at(a1, c0 + 0.4), 2.5), At(backR, 2.5), 0, 0, 1, 1, t.shelterGlass);
-    P2 rl = at(a0 - 0.2, c0 - 0.3), rr = at(a1 + 0.2, c0 - 0.3), rbl = at(a0 - 0.2, c1 + 0.1), rbr = at(a1 + 0.2, c1 + 0.1);
-    route.Quad(At(rl, 2.62), At(rr, 2.62), At(rbr, 2.62), At(rbl, 2.62), {0, 0}, {2, 0}, {2, 1}, {0, 1}, t.shelterRoof, {0, 1, 0});
-    route.Quad(At(rl, 2.5), At(rr, 2.5), At(rbr, 2.5), At(rbl, 2.5), {0, 0}, {2, 0}, {2, 1}, {0, 1}, t.shelterFrame, {0, -1, 0});
+    route.QuadST(At(backL, kKerbY), At(pe, kKerbY), At(pe, 2.5), At(backL, 2.5), 1, 0, 0, 1,
+                 t.poster, {-f.x, 0, -f.z});
+    route.QuadST(At(pe, kKerbY), At(backL, kKerbY), At(backL, 2.5), At(pe, 2.5), 0, 0, 1, 1,
+                 t.shelterFrame, {f.x, 0, f.z});
+    route.QuadTwoSided(At(backR, kKerbY), At(at(a1, c0 + 0.4), kKerbY), At(at(a1, c0 + 0.4), 2.5),
+                       At(backR, 2.5), 0, 0, 1, 1, t.shelterGlass);
+    P2 rl = at(a0 - 0.2, c0 - 0.3), rr = at(a1 + 0.2, c0 - 0.3), rbl = at(a0 - 0.2, c1 + 0.1),
+       rbr = at(a1 + 0.2, c1 + 0.1);
+    route.Quad(At(rl, 2.62), At(rr, 2.62), At(rbr, 2.62), At(rbl, 2.62), {0, 0}, {2, 0}, {2, 1},
+               {0, 1}, t.shelterRoof, {0, 1, 0});
+    route.Quad(At(rl, 2.5), At(rr, 2.5), At(rbr, 2.5), At(rbl, 2.5), {0, 0}, {2, 0}, {2, 1}, {0, 1},
+               t.shelterFrame, {0, -1, 0});
     Wall(route, rl, rr, inside, 2.5, 2.62, t.shelterFrame, 1, 1);
     Wall(route, rr, rbr, inside, 2.5, 2.62, t.shelterFrame, 1, 1);
     Wall(route, rbl, rl, inside, 2.5, 2.62, t.shelterFrame, 1, 1);
     P2 nb0 = at(-1.6, c0 - 0.32), nb1 = at(1.6, c0 - 0.32);
     Wall(route, nb0, nb1, inside, 2.62, 3.12, t.stopName[index], 3.2, 0.5);
     // bench
-    P2 b0 = at(-1.8, c1 - 0.6), b1 = at(1.8, c1 - 0.6), b2 = at(1.8, c1 - 0.2), b3 = at(-1.8, c1 - 0.2);
-    route.Quad(At(b0, 0.6), At(b1, 0.6), At(b2, 0.6), At(b3, 0.6), {0, 0}, {3, 0}, {3, 1}, {0, 1}, t.shelterFrame, {0, 1, 0});
+    P2 b0 = at(-1.8, c1 - 0.6), b1 = at(1.8, c1 - 0.6), b2 = at(1.8, c1 - 0.2),
+       b3 = at(-1.8, c1 - 0.2);
+    route.Quad(At(b0, 0.6), At(b1, 0.6), At(b2, 0.6), At(b3, 0.6), {0, 0}, {3, 0}, {3, 1}, {0, 1},
+               t.shelterFrame, {0, 1, 0});
     Wall(route, b0, b1, at(0, c1), kKerbY, 0.6, t.shelterFrame, 1, 1);
     // the stop sign on its pole, near where the front door stops
     P2 pole = at(6.5, e + 0.8);
     PoleAt(pole, 0.06, kKerbY, 3.0, t.metal);
     P2 s0 = at(6.5 - 0.35, e + 0.8), s1 = at(6.5 + 0.35, e + 0.8);
-    route.QuadTwoSided({s0.x, 2.45, s0.z}, {s1.x, 2.45, s1.z}, {s1.x, 3.15, s1.z}, {s0.x, 3.15, s0.z}, 0, 0, 1, 1, t.stopSign);
+    route.QuadTwoSided({s0.x, 2.45, s0.z}, {s1.x, 2.45, s1.z}, {s1.x, 3.15, s1.z},
+                       {s0.x, 3.15, s0.z}, 0, 0, 1, 1, t.stopSign);
     P2 tb0 = at(6.5 - 0.22, e + 0.86), tb1 = at(6.5 + 0.22, e + 0.86);
     Wall(route, tb0, tb1, at(6.5, e + 3), 1.3, 2.2, t.timetableBoard, 0.44, 0.9);
     Footprint fp{at(0, (c0 + c1) / 2), f.x, f.z, 3, 1.2};
@@ -395,10 +412,10 @@ struct World {
     P2 f{j.fx, j.fz};
     double hw = L.halfWidth;
     Head heads[4] = {
-        {RightOf(RoadAt(L.junctionS - 9), hw + 1.2), {-f.x, -f.z}, 0},   // for our direction
-        {RightOf(RoadAt(L.junctionS + 9), -hw - 1.2), {f.x, f.z}, 0},    // oncoming
-        {{j.x + hw + 9, j.z - (L.crossStreetHalfWidth + 1.2)}, {1, 0}, 1},  // westbound traffic
-        {{j.x - hw - 9, j.z + (L.crossStreetHalfWidth + 1.2)}, {-1, 0}, 1}, // eastbound traffic
+        {RightOf(RoadAt(L.junctionS - 9), hw + 1.2), {-f.x, -f.z}, 0},       // for our direction
+        {RightOf(RoadAt(L.junctionS + 9), -hw - 1.2), {f.x, f.z}, 0},        // oncoming
+        {{j.x + hw + 9, j.z - (L.crossStreetHalfWidth + 1.2)}, {1, 0}, 1},   // westbound traffic
+        {{j.x - hw - 9, j.z + (L.crossStreetHalfWidth + 1.2)}, {-1, 0}, 1},  // eastbound traffic
     };
     for (const Head& h : heads) {
       PoleAt(h.pos, 0.07, kKerbY, 3.6, t.metal);
@@ -423,7 +440,8 @@ struct World {
           P2 q0{q.x + h.facing.x * push - right.x * r, q.z + h.facing.z * push - right.z * r};
           P2 q1{q.x + h.facing.x * push + right.x * r, q.z + h.facing.z * push + right.z * r};
           lamps[k][h.group].QuadST({q0.x, cy - r, q0.z}, {q1.x, cy - r, q1.z}, {q1.x, cy + r, q1.z},
-                                   {q0.x, cy + r, q0.z}, 0, 0, 1, 1, tex, {h.facing.x, 0, h.facing.z});
+                                   {q0.x, cy + r, q0.z}, 0, 0, 1, 1, tex,
+                                   {h.facing.x, 0, h.facing.z});
         };
         quad(0.19, lit[k], 0);
       }
@@ -437,7 +455,8 @@ struct World {
     double zc = d.z;
     double x0 = edge + L.pavement, x1 = edge + 92, z0 = zc - 52, z1 = zc + 42;
     Floor(route, {x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, 0, t.depotFloor, 12);
-    Floor(route, {edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25}, 0, t.depotFloor, 12);
+    Floor(route, {edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25}, 0, t.depotFloor,
+          12);
     Paved({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
     Paved({edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25});
     // start and final stands
@@ -454,7 +473,8 @@ struct World {
     Wall(route, {hx0, hz0}, {hx1, hz0}, hc, 0, 9, t.depotFacade[ShadeIndex({0, 0, -1})], 12, 9);
     Wall(route, {hx0, hz1}, {hx1, hz1}, hc, 0, 9, t.depotFacade[ShadeIndex({0, 0, 1})], 12, 9);
     Floor(route, {hx0, hz0}, {hx1, hz0}, {hx1, hz1}, {hx0, hz1}, 9, t.roofLight, 10);
-    Wall(route, {hx0 - 0.05, hc.z - 14}, {hx0 - 0.05, hc.z + 14}, hc, 9.2, 11.0, t.depotSign, 28, 1.8);
+    Wall(route, {hx0 - 0.05, hc.z - 14}, {hx0 - 0.05, hc.z + 14}, hc, 9.2, 11.0, t.depotSign, 28,
+         1.8);
     plot.Take({hc, 0, 1, (hz1 - hz0) / 2, (hx1 - hx0) / 2});
     plot.Take({{(x0 + x1) / 2, (z0 + z1) / 2}, 0, 1, (z1 - z0) / 2 + 2, (x1 - x0) / 2 + 2});
     // a hedge round the yard
@@ -474,7 +494,8 @@ struct World {
     double cx0 = edge + 4, cx1 = edge + 17, cz0 = zc - 11, cz1 = zc + 11, cy = 5.2;
     P2 cc{(cx0 + cx1) / 2, zc};
     Floor(route, {cx0, cz0}, {cx1, cz0}, {cx1, cz1}, {cx0, cz1}, cy + 0.8, t.roofLight, 6);
-    route.Quad({cx0, cy, cz0}, {cx1, cy, cz0}, {cx1, cy, cz1}, {cx0, cy, cz1}, {0, 0}, {3, 0}, {3, 5}, {0, 5}, t.canopy, {0, -1, 0});
+    route.Quad({cx0, cy, cz0}, {cx1, cy, cz0}, {cx1, cy, cz1}, {cx0, cy, cz1}, {0, 0}, {3, 0},
+               {3, 5}, {0, 5}, t.canopy, {0, -1, 0});
     Wall(route, {cx0, cz0}, {cx0, cz1}, cc, cy, cy + 0.8, t.canopyEdge, 11, 0.8);
     Wall(route, {cx1, cz0}, {cx1, cz1}, cc, cy, cy + 0.8, t.canopyEdge, 11, 0.8);
     Wall(route, {cx0, cz0}, {cx1, cz0}, cc, cy, cy + 0.8, t.canopyEdge, 13, 0.8);
@@ -492,7 +513,8 @@ struct World {
     P2 sc{(sx0 + sx1) / 2, zc};
     Wall(route, {sx0, zc - 10}, {sx0, zc + 10}, sc, 0, 4, t.shopFront, 10, 4);
     Wall(route, {sx1, zc - 10}, {sx1, zc + 10}, sc, 0, 4, t.wallPlain[ShadeIndex({1, 0, 0})], 4, 4);
-    Wall(route, {sx0, zc - 10}, {sx1, zc - 10}, sc, 0, 4, t.wallPlain[ShadeIndex({0, 0, -1})], 4, 4);
+    Wall(route, {sx0, zc - 10}, {sx1, zc - 10}, sc, 0, 4, t.wallPlain[ShadeIndex({0, 0, -1})], 4,
+         4);
     Wall(route, {sx0, zc + 10}, {sx1, zc + 10}, sc, 0, 4, t.wallPlain[ShadeIndex({0, 0, 1})], 4, 4);
     Floor(route, {sx0, zc - 10}, {sx1, zc - 10}, {sx1, zc + 10}, {sx0, zc + 10}, 4, t.roof, 6);
     P2 py{edge + 2.5, zc + 21};
@@ -516,10 +538,13 @@ Mesh SkyDome(const RouteTextures& t) {
     return V3{kVaultRadius * std::cos(er) * std::cos(a), kVaultHeight * std::sin(er) + kVaultBase,
               kVaultRadius * std::cos(er) * std::sin(a)};
   };
-  auto cuv = [&](V3 p) { return UV{p.x / (2 * kVaultRadius) + 0.5, p.z / (2 * kVaultRadius) + 0.5}; };
+  auto cuv = [&](V3 p) {
+    return UV{p.x / (2 * kVaultRadius) + 0.5, p.z / (2 * kVaultRadius) + 0.5};
+  };
   for (int r = 0; r + 1 < nc; ++r)
     for (int i = 0; i < seg; ++i) {
-      V3 a = cpt(i, crings[r]), b = cpt(i + 1, crings[r]), c = cpt(i + 1, crings[r + 1]), d = cpt(i, crings[r + 1]);
+      V3 a = cpt(i, crings[r]), b = cpt(i + 1, crings[r]), c = cpt(i + 1, crings[r + 1]),
+         d = cpt(i, crings[r + 1]);
       V3 inward = (a + c) * -0.5;
       if (r + 2 == nc)
         m.Triangle(a, b, c, cuv(a), cuv(b), cuv(c), t.vault, inward);
@@ -547,7 +572,8 @@ Mesh SkyDome(const RouteTextures& t) {
       V3 d = r + 2 == nr ? cpt(i, kVaultRimRing) : pt(i, rings[r + 1]);
       double u0 = double(i) / seg, u1 = double(i + 1) / seg;
       V3 inward = (a + c) * -0.5;
-      m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])}, {u0, tv(rings[r + 1])}, t.sky, inward);
+      m.Quad(a, b, c, d, {u0, tv(rings[r])}, {u1, tv(rings[r])}, {u1, tv(rings[r + 1])},
+             {u0, tv(rings[r + 1])}, t.sky, inward);
     }
   return m;
 }
@@ -558,11 +584,12 @@ const double kHighestEye = 4.0;
 // Roofs and other tops above every eye face away from all of them: culled in every view,
 // they would only cost their vertices three times a tick.
 void DropUnseenTops(Mesh& m) {
-  m.tris.erase(std::remove_if(m.tris.begin(), m.tris.end(), [](const Tri& t) {
-                 V3 n = Normalised(Cross(t.p[1] - t.p[0], t.p[2] - t.p[0]));
-                 double low = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
-                 return n.y > 0.999 && low > kHighestEye + 0.5;
-               }),
+  m.tris.erase(std::remove_if(m.tris.begin(), m.tris.end(),
+                              [](const Tri& t) {
+                                V3 n = Normalised(Cross(t.p[1] - t.p[0], t.p[2] - t.p[0]));
+                                double low = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
+                                return n.y > 0.999 && low > kHighestEye + 0.5;
+                              }),
                m.tris.end());
 }
 
@@ -578,7 +605,8 @@ void OrderForDrawing(Mesh& m, const RouteTextures& t, const TexList& list) {
   for (int k : {t.grass, t.grassDark}) group[k] = 2;
   for (int k : {t.asphaltLines, t.asphalt, t.zebra, t.depotFloor, t.concrete}) group[k] = 3;
   for (int k : {t.pavement, t.kerb}) group[k] = 4;
-  for (int k : {t.parkingMark, t.depotSign, t.timetableBoard, t.signalHead, t.canopyEdge}) group[k] = 5;
+  for (int k : {t.parkingMark, t.depotSign, t.timetableBoard, t.signalHead, t.canopyEdge})
+    group[k] = 5;
   for (int k : t.stopName)
     if (k > 0) group[k] = 5;
   for (std::size_t k = 0; k < group.size(); ++k)
@@ -590,7 +618,8 @@ void OrderForDrawing(Mesh& m, const RouteTextures& t, const TexList& list) {
     int g = group[tr.tex];
     if (g == 0) {
       double lat = 0;
-      NearestS((tr.p[0].x + tr.p[1].x + tr.p[2].x) / 3, (tr.p[0].z + tr.p[1].z + tr.p[2].z) / 3, &lat);
+      NearestS((tr.p[0].x + tr.p[1].x + tr.p[2].x) / 3, (tr.p[0].z + tr.p[1].z + tr.p[2].z) / 3,
+               &lat);
       if (std::fabs(lat) > frontRow) g = 1;
     }
     key[i] = {g, tr.tex};
@@ -598,7 +627,8 @@ void OrderForDrawing(Mesh& m, const RouteTextures& t, const TexList& list) {
   std::vector<std::size_t> order(m.tris.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   // pieces of one layer only abut, so their order within it is free
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
   std::vector<Tri> sorted;
   sorted.reserve(order.size());
   for (std::size_t i : order) sorted.push_back(m.tris[i]);
@@ -620,7 +650,8 @@ bool GenerateWorld(const std::string& root) {
   for (std::size_t i = 0; i < L.stops.size() && i < 10; ++i)
     w.t.stopName[i] = list.Add("przystanek" + std::to_string(i), StopNameBoard(L.stops[i].name));
   double pw = L.pavement;
-  w.gaps.push_back({L.junctionS - L.crossStreetHalfWidth - pw, L.junctionS + L.crossStreetHalfWidth + pw, true, true});
+  w.gaps.push_back({L.junctionS - L.crossStreetHalfWidth - pw,
+                    L.junctionS + L.crossStreetHalfWidth + pw, true, true});
   w.gaps.push_back({L.depotS - 25, L.depotS + 25, true, false});
   w.gaps.push_back({L.fuelS - 24, L.fuelS + 24, true, false});
   w.zebra0 = L.junctionS - L.crossStreetHalfWidth - pw - 4.5;
@@ -666,7 +697,8 @@ bool GenerateWorld(const std::string& root) {
   ok = WriteTrevik(dir + "CzerwonyB.trevik", lamps[0][1]) && ok;
   ok = WriteTrevik(dir + "ZoltyB.trevik", lamps[1][1]) && ok;
   ok = WriteTrevik(dir + "ZielonyB.trevik", lamps[2][1]) && ok;
-  std::fprintf(stderr, "datagen: route %d triangles (%s; %d tops above every eye left out), %zu textures\n",
+  std::fprintf(stderr,
+               "datagen: route %d triangles (%s; %d tops above every eye left out), %zu textures\n",
                w.route.Count(), parts.c_str() + 1, counted - w.route.Count(), list.names.size());
   return ok;
 }

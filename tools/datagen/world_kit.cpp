@@ -43,8 +43,10 @@ void FloorAround(Mesh& m, P2 lo, P2 hi, const std::vector<Patch>& patches, doubl
   for (const Patch& q : patches) {
     double x0 = 1e18, x1 = -1e18, z0 = 1e18, z1 = -1e18;
     for (const P2& p : q.p) {
-      x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-      z0 = std::min(z0, p.z); z1 = std::max(z1, p.z);
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      z0 = std::min(z0, p.z);
+      z1 = std::max(z1, p.z);
     }
     if (x1 <= lo.x || x0 >= hi.x || z1 <= lo.z || z0 >= hi.z) continue;
     std::vector<Edge> e;
@@ -124,8 +126,14 @@ void FloorAround(Mesh& m, P2 lo, P2 hi, const std::vector<Patch>& patches, doubl
       for (const Edge& e : s) {
         if ((e.a.z - zm) * (e.b.z - zm) >= 0) continue;
         double x = e.XAt(zm);
-        if (x < sp.xl) { sp.xl = x; sp.l = &e; }
-        if (x > sp.xr) { sp.xr = x; sp.r = &e; }
+        if (x < sp.xl) {
+          sp.xl = x;
+          sp.l = &e;
+        }
+        if (x > sp.xr) {
+          sp.xr = x;
+          sp.r = &e;
+        }
       }
       if (sp.l && sp.xr > sp.xl) spans.push_back(sp);
     }

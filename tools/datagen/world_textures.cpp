@@ -13,8 +13,8 @@ Canvas Noisy(int size, Col a, Col b, int period, int seed, int octaves = 4) {
   Canvas c(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      c.At(x, y) = Mix(a, b, Fbm(x * period / double(size), y * period / double(size), period,
-                                 octaves, seed));
+      c.At(x, y) = Mix(
+          a, b, Fbm(x * period / double(size), y * period / double(size), period, octaves, seed));
   return c;
 }
 
@@ -32,8 +32,10 @@ Canvas AsphaltBase(int seed) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       double h = Hash2(x, y, seed + 3);
-      if (h > 0.97) c.At(x, y) = c.At(x, y) * 1.25;
-      else if (h < 0.03) c.At(x, y) = c.At(x, y) * 0.8;
+      if (h > 0.97)
+        c.At(x, y) = c.At(x, y) * 1.25;
+      else if (h < 0.03)
+        c.At(x, y) = c.At(x, y) * 0.8;
     }
   return c;
 }
@@ -46,7 +48,8 @@ Canvas AsphaltLines() {
   FillRect(c, 256 * 0.96, 0, 256 * 0.975, 256, paint, 0.92);
   FillRect(c, 256 * 0.4925, 0, 256 * 0.5075, 256 * 0.4, paint, 0.92);
   // tyre-worn darker bands in each lane
-  for (double u : {0.17, 0.33, 0.67, 0.83}) FillRect(c, 256 * (u - 0.04), 0, 256 * (u + 0.04), 256, Rgb(60, 60, 62), 0.18);
+  for (double u : {0.17, 0.33, 0.67, 0.83})
+    FillRect(c, 256 * (u - 0.04), 0, 256 * (u + 0.04), 256, Rgb(60, 60, 62), 0.18);
   return c;
 }
 
@@ -64,7 +67,8 @@ Canvas Pavement() {
   Canvas c = Noisy(256, Rgb(150, 148, 140), Rgb(184, 180, 170), 16, 21);
   FillRect(c, 0, 0, 256 * 0.09, 256, Rgb(196, 194, 188));
   Line(c, 256 * 0.09, 0, 256 * 0.09, 256, 2, Rgb(110, 108, 104));
-  for (int k = 1; k < 4; ++k) Line(c, 256 * 0.09 + k * 58.2, 0, 256 * 0.09 + k * 58.2, 256, 1.5, Rgb(120, 118, 112));
+  for (int k = 1; k < 4; ++k)
+    Line(c, 256 * 0.09 + k * 58.2, 0, 256 * 0.09 + k * 58.2, 256, 1.5, Rgb(120, 118, 112));
   for (int k = 0; k < 4; ++k) Line(c, 0, k * 64.0, 256, k * 64.0, 1.5, Rgb(120, 118, 112));
   Grain(c, 0.06, 22);
   return c;
@@ -99,15 +103,17 @@ Canvas ParkingMark() {
 
 // One tile: two storeys of three window bays; the style chooses wall and window colours.
 Canvas Facade(int style, double shade) {
-  static const Col walls[FacadeStyles][2] = {
-      {Rgb(196, 176, 150), Rgb(214, 196, 170)}, {Rgb(168, 84, 64), Rgb(186, 102, 80)},
-      {Rgb(214, 214, 204), Rgb(232, 232, 224)}, {Rgb(120, 150, 176), Rgb(140, 168, 192)},
-      {Rgb(222, 196, 110), Rgb(236, 212, 132)}};
+  static const Col walls[FacadeStyles][2] = {{Rgb(196, 176, 150), Rgb(214, 196, 170)},
+                                             {Rgb(168, 84, 64), Rgb(186, 102, 80)},
+                                             {Rgb(214, 214, 204), Rgb(232, 232, 224)},
+                                             {Rgb(120, 150, 176), Rgb(140, 168, 192)},
+                                             {Rgb(222, 196, 110), Rgb(236, 212, 132)}};
   Canvas c = Noisy(256, walls[style][0], walls[style][1], 8, 40 + style);
   if (style == 1) {  // brick courses
     for (int y = 0; y < 256; y += 6) {
       Line(c, 0, y, 256, y, 1, Rgb(150, 140, 130));
-      for (int x = (y / 6) % 2 * 8; x < 256; x += 16) Line(c, x, y, x, y + 6, 1, Rgb(150, 140, 130));
+      for (int x = (y / 6) % 2 * 8; x < 256; x += 16)
+        Line(c, x, y, x, y + 6, 1, Rgb(150, 140, 130));
     }
   }
   for (int floor = 0; floor < 2; ++floor)
@@ -123,13 +129,14 @@ Canvas Facade(int style, double shade) {
           double t = (y - y0) / (y1 - y0);
           Col glass = Mix(Rgb(150, 180, 200), Rgb(50, 70, 90), t * 0.8 + 0.1);
           if (lit) glass = Mix(Rgb(255, 236, 170), Rgb(250, 196, 110), t);
-          if ((x - x0) + (y - y0) * 0.6 > 18 && (x - x0) + (y - y0) * 0.6 < 26) glass = glass * (lit ? 1.08 : 1.3);
+          if ((x - x0) + (y - y0) * 0.6 > 18 && (x - x0) + (y - y0) * 0.6 < 26)
+            glass = glass * (lit ? 1.08 : 1.3);
           c.Set(x, y, glass);
         }
       if (lit) FillRect(c, x0, y0, x1, y0 + 10, Rgb(190, 120, 70));  // the curtain's pelmet
       Line(c, (x0 + x1) / 2, y0, (x0 + x1) / 2, y1, 3, Rgb(236, 234, 228));
       FillRect(c, x0 - 6, y1 + 4, x1 + 6, y1 + 9, Rgb(170, 168, 160));  // sill
-      FillRect(c, x0, y1 + 9, x1, y1 + 13, Rgb(0, 0, 0), 0.15);        // its shadow
+      FillRect(c, x0, y1 + 9, x1, y1 + 13, Rgb(0, 0, 0), 0.15);         // its shadow
     }
   Grain(c, 0.05, 50 + style);
   Shade(c, shade);
@@ -196,7 +203,8 @@ Canvas Bush() {
 Canvas ShelterGlass() {
   Canvas c(128, 128);
   for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) c.At(x, y) = Mix(Rgb(190, 214, 222), Rgb(120, 150, 164), y / 128.0);
+    for (int x = 0; x < 128; ++x)
+      c.At(x, y) = Mix(Rgb(190, 214, 222), Rgb(120, 150, 164), y / 128.0);
   Line(c, 20, 128, 70, 0, 6, Rgb(220, 236, 240));
   FillRect(c, 0, 0, 128, 6, Rgb(80, 84, 90));
   FillRect(c, 0, 122, 128, 128, Rgb(80, 84, 90));
@@ -238,7 +246,8 @@ Canvas TimetableBoard() {
   Canvas c(64, 128, Rgb(250, 250, 246));
   FillRect(c, 0, 0, 64, 22, Rgb(200, 30, 30));
   TextCentred(c, "128", 32, 18, 16, Rgb(255, 255, 255));
-  for (int k = 0; k < 12; ++k) FillRect(c, 6, 30 + k * 8, 6 + 20 + (k * 7) % 30, 33 + k * 8, Rgb(40, 40, 40));
+  for (int k = 0; k < 12; ++k)
+    FillRect(c, 6, 30 + k * 8, 6 + 20 + (k * 7) % 30, 33 + k * 8, Rgb(40, 40, 40));
   return c;
 }
 
@@ -319,7 +328,8 @@ Canvas StationShop() {
   FillRect(c, 0, 0, 256, 24, Rgb(200, 30, 36));
   TextCentred(c, "SKLEP  24h", 128, 19, 16, Rgb(255, 255, 255));
   for (int y = 34; y < 128; ++y)
-    for (int x = 10; x < 246; ++x) c.Set(x, y, Mix(Rgb(140, 170, 190), Rgb(50, 64, 76), (y - 34) / 94.0));
+    for (int x = 10; x < 246; ++x)
+      c.Set(x, y, Mix(Rgb(140, 170, 190), Rgb(50, 64, 76), (y - 34) / 94.0));
   FillRect(c, 110, 40, 146, 128, Rgb(170, 200, 214), 0.6);
   Line(c, 128, 40, 128, 128, 2, Rgb(80, 80, 80));
   return c;
@@ -334,7 +344,8 @@ Canvas DepotFacade(double shade) {
   for (int k = 0; k < 4; ++k) {
     double x0 = 14 + k * 62;
     for (int y = 40; y < 100; ++y)
-      for (int x = int(x0); x < int(x0 + 40); ++x) c.Set(x, y, Mix(Rgb(150, 176, 190), Rgb(60, 76, 90), (y - 40) / 60.0));
+      for (int x = int(x0); x < int(x0 + 40); ++x)
+        c.Set(x, y, Mix(Rgb(150, 176, 190), Rgb(60, 76, 90), (y - 40) / 60.0));
     for (int g = 1; g < 4; ++g) Line(c, x0 + g * 10, 40, x0 + g * 10, 100, 2, Rgb(220, 220, 214));
     Line(c, x0, 70, x0 + 40, 70, 2, Rgb(220, 220, 214));
   }
@@ -371,7 +382,8 @@ Col SkyColour(double e) {
   const double elevation = e * 102 - 12;
   if (elevation < 0) return Mix(Rgb(150, 162, 160), Rgb(206, 220, 232), (elevation + 12) / 12);
   if (elevation < 5) return Mix(Rgb(206, 222, 238), Rgb(118, 160, 216), elevation / 5);
-  if (elevation < 14) return Mix(Rgb(118, 160, 216), Rgb(26, 58, 132), std::pow((elevation - 5) / 9, 0.8));
+  if (elevation < 14)
+    return Mix(Rgb(118, 160, 216), Rgb(26, 58, 132), std::pow((elevation - 5) / 9, 0.8));
   return Mix(Rgb(26, 58, 132), Rgb(14, 32, 92), std::min(1.0, (elevation - 14) / 40));
 }
 
@@ -394,7 +406,8 @@ Canvas Clouds() {
       if (d <= 0) continue;
       double a = std::min(1.0, d * 9);
       double shadeUp = Fbm(x / 64.0 + 0.08, y / 64.0 + 0.08, 8, 5, 300);
-      Col col = Mix(Rgb(176, 186, 200), Rgb(252, 252, 250), std::clamp(0.5 + (n - shadeUp) * 6 + d * 2, 0.0, 1.0));
+      Col col = Mix(Rgb(176, 186, 200), Rgb(252, 252, 250),
+                    std::clamp(0.5 + (n - shadeUp) * 6 + d * 2, 0.0, 1.0));
       c.Blend(x, y, Mix(Rgb(120, 160, 214), col, a), 1.0);
       if (a < 0.35) c.Clear(x, y);
     }
@@ -413,7 +426,8 @@ Canvas SkyVault(const Canvas& clouds, int side) {
       double s = (x + 0.5) / side, t = 1 - (y + 0.5) / side;
       double wx = (s - 0.5) * 2 * kVaultRadius, wz = (t - 0.5) * 2 * kVaultRadius;
       double r = std::min(std::hypot(wx, wz), kVaultRadius);
-      double wy = kVaultBase + kVaultHeight * std::sqrt(1 - (r / kVaultRadius) * (r / kVaultRadius));
+      double wy =
+          kVaultBase + kVaultHeight * std::sqrt(1 - (r / kVaultRadius) * (r / kVaultRadius));
       double elevation = std::atan2(wy, r) * 180 / M_PI;
       Col sky = SkyColour((elevation + 12) / 102.0);
       // bilinear look-up of the repeating cloud picture; clear pixels add no cloud

@@ -19,8 +19,12 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;
   RgbImage() = default;
   RgbImage(int w, int h) : width(w), height(h), rgb(std::size_t(w) * std::size_t(h) * 3, 0) {}
-  std::uint8_t* at(int x, int y) { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
-  const std::uint8_t* at(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
+  std::uint8_t* at(int x, int y) {
+    return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+  }
+  const std::uint8_t* at(int x, int y) const {
+    return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+  }
 };
 
 // Writes a 24-bit uncompressed BMP (14-byte file header + 40-byte info header, bottom-up rows).

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-    std::string dir = std::string(argv[3]) + "/" + std::to_string(size) + "x" +
-                      std::to_string(size);
+    std::string dir =
+        std::string(argv[3]) + "/" + std::to_string(size) + "x" + std::to_string(size);
     mkdir(argv[3], 0755);
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/apps").c_str(), 0755);

@@ -73,7 +73,8 @@ double ProcessCpuMs() {
 }
 
 // ticks: tick, wall milliseconds; cpu: the CPU time of all the process's threads in them.
-void PrintTiming(const std::vector<std::pair<long, double>>& ticks, const std::vector<double>& cpu) {
+void PrintTiming(const std::vector<std::pair<long, double>>& ticks,
+                 const std::vector<double>& cpu) {
   std::vector<double> all;
   for (const auto& t : ticks) all.push_back(t.second);
   std::fprintf(stderr,
@@ -85,8 +86,8 @@ void PrintTiming(const std::vector<std::pair<long, double>>& ticks, const std::v
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     block.push_back(ticks[i].second);
     if (i + 1 == ticks.size() || ticks[i + 1].first / 1000 != ticks[i].first / 1000) {
-      std::fprintf(stderr, "trevik-sim:   ticks %ld-%ld: median %.3f\n", ticks[i].first / 1000 * 1000,
-                   ticks[i].first, ShareAt(block, 0.5));
+      std::fprintf(stderr, "trevik-sim:   ticks %ld-%ld: median %.3f\n",
+                   ticks[i].first / 1000 * 1000, ticks[i].first, ShareAt(block, 0.5));
       block.clear();
     }
   }
@@ -162,20 +163,15 @@ json SoundCalls() {
       case SoundCallSetFrequency:
         calls.push_back({{"op", "SetFrequency"}, {"channel", e.a}, {"hz", e.b}});
         break;
-      case SoundCallStopSound:
-        calls.push_back({{"op", "StopSound"}, {"channel", e.a}});
-        break;
+      case SoundCallStopSound: calls.push_back({{"op", "StopSound"}, {"channel", e.a}}); break;
       case SoundCallStreamPlay:
         calls.push_back({{"op", "StreamPlay"}, {"channel", e.a}, {"stream", e.b}});
         break;
-      case SoundCallStreamStop:
-        calls.push_back({{"op", "StreamStop"}, {"stream", e.b}});
-        break;
+      case SoundCallStreamStop: calls.push_back({{"op", "StreamStop"}, {"stream", e.b}}); break;
       case SoundCallStreamSetTime:
         calls.push_back({{"op", "StreamSetTime"}, {"stream", e.b}, {"ms", e.a}});
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return calls;
@@ -193,24 +189,31 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--run-dir") o.runDir = value("--run-dir");
+    if (a == "--run-dir")
+      o.runDir = value("--run-dir");
     else if (a == "--bus") {
       o.bus = value("--bus");
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
-    } else if (a == "--menu") o.menu = true;
-    else if (a == "--no-draw") o.noDraw = true;
-    else if (a == "--timing") o.timing = true;
+    } else if (a == "--menu")
+      o.menu = true;
+    else if (a == "--no-draw")
+      o.noDraw = true;
+    else if (a == "--timing")
+      o.timing = true;
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
       o.ticksGiven = true;
-    } else if (a == "--script") o.script = value("--script");
+    } else if (a == "--script")
+      o.script = value("--script");
     else if (a == "--clock-start") {
       long v;
       if (!ParseLong(value("--clock-start"), &v) || v > 0xFFFFFFFFl)
         return Usage("--clock-start takes milliseconds");
       o.clockStart = std::uint32_t(v);
-    } else if (a == "--dump") o.dump = value("--dump");
-    else if (a == "--trace") o.trace = value("--trace");
+    } else if (a == "--dump")
+      o.dump = value("--dump");
+    else if (a == "--trace")
+      o.trace = value("--trace");
     else if (a == "--shot") {
       std::string s = value("--shot");
       size_t colon = s.find(':');
@@ -222,7 +225,8 @@ int main(int argc, char** argv) {
       // Relative shot files are taken from where trevik-sim was started, not the run folder.
       if (file[0] != '/') file = SysCurrentDirectory() + "/" + file;
       o.shots[tick].push_back(file);
-    } else return Usage(("unknown argument " + a).c_str());
+    } else
+      return Usage(("unknown argument " + a).c_str());
   }
   if (!o.dump.empty() && o.dump != "-" && o.dump[0] != '/')
     o.dump = SysCurrentDirectory() + "/" + o.dump;
@@ -273,8 +277,7 @@ int main(int argc, char** argv) {
     Shutdown();
   }
   SoundCallEntry discard[kSoundCallLogCapacity];
-  while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {
-  }
+  while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {}
   SysSetSwapHook(ShootBeforeSwap);
   // The script reaches the ticks as Trevik --replay feeds them; its end line ends nothing here.
   SetTickInputHook([](TickInputRecord& input) { PlayScriptTick(FramesRun, input); });
@@ -306,8 +309,9 @@ int main(int argc, char** argv) {
     const double cpuStart = o.timing ? ProcessCpuMs() : 0.0;
     RunFrame(o.noDraw && !gShotsThisTick ? SkipGameDrawing : DrawEveryTick);
     if (o.timing && drawn) {
-      timings.emplace_back(tick, std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - start).count());
+      timings.emplace_back(
+          tick, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
       cpuTimes.push_back(ProcessCpuMs() - cpuStart);
     }
     if (gShotsThisTick) {
@@ -323,8 +327,10 @@ int main(int argc, char** argv) {
     }
     SysMessage m;
     while (SysPollMessage(&m)) {
-      if (m.kind == SYS_MSG_QUIT) quit = true;
-      else SysDispatchMessage(m);
+      if (m.kind == SYS_MSG_QUIT)
+        quit = true;
+      else
+        SysDispatchMessage(m);
     }
   }
   if (!o.dump.empty()) {

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::string(made ? made : mkdtemp(tmp));
   }();
   static const bool cleanUp = std::atexit([] {
-    std::remove((dir + "/Opcje.ini").c_str());
-    rmdir(dir.c_str());
-  }) == 0;
+                                std::remove((dir + "/Opcje.ini").c_str());
+                                rmdir(dir.c_str());
+                              }) == 0;
   (void)cleanUp;
   const std::string path = dir + "/Opcje.ini";
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -6,11 +6,10 @@
 #include "platform/vkeys.h"
 #include "tests/common/sim_records_reset.h"
 
-
 namespace {
 // Keys the driving phases read; one bit each in a tick's pattern byte pair.
-const int kKeys[16] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, 'S', 'Q', 'A', 'Z',
-                       VK_DELETE, VK_INSERT, VK_END, VK_HOME, 'K', VK_SCROLL, 'C', VK_NEXT};
+const int kKeys[16] = {VK_UP,     VK_DOWN,   VK_LEFT, VK_RIGHT, 'S', 'Q',       'A', 'Z',
+                       VK_DELETE, VK_INSERT, VK_END,  VK_HOME,  'K', VK_SCROLL, 'C', VK_NEXT};
 
 template <typename T>
 void Take(const std::uint8_t*& data, std::size_t& size, T* out) {
