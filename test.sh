@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# One command to test: installs what is missing, builds with warnings as errors, generates
-# Dane/ and runs the whole suite (ctest -L fast or -L slow runs a part).
+# One command to test: installs what is missing, checks the format, builds with warnings as
+# errors, generates Dane/ and runs the whole suite (ctest -L fast or -L slow runs a part).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-format.sh"
 # Warnings are errors here (and so in CI); a developer build may keep them warnings.
 TREVIK_WERROR=ON "$root/scripts/build.sh"
 build="${TREVIK_BUILD_DIR:-$root/build}"
