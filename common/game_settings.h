@@ -19,11 +19,19 @@ struct GameSettingsRecord {
   int alphaBlend = 0;
   int joystick = 0;
   std::string folderMp3;
-  // Extras of our own in [Dodatki]; the defaults keep the game as designed.
+  // Extras of our own in [Dodatki]. A player's defaults; classic (Klasyczny=1) sets every one
+  // of them to the game as designed, whatever the single keys say.
+  int classic = 0;          // Klasyczny
   int screenMode = 0;       // Ekran: 0 display-mode change, 1 scaled full screen, 2 centred window
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
+  char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
+  int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
 };
 extern GameSettingsRecord GameSettings;
+
+// Whether the extras of our own are on: false under Klasyczny=1, where the game behaves
+// exactly as designed.
+inline bool ExtrasOn() { return GameSettings.classic == 0; }
 
 // Back to the values before reading (tests).
 void ResetGameSettings();

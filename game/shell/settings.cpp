@@ -78,6 +78,18 @@ void ReadSettingsFrom(const std::string& path) {
   if (g.screenMode < 0 || g.screenMode > 2) g.screenMode = 0;
   g.deadZonePercent = SettingsGetInt(file, extras, kKeyDeadZone, 8);
   if (g.deadZonePercent < 0 || g.deadZonePercent > 90) g.deadZonePercent = 8;
+  std::string bus;
+  g.menuBus = SettingsGetString(file, extras, kKeyMenuBus, &bus) && bus == "S" ? 'S' : 'V';
+  g.hints = SettingsGetInt(file, extras, kKeyHints, 1) != 0 ? 1 : 0;
+  g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
+  if (g.classic) {
+    // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
+    // no hints.
+    g.screenMode = 0;
+    g.deadZonePercent = 0;
+    g.menuBus = 'V';
+    g.hints = 0;
+  }
 
   if (mipmaping == kMipmapsOn)
     g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;

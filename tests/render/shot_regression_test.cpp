@@ -88,7 +88,7 @@ TEST_P(ShotRegression, FramesMatchTheCommittedPictures) {
   ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dir + "/Dane").c_str()), 0);
   std::ofstream(dir + "/Opcje.ini")
       << "[Opcje]\r\nRozdzielczosc=5\r\nJakoscTekstur=0\r\nMipmaping=0\r\nAlphaFunc="
-      << run.alphaFunc << "\r\nZachmurzenie=" << run.clouds << "\r\n";
+      << run.alphaFunc << "\r\nZachmurzenie=" << run.clouds << "\r\n[Dodatki]\r\nKlasyczny=1\r\n";
   std::ofstream(dir + "/drive.txt") << DriveScript(run.views);
 
   std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir '" + dir + "' --bus V --ticks " +

@@ -13,6 +13,12 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIO
 export TREVIK_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The traces are the game as designed: a run folder of its own with Klasyczny=1 and the
+# build's data, whatever Opcje.ini the build's run folder holds.
+run="$work/run"
+mkdir -p "$run"
+ln -s "$build/run/Dane" "$run/Dane"
+printf '[Dodatki]\r\nKlasyczny=1\r\n' > "$run/Opcje.ini"
 failed=0
 while IFS='|' read -r name args; do
   name=$(echo "$name" | tr -d ' ')
@@ -20,7 +26,7 @@ while IFS='|' read -r name args; do
   # Script paths in the case list are taken from the source tree.
   args=$(echo "$args" | sed "s|--script |--script $src/|")
   # shellcheck disable=SC2086
-  if ! (cd "$work" && "$sim" --run-dir "$build/run" $args --trace "$work/$name.jsonl" \
+  if ! (cd "$work" && "$sim" --run-dir "$run" $args --trace "$work/$name.jsonl" \
         >/dev/null 2>"$work/$name.err"); then
     echo "FAIL $name: trevik-sim failed"; cat "$work/$name.err"; failed=1; continue
   fi

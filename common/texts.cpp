@@ -1,0 +1,3 @@
+#include "common/texts.h"
+
+const char* Tr(const char* text) { return text; }
