@@ -8,6 +8,7 @@ struct GameFlowRecord {
   std::uint8_t directStart = 0;  // started with S or V: Esc in the game ends the program
   std::uint8_t inGame = 0;       // ticks run the game frame (1) or the title menu (0)
   std::uint8_t showMenu = 0;     // return-to-menu request raised by the simulation
+  std::uint8_t restartRun = 0;   // the pause menu asked for the run afresh; the shell does it
 };
 extern GameFlowRecord GameFlow;
 

@@ -14,6 +14,7 @@
 #include "game/assets/display_lists.h"
 #include "game/assets/run_files.h"
 #include "game/render/hud.h"
+#include "game/render/pause_menu.h"
 #include "game/render/view_cover.h"
 #include "game/render/view_culling.h"
 #include "game/sim/bus.h"
@@ -601,6 +602,7 @@ void DrawGameView(int pass) {
     // Neither tests depth: they show over the mirrors' rectangles too, as ever.
     DrawOverlay();
     DrawHudTexts();
+    DrawPauseMenu();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/game_settings.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/sim/bus.h"
@@ -190,7 +191,8 @@ void DrawHudTexts() {
   if (HudFlags.debugInfo != 0) DrawDebugBlock();
   if (RunFinished != 0) DrawStatistics();
   DrawPenaltyLine();
-  if (GamePaused == 1) {
+  // With the extras the pause menu says it.
+  if (GamePaused == 1 && !ExtrasOn()) {
     glDisable(GL_LIGHTING);
     PrintText(280, 255, 0, "pauza");
     glEnable(GL_LIGHTING);

@@ -63,6 +63,7 @@ void RunFrame(FrameDrawing drawing) {
   if (inGame) {
     const bool draw = drawing == DrawEveryTick;
     GameStep(draw);
+    if (GameFlow.restartRun) RestartRun();
     if (draw) {
       static const bool memoryKept = (KeepFrameMemory(), true);
       (void)memoryKept;

@@ -5,12 +5,14 @@
 
 #include <GL/gl.h>
 
+#include "common/game_settings.h"
 #include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/textures.h"
 #include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
+#include "game/sim/controls.h"
 #include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
 #include "platform/sys.h"
@@ -114,6 +116,7 @@ void OpenInfoPanel(bool about) {
 void StartGame() {
   MenuState.gameStartArmed = 0;
   MenuState.gameStartRequested = 0;
+  if (ExtrasOn()) StartRunAfresh();
   LoadGameAssets();
   GameFlow.inGame = 1;
   MenuState.newGamePanelShown = 0;
@@ -121,6 +124,20 @@ void StartGame() {
   SoundStreamStop(RadioStreams[kMenuMusicStream]);
   MenuState.menuMusicStopped = 1;
 }
+
+}  // namespace
+
+void RestartRun() {
+  GameFlow.restartRun = 0;
+  // The run's sounds stop as they do on the way back to the menu.
+  for (int channel = 0; channel <= 11; ++channel) SoundStopSound(channel);
+  DeleteFont();
+  StartRunAfresh();
+  LoadGameAssets();
+  GameFlow.inGame = 1;
+}
+
+namespace {
 
 // The fade picture in grey fadeLevel; the colour stays current for the rest of the frame.
 void DrawFadePicture() {

@@ -59,5 +59,8 @@ void CompileMenuLists();
 // Draws the menu as the last step left it, without the swap (the shell's frame swaps;
 // screenshots: tests and the headless runner read the back buffer afterwards).
 void DrawMenuFrame();
+// The frame, after a game step that asked for it (GameFlow.restartRun, the pause menu): the
+// run starts afresh as a new game from the menu does, without the menu.
+void RestartRun();
 // Puts MenuState back to its program-start values (tests, the headless runner).
 void ResetMenu();

@@ -55,23 +55,6 @@ void ReadSettingsFrom(const std::string& path) {
     g.colorBits = mode.colorBits;
   }
 
-  if (g.textureQuality == kTextureQualityHigh) {
-    g.routeTextureList = "Dane/Trasy/Test/TeksturyW.tex";
-    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyW.tex"
-                                              : "Dane/Autobusy/Urbino12/TeksturyW.tex";
-    g.carTextureList = "Dane/Pojazdy/F125/TeksturyW.tex";
-  } else if (g.textureQuality == kTextureQualityLow) {
-    g.routeTextureList = "Dane/Trasy/Test/TeksturyN.tex";
-    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyN.tex"
-                                              : "Dane/Autobusy/Urbino12/TeksturyN.tex";
-    g.carTextureList = "Dane/Pojazdy/F125/TeksturyN.tex";
-  }
-
-  if (clouds == kCloudsSmall)
-    g.daylight = 1;
-  else if (clouds == kCloudsLarge)
-    g.daylight = 0;
-
   // Out-of-range extras fall back to their defaults rather than to something unplanned.
   const char* extras = kExtrasSection;
   g.screenMode = SettingsGetInt(file, extras, kKeyScreenMode, 0);
@@ -90,6 +73,25 @@ void ReadSettingsFrom(const std::string& path) {
     g.menuBus = 'V';
     g.hints = 0;
   }
+  // The command-line letter wins over the bus chosen for games from the menu.
+  if (GameFlow.directStart == 0) BusChoice = g.menuBus == 'S' ? Urbino12 : Volvo7000;
+
+  if (g.textureQuality == kTextureQualityHigh) {
+    g.routeTextureList = "Dane/Trasy/Test/TeksturyW.tex";
+    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyW.tex"
+                                              : "Dane/Autobusy/Urbino12/TeksturyW.tex";
+    g.carTextureList = "Dane/Pojazdy/F125/TeksturyW.tex";
+  } else if (g.textureQuality == kTextureQualityLow) {
+    g.routeTextureList = "Dane/Trasy/Test/TeksturyN.tex";
+    g.busTextureList = BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/TeksturyN.tex"
+                                              : "Dane/Autobusy/Urbino12/TeksturyN.tex";
+    g.carTextureList = "Dane/Pojazdy/F125/TeksturyN.tex";
+  }
+
+  if (clouds == kCloudsSmall)
+    g.daylight = 1;
+  else if (clouds == kCloudsLarge)
+    g.daylight = 0;
 
   if (mipmaping == kMipmapsOn)
     g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;

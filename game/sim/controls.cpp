@@ -9,6 +9,7 @@
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
+#include "game/sim/pause_menu.h"
 #include "game/sim/radio.h"
 #include "game/sim/tick_input.h"
 #include "game/sim/traffic.h"
@@ -72,14 +73,18 @@ bool RunPhases() {
     HudFlags.keyHelp = 0;
     HudFlags.debugInfo = !HudFlags.debugInfo;
   }
-  if (KeyPressed('P', KeyLatches.p)) GamePaused = !GamePaused;
+  const bool extras = ExtrasOn();
+  if (!extras && KeyPressed('P', KeyLatches.p)) GamePaused = !GamePaused;
   if (KeyPressed('R', KeyLatches.r)) HudFlags.timetable = !HudFlags.timetable;
   if (KeyPressed('H', KeyLatches.h)) {
     HudFlags.debugInfo = 0;
     HudFlags.keyHelp = !HudFlags.keyHelp;
   }
-  // The rest of the step still runs after Escape, so a halt in progress ends this tick.
-  if (KeyDown(VK_ESCAPE)) {
+  if (extras) {
+    // P and Escape open the pause menu instead.
+    PauseMenuStep();
+  } else if (KeyDown(VK_ESCAPE)) {
+    // The rest of the step still runs after Escape, so a halt in progress ends this tick.
     if (GameFlow.directStart == 1) {
       QuitRequested = 1;
     } else {
@@ -134,6 +139,20 @@ bool RunPhases() {
 void SimulationStep() {
   // Only a tick whose phases really ran is charged: not a paused one, not the statistics.
   PenaltyStep(RunPhases());
+}
+
+void StartRunAfresh() {
+  StopRadioStation();
+  ResetBus();
+  ResetWheels();
+  ResetEngine();
+  ResetControls();
+  ResetPauseMenu();
+  ResetCamera();
+  ResetDoorsAndLamps();
+  ResetTraffic();
+  ResetMission();
+  ResetRadio();
 }
 
 void ResetControls() {

@@ -34,5 +34,11 @@ void SimulationStep();
 // mirrors off, reset the run's passengers, stop and clock, and ask for the title menu.
 void LeaveRunForMenu();
 
+// Before a run's assets are loaded, when the extras are on: every record of the run back to
+// its program-start value (points and their kinds, gear, switches, doors, pause, the other
+// car, the lights, the radio), so each run starts as the first one did. The game as designed
+// lets points and some switches carry over from one run to the next.
+void StartRunAfresh();
+
 // Puts HudFlags, GamePaused, JoystickPosition and the latches back to program start.
 void ResetControls();

@@ -88,6 +88,7 @@ class LoadSequenceTest : public AssetTest {
 TEST_F(LoadSequenceTest, LoadsTheChosenBusAndResetsTheRunEachTime) {
   EnterDir();
   WriteTree();
+  GameFlow.directStart = 1;  // the bus as the command line chose it
   for (BusModel bus : {Volvo7000, Urbino12}) {
     SCOPED_TRACE(bus);
     BusChoice = bus;

@@ -93,7 +93,8 @@ TEST(ReadSettings, TableOfFiles) {
     std::string dir = TempDir();
     if (c.file) WriteFile(dir + "/Opcje.ini", c.file);
     ResetGameSettings();
-    BusChoice = c.bus;
+    BusChoice = c.bus;  // as the command line chose it
+    GameFlow.directStart = 1;
     WorkingDirectory = dir;
     ReadSettings();
     EXPECT_EQ(GameSettings.screenWidth, c.width);
@@ -137,6 +138,44 @@ TEST(ReadSettings, ExtrasSectionOrItsDefaults) {
     ReadSettings();
     EXPECT_EQ(GameSettings.screenMode, c.screenMode);
     EXPECT_EQ(GameSettings.deadZonePercent, c.deadZone);
+    std::system(("rm -rf " + dir).c_str());
+  }
+}
+
+// The bus of a game from the menu, the hints, and Klasyczny over all the single keys; the
+// command-line letter wins over Autobus.
+TEST(ReadSettings, ClassicSetsEveryExtraAndTheLetterWinsOverTheMenuBus) {
+  struct Case {
+    const char* file;
+    bool directUrbino;  // started with S; otherwise from the menu
+    int classic, screenMode, deadZone, hints;
+    BusModel bus;
+  } cases[] = {
+      {"", false, 0, 0, 8, 1, Volvo7000},
+      {"[Dodatki]\nAutobus=S\nPodpowiedzi=0\n", false, 0, 0, 8, 0, Urbino12},
+      {"[Dodatki]\nAutobus=s\n", false, 0, 0, 8, 1, Volvo7000},  // only V or S
+      {"[Dodatki]\nAutobus=V\n", true, 0, 0, 8, 1, Urbino12},
+      {"[Dodatki]\nKlasyczny=1\nAutobus=S\nEkran=1\nMartwaStrefa=20\nPodpowiedzi=1\n", false, 1, 0,
+       0, 0, Volvo7000},
+      {"[Dodatki]\nKlasyczny=1\n", true, 1, 0, 0, 0, Urbino12},
+      {"[Dodatki]\nKlasyczny=2\nEkran=2\n", false, 0, 2, 8, 1, Volvo7000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string dir = TempDir();
+    WriteFile(dir + "/Opcje.ini", c.file);
+    ResetGameSettings();
+    ReadCommandLine(c.directUrbino ? "S" : "");
+    WorkingDirectory = dir;
+    ReadSettings();
+    EXPECT_EQ(GameSettings.classic, c.classic);
+    EXPECT_EQ(GameSettings.screenMode, c.screenMode);
+    EXPECT_EQ(GameSettings.deadZonePercent, c.deadZone);
+    EXPECT_EQ(GameSettings.hints, c.hints);
+    EXPECT_EQ(BusChoice, c.bus);
+    const std::string list = c.bus == Urbino12 ? "Dane/Autobusy/Urbino12/TeksturyN.tex"
+                                               : "Dane/Autobusy/Volvo7000/TeksturyN.tex";
+    EXPECT_EQ(GameSettings.busTextureList, list);
     std::system(("rm -rf " + dir).c_str());
   }
 }

@@ -77,6 +77,7 @@ class MenuFixture : public ::testing::Test {
     for (auto& k : KeyState) k = 0;
     ReadCommandLine("");
     ReadSettingsFrom("Opcje.ini");
+    GameSettings.classic = 1;  // the flow as designed; tests of the extras turn them on
     GameSettings.screenWidth = width;
     GameSettings.screenHeight = height;
     ASSERT_TRUE(SysCreateWindow("menu test", width, height, nullptr)) << SysLastError();

@@ -169,6 +169,7 @@ TEST_F(HudTest, DebugBlockAndKeyHelpFollowTheirFlags) {
 }
 
 TEST_F(HudTest, PauseText) {
+  GameSettings.classic = 1;  // with the extras the pause menu says it
   for (std::uint8_t paused : {0, 1}) {
     GamePaused = paused;
     DrawHud();

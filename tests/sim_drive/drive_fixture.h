@@ -30,6 +30,7 @@ class DriveFixture : public ::testing::Test {
   void SetUp() override {
     ResetSimulationRecords();
     GameSettings.joystick = 0;
+    GameSettings.classic = 1;  // the controls as designed; tests of the extras turn them on
     SysSetTickSource(&DriveTestClock);
     SysOverrideJoystick(false, 0, 0);
     TickInput.clockMs = DriveTestClock();

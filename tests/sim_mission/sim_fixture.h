@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/game_settings.h"
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
@@ -28,6 +29,7 @@ class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSimulationRecords();
+    GameSettings.classic = 1;  // the rules as designed; tests of the extras turn them on
     FakeMilliseconds() = 100000;
   }
   void TearDown() override { ResetTickInput(); }

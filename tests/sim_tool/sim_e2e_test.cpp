@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/common/classic_run_dir.h"
+
 namespace {
 std::string TempDir() {
   char tmpl[] = "/tmp/trevik-e2e-XXXXXX";
@@ -20,7 +22,7 @@ std::string TempDir() {
 std::vector<nlohmann::json> Drive(const std::string& args, const std::string& script) {
   std::string dir = TempDir();
   std::ofstream(dir + "/script.txt") << script;
-  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " " + args +
+  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + ClassicRunDir() + " " + args +
                     " --script " + dir + "/script.txt --trace " + dir + "/trace.jsonl 2>/dev/null";
   int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -103,8 +105,7 @@ TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
 // engine off. The last tick is drawn: the statistics screen.
 TEST(SimDrive, ReferenceDriveFinishesTheRunWithoutPenalty) {
   std::string dir = TempDir();
-  std::string cmd = std::string(TREVIK_SIM_EXE) +
-                    " --run-dir " TREVIK_RUN_DIR
+  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + ClassicRunDir() +
                     " --bus V --ticks 18200 --no-draw --script " TREVIK_REFERENCE_DRIVE " --dump " +
                     dir + "/d.json --shot 18199:" + dir + "/end.png 2>/dev/null";
   int status = std::system(cmd.c_str());

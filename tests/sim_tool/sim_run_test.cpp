@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/common/classic_run_dir.h"
+
 namespace {
 std::string TempDir() {
   char tmpl[] = "/tmp/trevik-sim-XXXXXX";
@@ -18,7 +20,7 @@ std::string TempDir() {
 
 int RunSim(const std::string& args) {
   std::string cmd =
-      std::string(TREVIK_SIM_EXE) + " --run-dir " TREVIK_RUN_DIR " " + args + " 2>/dev/null";
+      std::string(TREVIK_SIM_EXE) + " --run-dir " + ClassicRunDir() + " " + args + " 2>/dev/null";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -77,9 +79,8 @@ TEST(SimRun, TimingCountsTheDrawnGameTicks) {
   std::string dir = TempDir();
   for (const char* draw : {"--no-draw", ""}) {
     SCOPED_TRACE(draw);
-    const std::string cmd = std::string(TREVIK_SIM_EXE) +
-                            " --run-dir " TREVIK_RUN_DIR " --bus V --ticks 30 --timing " + draw +
-                            " 2>" + dir + "/err.txt";
+    const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + ClassicRunDir() +
+                            " --bus V --ticks 30 --timing " + draw + " 2>" + dir + "/err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir + "/err.txt");
     std::stringstream text;
