@@ -155,6 +155,7 @@ ExtrasPage::ExtrasPage(QWidget* sheet) {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setGeometry(8, top, width, sheet->height() - top - kGap);
   QWidget* content = new QWidget;
+  content->setFont(scroll_->font());  // explanations are measured in the page's own font
   const int boxWidth =
       width - scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) - kGap;
 
