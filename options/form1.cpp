@@ -18,11 +18,14 @@
 #include <QShortcut>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
+#include "common/notice_once.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 #include "game/sound/sound_layer.h"
+#include "options/extras_page.h"
 #include "options/form2.h"
 #include "options/messages.h"
 #include "options/page_control.h"
@@ -139,6 +142,7 @@ void TForm1::BuildControls() {
   temporaryPage_ = pages_->AddPage(U("Tymczasowe opcje"));
   keysPage_ = pages_->AddPage(U("Klawiszologia"));
   whatsNewPage_ = pages_->AddPage(U("Co nowego"));
+  extrasSheet_ = pages_->AddPage(tr("Dodatki"));
 
   // Ogólne
   picture_ = new QLabel(generalPage_);
@@ -239,6 +243,9 @@ void TForm1::BuildControls() {
                 keep.color(QPalette::Active, QPalette::HighlightedText));
   keysMemo_->setPalette(keep);
 
+  // Dodatki
+  extras_ = std::make_unique<ExtrasPage>(extrasSheet_);
+
   saveButton_ = new QPushButton(U("&Zapisz"), this);
   saveButton_->setGeometry(0, 361, 97, 25);
   SetHint(saveButton_, "Zapisz aktualne ustawienia");
@@ -318,10 +325,11 @@ void TForm1::BuildControls() {
   // Ctrl+Tab steps through the pages as in any tabbed dialog.
   QShortcut* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
   connect(next, &QShortcut::activated, this,
-          [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % 6); });
+          [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
   QShortcut* prev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
-  connect(prev, &QShortcut::activated, this,
-          [this] { pages_->setCurrentIndex((pages_->currentIndex() + 5) % 6); });
+  connect(prev, &QShortcut::activated, this, [this] {
+    pages_->setCurrentIndex((pages_->currentIndex() + pages_->count() - 1) % pages_->count());
+  });
 }
 
 void TForm1::LoadPictures() {
@@ -346,9 +354,15 @@ void TForm1::LoadPictures() {
 }
 
 void TForm1::FormCreate() {
-  if (!SoundInit(44100, 32))
-    ShowOptionsMessage(U("Inicjalizacja dźwięku zakończyła się niepowodzeniem!"), U("Błąd"),
-                       MessageNoIcon);
+  if (!SoundInit(44100, 32)) {
+    // Without a sound device this would greet every start: the box comes once per version,
+    // later starts only write it to stderr.
+    const char* noSound = "Inicjalizacja dźwięku zakończyła się niepowodzeniem!";
+    if (NoticeDue(programFolder_.toStdString(), "Opcje", noSound))
+      ShowOptionsMessage(U(noSound), U("Błąd"), MessageNoIcon);
+    else
+      std::fprintf(stderr, "Błąd: %s\n", noSound);
+  }
   const char* second = SoundGetDriverName(1);
   soundDriverCombo_->addItem(second ? QString::fromUtf8(second) : QString());
   soundDriverCombo_->setCurrentIndex(-1);
@@ -397,6 +411,8 @@ void TForm1::LoadSettings() {
   if (!SettingsLoad(IniPath().toStdString(), &ini, &error) && !error.empty())
     ShowOptionsMessage(U("Nie można odczytać ustawień: ") + QString::fromStdString(error),
                        U("Błąd"), MessageErrorIcon);
+  // Our own section is read key by key: a bad value in [Opcje] does not hide it.
+  extras_->Load(ini);
   std::string text[kOptionsKeyCount];
   for (int i = 0; i < kOptionsKeyCount; ++i)
     if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i])) text[i] = kMissingKey;
@@ -428,10 +444,15 @@ void TForm1::SaveSettings() {
     // an 8-bit code page is not turned into replacement characters.
     for (int i = 0; i < kNumericKeyCount; ++i) {
       std::string stored;
+      const bool present = SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &stored);
       int was = 0;
-      if (SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &stored) &&
-          ParseWholeNumber(stored, &was) && was == value[i])
-        continue;
+      if (present && ParseWholeNumber(stored, &was) && was == value[i]) continue;
+      // No driver chosen (none listed, or the file's beyond the list) is no choice to write:
+      // the file keeps its value, a new file gets the default device.
+      if (i == SoundDriverSetting && value[i] < 0) {
+        if (present) continue;
+        value[i] = 0;
+      }
       SettingsSetInt(&ini, kOptionsSection, kOptionsKeys[i], value[i]);
     }
     std::string stored;
@@ -439,6 +460,7 @@ void TForm1::SaveSettings() {
         QString::fromUtf8(stored.c_str()) == folderMp3Edit_->text())
       folder = stored;
     SettingsSetString(&ini, kOptionsSection, kKeyFolderMp3, folder);
+    extras_->Save(&ini);
     ok = SettingsSave(path, ini);
   }
   if (!ok) ShowOptionsMessage(U("Błąd zapisu ustawień!"), U("Błąd"), MessageErrorIcon);
@@ -462,7 +484,13 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() { close(); }
 
-void TForm1::Button4Click() { folderDialog_->ShowOver(this); }
+void TForm1::Button4Click() {
+  // The dialog opens at the folder the box names, a relative one taken from the program's
+  // folder as the game takes it; a folder that does not exist leaves the dialog where it was.
+  const QString folder = folderMp3Edit_->text();
+  if (!folder.isEmpty()) folderDialog_->SetCurrentFolder(QDir(programFolder_).filePath(folder));
+  folderDialog_->ShowOver(this);
+}
 
 void TForm1::Button5Click() { folderMp3Edit_->setText(U(kDefaultFolderMp3)); }
 

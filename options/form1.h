@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class ExtrasPage;
 class PageControl;
 class QComboBox;
 class QGroupBox;
@@ -86,6 +89,7 @@ class TForm1 : public QWidget {
   QWidget* temporaryPage_ = nullptr;  // "Tymczasowe opcje"
   QWidget* keysPage_ = nullptr;       // "Klawiszologia"
   QWidget* whatsNewPage_ = nullptr;   // "Co nowego"
+  QWidget* extrasSheet_ = nullptr;    // "Dodatki", our own page after the designed six
 
   QLabel* picture_ = nullptr;
   QGroupBox* presetGroup_ = nullptr;
@@ -131,6 +135,7 @@ class TForm1 : public QWidget {
   QPushButton* closeButton_ = nullptr;
 
   TForm2* folderDialog_ = nullptr;
+  std::unique_ptr<ExtrasPage> extras_;  // the controls of [Dodatki]
 
   SettingControl settingControls_[NumericSettingCount];
 

@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "options/form1.h"
 
@@ -71,11 +77,29 @@ TForm2::TForm2(QWidget* owner, const QString& startFolder)
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Folder dla radia"));
   setFont(FormFont(11));
-  setFixedSize(185, 180);
+  // The designed size is the least; it opens wider, so the title bar shows the whole title
+  // beside its buttons, and taller, so more folders show at once.
+  setMinimumSize(185, 180);
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle());
+  resize(std::max(240, titleWidth + 120), 280);
+
+  homeButton_ =
+      new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Folder domowy"), this);
+  homeButton_->setObjectName(QStringLiteral("Button2"));
+  connect(homeButton_, &QPushButton::clicked, this, [this] { SetCurrentFolder(QDir::homePath()); });
+  musicButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaVolume), tr("Muzyka"), this);
+  musicButton_->setObjectName(QStringLiteral("Button3"));
+  connect(musicButton_, &QPushButton::clicked, this, [this] { SetCurrentFolder(MusicFolder()); });
+  for (QPushButton* shortcut : {homeButton_, musicButton_}) {
+    shortcut->setIconSize(QSize(14, 14));
+    shortcut->setAutoDefault(false);
+    shortcut->setFocusPolicy(Qt::NoFocus);  // the keyboard stays in the list
+  }
 
   folderList_ = new QListWidget(this);
   folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
-  folderList_->setGeometry(0, 0, 185, 153);
   folderList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   folderList_->setResizeMode(QListView::Adjust);
   folderList_->setUniformItemSizes(true);
@@ -86,8 +110,21 @@ TForm2::TForm2(QWidget* owner, const QString& startFolder)
 
   okButton_ = new QPushButton(QStringLiteral("OK"), this);
   okButton_->setObjectName(QStringLiteral("Button1"));
-  okButton_->setGeometry(0, 155, 185, 25);
+  okButton_->setFixedHeight(25);
   connect(okButton_, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+  // The list takes what the window grows by; the buttons keep their height.
+  QHBoxLayout* shortcuts = new QHBoxLayout;
+  shortcuts->setContentsMargins(0, 0, 0, 0);
+  shortcuts->setSpacing(2);
+  shortcuts->addWidget(homeButton_);
+  shortcuts->addWidget(musicButton_);
+  QVBoxLayout* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addLayout(shortcuts);
+  column->addWidget(folderList_, 1);
+  column->addWidget(okButton_);
 
   if (!SetCurrentFolder(startFolder)) SetCurrentFolder(QDir::rootPath());
   hide();
@@ -132,7 +169,22 @@ void TForm2::Open(QListWidgetItem* item) {
   if (item) SetCurrentFolder(item->data(kPathRole).toString());
 }
 
+QString TForm2::MusicFolder() {
+  // Qt reads the same user-dirs.dirs that xdg-user-dir does, and falls back to ~/Music.
+  const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+  return !music.isEmpty() && QFileInfo(music).isDir() ? music : QString();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();  // as the title bar's close button: nothing is chosen
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TForm2::ShowOver(QWidget* w) {
+  musicButton_->setEnabled(!MusicFolder().isEmpty());
   show();  // the frame's size is known once the window is shown
   const QRect over = w->frameGeometry();
   move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));

@@ -1,6 +1,10 @@
 #include "game/sound/sound_bank.h"
 
+#include <cstdio>
+
 #include "common/game_settings.h"
+#include "common/notice_once.h"
+#include "common/texts.h"
 #include "platform/sys.h"
 
 SoundSampleHandle SoundBank[kSoundBankSlots] = {};
@@ -55,8 +59,15 @@ void InitSound() {
     SysShowMessage("Niewłaściwa wersja biblioteki OpenAL Soft", "Błąd");
   SoundSetDriver(GameSettings.soundDriver);
   SoundSetBufferSize(50);
-  if (!SoundInit(44100, 32))
-    SysShowMessage("Inicjalizacja dźwięku zakończyła się niepowodzeniem!", "Błąd");
+  if (!SoundInit(44100, 32)) {
+    // A machine without a sound device says so at every start: the box greets the player once
+    // per version, later starts only write it to stderr.
+    const char* noSound = "Inicjalizacja dźwięku zakończyła się niepowodzeniem!";
+    if (NoticeDue(".", "Trevik", noSound))
+      SysShowMessage(Tr(noSound), Tr("Błąd"));
+    else
+      std::fprintf(stderr, "%s: %s\n", Tr("Błąd"), Tr(noSound));
+  }
   for (int i = 0; i < kSoundBankSlots; ++i)
     SoundBank[i] = SoundSampleLoad(kSlotFiles[i].file, kSlotFiles[i].mode);
   RadioStreams[kMenuMusicStream] = SoundStreamOpen(kMenuMusicFile, SoundPlayLooped);

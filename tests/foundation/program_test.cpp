@@ -256,7 +256,9 @@ TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
   const std::string pathEnv = "PATH=" + dir + "/bin:" + (path ? path : "/usr/bin:/bin");
   for (int sig : {SIGKILL, SIGTERM, SIGINT}) {
     SCOPED_TRACE("signal " + std::to_string(sig));
-    // No sound device: a box at start-up, while the game holds its lock.
+    // No sound device: a box at start-up, while the game holds its lock. The box shows at a
+    // version's first start only, so each round starts as the first.
+    unlink((dir + "/Komunikaty.txt").c_str());
     std::vector<std::string> boxEnv = env;
     boxEnv.push_back("TREVIK_HEADLESS=0");
     boxEnv.push_back("ALSOFT_DRIVERS=none");

@@ -30,18 +30,130 @@ class FolderDialogTest : public QObject {
     SetOptionsMessageHook(CaptureMessage);
     SoundSetOutput(SoundOutputLoopback);
   }
+  void init() { Messages().clear(); }
 
-  void isASmallFixedDialog() {
+  // It opens wide enough for its whole title, can shrink to the designed size and no
+  // further, and the list takes whatever it grows by.
+  void isAResizableDialogWithItsWholeTitle() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     TForm2* dialog = Control<TForm2>(form, "Form2");
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Folder dla radia"));
-    QCOMPARE(dialog->size(), QSize(185, 180));
-    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-    QCOMPARE(Control<QListWidget>(*dialog, "DirectoryListBox1")->geometry(), QRect(0, 0, 185, 153));
-    QCOMPARE(Button(*dialog, "Button1")->geometry(), QRect(0, 155, 185, 25));
-    QCOMPARE(Button(*dialog, "Button1")->text(), QStringLiteral("OK"));
     QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->minimumSize(), QSize(185, 180));
+    QVERIFY(dialog->maximumWidth() > 2000 && dialog->maximumHeight() > 2000);
+    QFont title = QApplication::font();
+    title.setBold(true);
+    // The title bar holds an icon and up to three buttons beside the title.
+    QVERIFY(dialog->width() >= QFontMetrics(title).horizontalAdvance(dialog->windowTitle()) + 96);
+    QCOMPARE(Button(*dialog, "Button1")->text(), QStringLiteral("OK"));
+
+    Button(form, "Button4")->click();
+    QListWidget* list = Control<QListWidget>(*dialog, "DirectoryListBox1");
+    QPushButton* ok = Button(*dialog, "Button1");
+    for (const QSize size : {QSize(185, 180), QSize(420, 500)}) {
+      dialog->resize(size);
+      QVERIFY(QTest::qWaitFor([&] { return ok->geometry().bottom() == size.height() - 1; }));
+      QCOMPARE(ok->geometry(), QRect(0, size.height() - 25, size.width(), 25));
+      QCOMPARE(list->width(), size.width());
+      QCOMPARE(list->geometry().bottom() + 3, ok->geometry().top());
+      for (const char* shortcut : {"Button2", "Button3"}) {
+        QPushButton* b = Button(*dialog, shortcut);
+        QVERIFY2(b->geometry().bottom() < list->geometry().top(), shortcut);
+        const int needs = b->fontMetrics().horizontalAdvance(b->text()) + b->iconSize().width();
+        QVERIFY2(b->width() >= needs, shortcut);
+      }
+    }
+  }
+
+  // "szukaj" opens the dialog at the folder the box names; a relative one is taken from the
+  // program's folder, one that does not exist leaves the dialog where it was.
+  void opensAtTheFolderTheBoxNames() {
+    ProgramFolder program;
+    ProgramFolder other;
+    QVERIFY(QDir(program.Path()).mkpath("Dane/Radio"));
+    QVERIFY(QDir(other.Path()).mkpath(QString::fromUtf8("Płyty")));
+    const QString programPath = Canonical(program.Path());
+    const QString otherPath = Canonical(other.Path());
+    TForm1 form(programPath);
+    form.show();
+    TForm2* dialog = Control<TForm2>(form, "Form2");
+    const struct {
+      QString box;
+      QString opened;
+    } cases[] = {
+        {QStringLiteral("Dane/Radio/"), programPath + "/Dane/Radio"},
+        {otherPath + QString::fromUtf8("/Płyty/"), otherPath + QString::fromUtf8("/Płyty")},
+        {QStringLiteral("Dane/"), programPath + "/Dane"},
+        {QStringLiteral("nie/ma/takiego/"), programPath + "/Dane"},  // stays where it was
+        {QStringLiteral("C:\\Muzyka\\"), programPath + "/Dane"},
+    };
+    for (const auto& c : cases) {
+      Edit(form, "Edit1")->setText(c.box);
+      Button(form, "Button4")->click();
+      QCOMPARE(dialog->CurrentFolder(), c.opened);
+      QVERIFY(dialog->isVisible());
+      dialog->close();
+    }
+    QVERIFY(Messages().isEmpty());
+  }
+
+  // The shortcuts lead to the home folder and to the music folder of xdg-user-dirs; with no
+  // music folder its button is greyed and nothing is said.
+  void shortcutsToHomeAndMusic() {
+    ProgramFolder program;
+    ProgramFolder home;
+    QVERIFY(QDir(home.Path()).mkpath(QString::fromUtf8("Muzyka moja")));
+    QVERIFY(QDir(home.Path()).mkpath(".config"));
+    home.Write(".config/user-dirs.dirs",
+               QString::fromUtf8("# xdg-user-dirs\nXDG_MUSIC_DIR=\"$HOME/Muzyka moja\"\n"
+                                 "XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n")
+                   .toUtf8());
+    const QString homePath = Canonical(home.Path());
+    const QByteArray wasHome = qgetenv("HOME");
+    const QByteArray wasConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", homePath.toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    TForm1 form(program.Path());
+    form.show();
+    TForm2* dialog = Control<TForm2>(form, "Form2");
+    Button(form, "Button4")->click();
+    Button(*dialog, "Button3")->click();
+    const QString music = dialog->CurrentFolder();
+    Button(*dialog, "Button2")->click();
+    const QString homeOpened = dialog->CurrentFolder();
+    // Without a music folder (nor ~/Music) the shortcut is greyed.
+    QVERIFY(QDir(homePath + QString::fromUtf8("/Muzyka moja")).removeRecursively());
+    dialog->close();
+    Button(form, "Button4")->click();
+    const bool greyed = !Button(*dialog, "Button3")->isEnabled();
+    qputenv("HOME", wasHome);
+    if (!wasConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", wasConfig);
+
+    QCOMPARE(music, homePath + QString::fromUtf8("/Muzyka moja"));
+    QCOMPARE(homeOpened, homePath);
+    QVERIFY(greyed);
+    Button(*dialog, "Button1")->click();
+    QCOMPARE(Edit(form, "Edit1")->text(), homePath + "/");
+    QVERIFY(Messages().isEmpty());
+  }
+
+  // Escape closes it as its close button does: the folder box keeps its text.
+  void escapeClosesWithoutChoosing() {
+    ProgramFolder program;
+    QVERIFY(QDir(program.Path()).mkpath("Dane/Radio/rock"));
+    TForm1 form(program.Path());
+    form.show();
+    TForm2* dialog = Control<TForm2>(form, "Form2");
+    Button(form, "Button4")->click();
+    QListWidget* list = Control<QListWidget>(*dialog, "DirectoryListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);  // into "rock"
+    QCOMPARE(QFileInfo(dialog->CurrentFolder()).fileName(), QStringLiteral("rock"));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(Edit(form, "Edit1")->text(), QStringLiteral("Dane/Radio/"));
   }
 
   void okWritesTheChosenFolderAndKeepsItsPlace() {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/game_state.h"
+#include "common/notice_once.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_layer.h"
 #include "options/form2.h"
@@ -106,6 +107,69 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(Memo(form, "Memo1")->toPlainText(), QString::fromUtf8("Strzałki: jazda"));
   }
 
+  // Without a sound device the box greets the first start of a version only; later starts
+  // say it on stderr. The hook keeps a real box away while the run is not headless.
+  void noSoundMessageGreetsOncePerVersion() {
+    ProgramFolder folder;
+    const QByteArray headless = qgetenv("TREVIK_HEADLESS");
+    qunsetenv("TREVIK_HEADLESS");
+    SoundSetOutput(SoundOutputNone);
+    const QByteArray noted = QByteArray("Opcje\t") + kProgramVersion + "\t" + kSoundError.toUtf8();
+    int shown[3];
+    { TForm1 first(folder.Path()); }
+    shown[0] = CountMessages(kSoundError);
+    { TForm1 again(folder.Path()); }
+    shown[1] = CountMessages(kSoundError);
+    const QByteArray game = "Trevik\t" + QByteArray(kProgramVersion) + "\tinny komunikat\n";
+    folder.Write("Komunikaty.txt", game + "Opcje\t0.9\t" + kSoundError.toUtf8() + "\n");
+    { TForm1 updated(folder.Path()); }
+    shown[2] = CountMessages(kSoundError);
+    SoundSetOutput(SoundOutputLoopback);
+    qputenv("TREVIK_HEADLESS", headless);
+    QCOMPARE(shown[0], 1);
+    QCOMPARE(shown[1], 1);
+    QCOMPARE(shown[2], 2);  // a new version shows it again, once
+    QCOMPARE(folder.Read("Komunikaty.txt"), game + noted + "\n");
+  }
+
+  // A driver nobody chose is never written as -1: the file keeps its own value, and a file
+  // without one gets the default device.
+  void soundDriverNobodyChoseKeepsTheFilesValue_data() {
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("written");
+    for (bool device : {true, false}) {
+      const char* tag = device ? "sound: " : "no sound: ";
+      QTest::addRow("%sno file", tag) << device << QByteArray() << QByteArray("KartaDzwiekowa=0");
+      QTest::addRow("%sdriver beyond the list", tag)
+          << device << IniFor("0,0,0,3,0,0,0,x/") << QByteArray("KartaDzwiekowa=3");
+      QTest::addRow("%s-1 written before", tag)
+          << device << IniFor("0,0,0,-1,0,0,0,x/") << QByteArray("KartaDzwiekowa=-1");
+      QTest::addRow("%snothing loaded for a bad key", tag)
+          << device << QByteArray("[Opcje]\nKartaDzwiekowa=1\nRozdzielczosc=abc\n")
+          << QByteArray("KartaDzwiekowa=1");
+    }
+  }
+  void soundDriverNobodyChoseKeepsTheFilesValue() {
+    QFETCH(bool, device);
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, written);
+    ProgramFolder folder;
+    if (!ini.isEmpty()) folder.Write("Opcje.ini", ini);
+    SoundSetOutput(device ? SoundOutputLoopback : SoundOutputNone);
+    TForm1 form(folder.Path());
+    SoundSetOutput(SoundOutputLoopback);
+    if (ini.contains("abc")) QCOMPARE(Combo(form, "ComboBox2")->currentIndex(), -1);
+    Button(form, "Button1")->click();
+    const QByteArray after = folder.Read("Opcje.ini");
+    QVERIFY2(after.contains("\n" + written + "\n"), after.constData());
+    QCOMPARE(after.count("KartaDzwiekowa="), 1);
+    // A driver the player picks is written as picked.
+    Combo(form, "ComboBox2")->setCurrentIndex(1);
+    Button(form, "Button1")->click();
+    QVERIFY(folder.Read("Opcje.ini").contains("\nKartaDzwiekowa=1\n"));
+  }
+
   void helpTextsComeFromTheProgramFolder() {
     ProgramFolder folder;
     folder.Write("Klawiszologia.txt", "Strzałki - kierownica\r\nS - silnik\r\n");
@@ -172,14 +236,17 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(folder.Read("Opcje.ini"), ini);  // reading never rewrites
   }
 
+  // No driver chosen writes the default device, not -1; [Dodatki] follows with its defaults.
   void savesAllEightKeysInOrder() {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     Button(form, "Button1")->click();
     QCOMPARE(folder.Read("Opcje.ini"),
              QByteArray("[Opcje]\nRozdzielczosc=5\nJakoscTekstur=1\nMipmaping=1\n"
-                        "KartaDzwiekowa=-1\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
-                        "FolderMp3=Dane/Radio/\n"));
+                        "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
+                        "FolderMp3=Dane/Radio/\n"
+                        "[Dodatki]\nEkran=0\nMartwaStrefa=8\nAutobus=V\nPodpowiedzi=1\n"
+                        "Klasyczny=0\n"));
     QCOMPARE(CountMessages(kSaveError), 0);
   }
 
@@ -206,14 +273,14 @@ class OptionsWindowTest : public QObject {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("game");  // width,height,bits,bus list,filter,driver,day,blend,joy
     QTest::newRow("designed window")
-        << DesignedDefaults() << "1024,768,32,N,linear,-1,1,1,0,Dane/Radio/";
+        << DesignedDefaults() << "1024,768,32,N,linear,0,1,1,0,Dane/Radio/";
     QTest::newRow("every second choice")
         << QString::fromUtf8("0,0,0,1,1,0,1,/media/Muzyka ząb/")
         << QString::fromUtf8("640,480,16,W,mipmap,1,0,0,1,/media/Muzyka ząb/");
     QTest::newRow("no resolution chosen") << "-1,1,1,0,0,1,0,x/"
                                           << "640,480,16,N,linear,0,1,1,0,x/";
     QTest::newRow("800 at 16 bits") << "1,1,0,-1,1,1,0,Dane/Radio/"
-                                    << "800,600,16,N,mipmap,-1,0,1,0,Dane/Radio/";
+                                    << "800,600,16,N,mipmap,0,0,1,0,Dane/Radio/";
   }
   void gameReadsWhatTheWindowSaves() {
     QFETCH(QString, state);
@@ -267,8 +334,9 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(folder.Read("Opcje.ini"),
              QByteArray("; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\n"
                         "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
-                        "Mipmaping=1\r\nKartaDzwiekowa=-1\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
-                        "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n"));
+                        "Mipmaping=1\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                        "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n[Dodatki]\r\nEkran=0\r\n"
+                        "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nKlasyczny=0\r\n"));
   }
 
   void missingFolderKeyIsWrittenBackAsRead() {
@@ -278,7 +346,7 @@ class OptionsWindowTest : public QObject {
                  "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=0\nJoystick=0\n");
     TForm1 form(folder.Path());
     Button(form, "Button1")->click();
-    QVERIFY(folder.Read("Opcje.ini").endsWith("FolderMp3=Auto-off.ini\n"));
+    QVERIFY(folder.Read("Opcje.ini").contains("\nJoystick=0\nFolderMp3=Auto-off.ini\n"));
   }
 
   void unchangedValuesKeepTheirBytes() {

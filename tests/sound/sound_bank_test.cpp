@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,25 @@ TEST_F(SoundBankTest, NoOutputShowsTheMessageOnceAndRunsSilent) {
   SoundAdvance(kTick);
   ReleaseSound();
   EXPECT_EQ(gMessages.size(), 1u);
+}
+
+// A player's run (not headless) shows the box at the first start of a version only; the hook
+// stands in for the box.
+TEST_F(SoundBankTest, NoOutputMessageGreetsOncePerVersion) {
+  const char* headless = std::getenv("TREVIK_HEADLESS");
+  const std::string wasHeadless = headless ? headless : "";
+  unsetenv("TREVIK_HEADLESS");
+  SoundSetOutput(SoundOutputNone);
+  TempFolder run;
+  ASSERT_EQ(chdir(run.path.c_str()), 0);
+  InitSound();
+  ReleaseSound();
+  InitSound();
+  ReleaseSound();
+  if (!wasHeadless.empty()) setenv("TREVIK_HEADLESS", wasHeadless.c_str(), 1);
+  ASSERT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(gMessages[0], "Błąd|Inicjalizacja dźwięku zakończyła się niepowodzeniem!");
+  EXPECT_EQ(access((run.path + "/Komunikaty.txt").c_str(), F_OK), 0);
 }
 
 TEST_F(SoundBankTest, MissingSoundFilesLeaveEmptySlotsWithoutAMessage) {

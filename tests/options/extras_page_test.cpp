@@ -1,0 +1,255 @@
+// The "Dodatki" page: each [Dodatki] key read into its control and written back, "Klasyczny"
+// overriding the others, the game reading what the page saves, and keys the page does not
+// know surviving a save.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "common/game_settings.h"
+#include "common/game_state.h"
+#include "game/shell/settings.h"
+#include "game/sound/sound_layer.h"
+#include "options/page_control.h"
+#include "options_fixture.h"
+
+namespace {
+// The page's controls, one per key: Ekran, MartwaStrefa, Autobus, Podpowiedzi, Klasyczny.
+QComboBox* ScreenMode(const TForm1& f) { return Combo(f, "ComboBox3"); }
+QSpinBox* DeadZone(const TForm1& f) { return Control<QSpinBox>(f, "SpinEdit1"); }
+QComboBox* MenuBus(const TForm1& f) { return Combo(f, "ComboBox4"); }
+QCheckBox* Hints(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox2"); }
+QCheckBox* Classic(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox1"); }
+
+// "Ekran,MartwaStrefa,Autobus,Podpowiedzi,Klasyczny" as the page shows them.
+QString ExtrasState(const TForm1& f) {
+  return QStringLiteral("%1,%2,%3,%4,%5")
+      .arg(ScreenMode(f)->currentData().toString())
+      .arg(DeadZone(f)->value())
+      .arg(MenuBus(f)->currentData().toString())
+      .arg(Hints(f)->isChecked() ? 1 : 0)
+      .arg(Classic(f)->isChecked() ? 1 : 0);
+}
+
+// Sets the four single extras from "Ekran,MartwaStrefa,Autobus,Podpowiedzi".
+void SetExtras(const TForm1& f, const QString& state) {
+  const QStringList v = state.split(QLatin1Char(','));
+  ScreenMode(f)->setCurrentIndex(ScreenMode(f)->findData(v[0]));
+  DeadZone(f)->setValue(v[1].toInt());
+  MenuBus(f)->setCurrentIndex(MenuBus(f)->findData(v[2]));
+  Hints(f)->setChecked(v[3] == "1");
+}
+
+QByteArray Extras(const QByteArray& lines) { return "[Dodatki]\n" + lines; }
+}  // namespace
+
+class ExtrasPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    SetOptionsMessageHook(CaptureMessage);
+    SoundSetOutput(SoundOutputLoopback);
+  }
+  void init() { Messages().clear(); }
+
+  void pageHoldsEveryKeyWithItsChoices() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    const PageControl* pages = Control<PageControl>(form, "PageControl1");
+    QCOMPARE(pages->page(6), Control<QWidget>(form, "TabSheet7"));
+    QCOMPARE(pages->tabText(6), QStringLiteral("Dodatki"));
+    QStringList screens, buses;
+    for (int i = 0; i < ScreenMode(form)->count(); ++i)
+      screens << ScreenMode(form)->itemData(i).toString();
+    for (int i = 0; i < MenuBus(form)->count(); ++i)
+      buses << MenuBus(form)->itemText(i) + "=" + MenuBus(form)->itemData(i).toString();
+    QCOMPARE(screens, (QStringList{"0", "1", "2"}));
+    QCOMPARE(buses, (QStringList{"Volvo 7000=V", "Urbino 12=S"}));
+    QCOMPARE(DeadZone(form)->minimum(), 0);
+    QCOMPARE(DeadZone(form)->maximum(), 90);
+    QVERIFY(DeadZone(form)->text().endsWith('%'));
+    // Each key's box explains it in a sentence of its own.
+    for (const char* box : {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15"}) {
+      const QList<QLabel*> said = Control<QGroupBox>(form, box)->findChildren<QLabel*>();
+      QVERIFY2(said.size() == 1 && said[0]->text().size() > 20, box);
+    }
+  }
+
+  // Every explanation shows whole, and scrolling reaches the last box.
+  void everyBoxCanBeReadWhole() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    form.show();
+    Control<PageControl>(form, "PageControl1")->setCurrentIndex(6);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QLabel* l : Control<QWidget>(form, "TabSheet7")->findChildren<QLabel*>()) {
+      QVERIFY2(l->wordWrap() && l->height() >= l->heightForWidth(l->width()),
+               qPrintable(l->objectName()));
+      QVERIFY2(l->parentWidget()->rect().contains(l->geometry()), qPrintable(l->objectName()));
+    }
+    for (QCheckBox* c : Control<QWidget>(form, "TabSheet7")->findChildren<QCheckBox*>())
+      QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
+    QScrollArea* scroll = Control<QScrollArea>(form, "ScrollBox1");
+    QGroupBox* last = Control<QGroupBox>(form, "GroupBox15");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(scroll->viewport()->rect().contains(seen));
+    QVERIFY(scroll->viewport()->rect().width() >= last->width());
+  }
+
+  // The page shows what the game will do with each value.
+  void readsEachKeyAsTheGameDoes_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no file") << QByteArray() << "0,8,V,1,0";
+    QTest::newRow("every key set") << Extras(
+                                          "Ekran=2\nMartwaStrefa=25\nAutobus=S\nPodpowiedzi=0\n"
+                                          "Klasyczny=0\n")
+                                   << "2,25,S,0,0";
+    QTest::newRow("values the game does not use read as defaults")
+        << Extras("Ekran=7\nMartwaStrefa=91\nAutobus=X\nPodpowiedzi=5\nKlasyczny=2\n")
+        << "0,8,V,1,0";
+    QTest::newRow("negative values")
+        << Extras("Ekran=-1\nMartwaStrefa=-3\nPodpowiedzi=-1\n") << "0,8,V,1,0";
+    QTest::newRow("letter case, spaces, leading number")
+        << QByteArray("[dodatki]\nEKRAN = 01\nmartwastrefa=90 procent\nautobus = S\n")
+        << "1,90,S,1,0";
+    QTest::newRow("a bad [Opcje] key does not hide [Dodatki]")
+        << QByteArray("[Opcje]\nRozdzielczosc=abc\n") + Extras("Ekran=1\nMartwaStrefa=0\n")
+        << "1,0,V,1,0";
+    QTest::newRow("keys of another section are not ours")
+        << QByteArray("[Inne]\nEkran=2\nAutobus=S\n") << "0,8,V,1,0";
+  }
+  void readsEachKeyAsTheGameDoes() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, shown);
+    ProgramFolder folder;
+    if (!ini.isEmpty()) folder.Write("Opcje.ini", ini);
+    TForm1 form(folder.Path());
+    QCOMPARE(ExtrasState(form), shown);
+    // The game, reading the same file, comes to the same values.
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    const GameSettingsRecord& g = GameSettings;
+    QCOMPARE(QStringLiteral("%1,%2,%3,%4,%5")
+                 .arg(g.screenMode)
+                 .arg(g.deadZonePercent)
+                 .arg(QChar(g.menuBus))
+                 .arg(g.hints)
+                 .arg(g.classic),
+             shown);
+  }
+
+  // What the page saves, the game reads back as the player set it.
+  void savesEveryKeyForTheGame_data() {
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("defaults") << "0,8,V,1"
+                              << QByteArray("Ekran=0\nMartwaStrefa=8\nAutobus=V\nPodpowiedzi=1\n");
+    QTest::newRow("every other choice")
+        << "1,0,S,0" << QByteArray("Ekran=1\nMartwaStrefa=0\nAutobus=S\nPodpowiedzi=0\n");
+    QTest::newRow("window, widest dead zone")
+        << "2,90,V,1" << QByteArray("Ekran=2\nMartwaStrefa=90\nAutobus=V\nPodpowiedzi=1\n");
+  }
+  void savesEveryKeyForTheGame() {
+    QFETCH(QString, set);
+    QFETCH(QByteArray, written);
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    SetExtras(form, set);
+    Button(form, "Button1")->click();
+    QVERIFY(folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Klasyczny=0\n"));
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    const GameSettingsRecord& g = GameSettings;
+    QCOMPARE(QStringLiteral("%1,%2,%3,%4")
+                 .arg(g.screenMode)
+                 .arg(g.deadZonePercent)
+                 .arg(QChar(g.menuBus))
+                 .arg(g.hints),
+             set);
+    QCOMPARE(g.classic, 0);
+    TForm1 again(folder.Path());
+    QCOMPARE(ExtrasState(again), set + ",0");
+  }
+
+  // "Klasyczny" shows the designed game in greyed controls, keeps the player's own choices
+  // (saved as they are) and gives them back when unchecked.
+  void classicOverridesTheOtherExtras() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    SetExtras(form, "2,30,S,1");
+    const QWidget* controls[] = {ScreenMode(form), DeadZone(form), MenuBus(form), Hints(form)};
+    Classic(form)->click();
+    QCOMPARE(ExtrasState(form), QStringLiteral("0,0,V,0,1"));
+    for (const QWidget* c : controls) QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+    QVERIFY(Classic(form)->isEnabled());
+    Button(form, "Button1")->click();
+    QVERIFY(folder.Read("Opcje.ini")
+                .endsWith("[Dodatki]\nEkran=2\nMartwaStrefa=30\nAutobus=S\nPodpowiedzi=1\n"
+                          "Klasyczny=1\n"));
+    // The game plays as designed whatever the single keys say.
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    QCOMPARE(QStringLiteral("%1,%2,%3,%4,%5")
+                 .arg(GameSettings.screenMode)
+                 .arg(GameSettings.deadZonePercent)
+                 .arg(QChar(GameSettings.menuBus))
+                 .arg(GameSettings.hints)
+                 .arg(GameSettings.classic),
+             QStringLiteral("0,0,V,0,1"));
+
+    Classic(form)->click();
+    QCOMPARE(ExtrasState(form), QStringLiteral("2,30,S,1,0"));
+    for (const QWidget* c : controls) QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+
+    // Read back from the file, the page opens overridden, the player's values kept behind it.
+    TForm1 again(folder.Path());
+    QCOMPARE(ExtrasState(again), QStringLiteral("0,0,V,0,1"));
+    QVERIFY(!ScreenMode(again)->isEnabled());
+    Classic(again)->click();
+    QCOMPARE(ExtrasState(again), QStringLiteral("2,30,S,1,0"));
+  }
+
+  // A save rewrites only the page's own keys: keys of later versions, other sections, comments
+  // and line ends stay as they were, byte for byte.
+  void keysThePageDoesNotKnowSurviveASave() {
+    ProgramFolder folder;
+    const QByteArray before =
+        "; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
+        "Autobus=S\r\n[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
+        "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\nJoystick=0\r\n"
+        "FolderMp3=Dane/Radio/\r\nNowy=1\r\n";
+    folder.Write("Opcje.ini", before);
+    TForm1 form(folder.Path());
+    QCOMPARE(ExtrasState(form), QStringLiteral("1,8,S,1,0"));
+    DeadZone(form)->setValue(12);
+    Button(form, "Button1")->click();
+    QCOMPARE(folder.Read("Opcje.ini"),
+             QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
+                        "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nKlasyczny=0\r\n"
+                        "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
+                        "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                        "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
+    QVERIFY(Messages().isEmpty());
+  }
+
+  // Closing without saving writes nothing, whatever the page shows.
+  void closingWithoutSavingWritesNothing() {
+    ProgramFolder folder;
+    const QByteArray before = Extras("Ekran=2\n");
+    folder.Write("Opcje.ini", before);
+    TForm1 form(folder.Path());
+    SetExtras(form, "0,50,S,0");
+    Classic(form)->click();
+    Button(form, "Button3")->click();
+    QCOMPARE(folder.Read("Opcje.ini"), before);
+  }
+};
+
+QTEST_MAIN(ExtrasPageTest)
+#include "extras_page_test.moc"
