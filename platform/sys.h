@@ -35,11 +35,20 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
 // How the next SysCreateWindow shows the game (an opt-in extra; 0 is the designed way):
 // 0 borderless window at (0, 0), the display mode is changed by SysChangeDisplayMode;
 // 1 full screen at the desktop's own size, the game drawn at its size off screen and scaled
-//   to fit with its aspect kept; 2 a decorated window of the game's size, centred.
+//   to fit with its aspect kept; 2 a decorated, resizable window, centred in the desktop's
+//   work area at the game's size or smaller to fit it, the picture scaled as in 1.
 // In 1 and 2 no display mode is listed or changed. Size messages carry the game's size.
 void SysSetScreenMode(int mode);
 // The mode in force (1 falls back to 2 when the GL driver has no off-screen buffers).
 int SysScreenMode();
+// Switches the running window to screen mode 1 or 2 (the display mode, if changed, goes
+// back first). The window and its GL context stay, so every texture and display list does.
+// False, with nothing changed, when there is no window, modes are hidden (headless runs) or
+// the GL driver has no off-screen buffers to scale with.
+bool SysSwitchScreenMode(int mode);
+// While on, F11 and Alt+Enter switch between full screen (1; also from a changed display
+// mode) and the centred window (2), and F11 never reaches the game as a key. Off at start.
+void SysSetScreenModeKeys(bool on);
 // Shows the window (the game calls it after creation, step 7 of start-up).
 void SysShowWindow();
 // Releases the GL context (makes none current first); the window stays.
@@ -133,6 +142,9 @@ bool SysChangeDisplayMode(const SysDisplayMode& mode);
 void SysRestoreDisplayMode();
 // Headless runs never touch the display: with this set, no mode is listed.
 void SysSetDisplayModesHidden(bool hidden);
+bool SysDisplayModesHidden();
+// The desktop's own mode (24-bit reported as 32); false without a display, or when hidden.
+bool SysDesktopDisplayMode(SysDisplayMode* out);
 
 // ---- cursor, joystick -------------------------------------------------------------------
 

@@ -25,6 +25,18 @@ void InstallGuards() {
 }  // namespace
 
 void SysSetDisplayModesHidden(bool hidden) { gHidden = hidden; }
+bool SysDisplayModesHidden() { return gHidden; }
+
+bool SysDesktopDisplayMode(SysDisplayMode* out) {
+  if (gHidden || !SysEnsureVideo()) return false;
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+  out->width = m.w;
+  out->height = m.h;
+  out->bitsPerPixel = BitsOf(m.format);
+  out->refreshRate = m.refresh_rate;
+  return true;
+}
 
 bool SysEnumDisplayMode(int index, SysDisplayMode* out) {
   // The scaled and windowed screen modes leave the desktop's mode alone: none is offered.

@@ -16,9 +16,67 @@ SDL_GLContext gContext = nullptr;
 SysWindowProc gProc = nullptr;
 std::deque<SysMessage> gPosted;
 std::string gLastError;
-int gScreenMode = 0;
+int gScreenMode = 0;     // the mode in force
+int gRequestedMode = 0;  // the mode the next window is made in
 int gGameWidth = 0;
 int gGameHeight = 0;
+bool gScreenModeKeys = false;
+// The centred window is fitted again once the window manager has told its frame's size.
+bool gFitPending = false;
+int gFrameUsed = 0;  // the frame (all four borders summed) the last fit allowed for
+
+int DisplayOfWindow() {
+  int index = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+  return index < 0 ? 0 : index;
+}
+
+// The centred window's client rectangle: the game's size, or smaller with its aspect kept
+// so that it and its frame fit the desktop's work area (without panels).
+SDL_Rect CentredWindowRect() {
+  const int display = DisplayOfWindow();
+  SDL_Rect area{0, 0, gGameWidth, gGameHeight};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (gWindow && SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  gFrameUsed = top + left + bottom + right;
+  const int aw = area.w - left - right, ah = area.h - top - bottom;
+  int w = gGameWidth, h = gGameHeight;
+  if (aw > 0 && ah > 0 && (w > aw || h > ah)) {
+    if (long(aw) * gGameHeight <= long(ah) * gGameWidth) {
+      w = aw;
+      h = int(long(aw) * gGameHeight / gGameWidth);
+    } else {
+      h = ah;
+      w = int(long(ah) * gGameWidth / gGameHeight);
+    }
+  }
+  return SDL_Rect{area.x + left + (aw - w) / 2, area.y + top + (ah - h) / 2, w, h};
+}
+
+void PlaceCentredWindow() {
+  const SDL_Rect r = CentredWindowRect();
+  SDL_SetWindowSize(gWindow, r.w, r.h);
+  SDL_SetWindowPosition(gWindow, r.x, r.y);
+}
+
+// A frame that became known after the window was placed (the window manager adds it when
+// the window is mapped): fit once more so that the title bar is not pushed off the screen.
+void RefitWhenFrameKnown() {
+  if (!gFitPending || !gWindow || gScreenMode != 2) return;
+  if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_HIDDEN) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(gWindow, &top, &left, &bottom, &right) != 0) return;
+  if (top + left + bottom + right == gFrameUsed) return;
+  gFitPending = false;
+  PlaceCentredWindow();
+}
+
+bool IsScreenModeKey(const SDL_KeyboardEvent& key) {
+  if (key.keysym.sym == SDLK_F11) return true;
+  return (key.keysym.mod & KMOD_ALT) &&
+         (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
 
 // The window icon lies beside the program as Trevik.bmp; pure black is see-through.
 void SetIconFromProgramFolder(SDL_Window* window) {
@@ -33,8 +91,40 @@ void SetIconFromProgramFolder(SDL_Window* window) {
 
 SDL_Window* SysSdlWindow() { return gWindow; }
 
-void SysSetScreenMode(int mode) { gScreenMode = (mode == 1 || mode == 2) ? mode : 0; }
+void SysSetScreenMode(int mode) {
+  gRequestedMode = gScreenMode = (mode == 1 || mode == 2) ? mode : 0;
+}
 int SysScreenMode() { return gScreenMode; }
+void SysSetScreenModeKeys(bool on) { gScreenModeKeys = on; }
+
+bool SysSwitchScreenMode(int mode) {
+  if (mode != 1 && mode != 2) return false;
+  if (!gWindow || !gContext || SysDisplayModesHidden()) return false;
+  if (mode == gScreenMode) return true;
+  // Both modes draw off screen at the game's size and scale the picture into the window.
+  if (!SysScaledStart(gGameWidth, gGameHeight)) return false;
+  SysRestoreDisplayMode();
+  gScreenMode = mode;
+  if (mode == 1) {
+    gFitPending = false;
+    SDL_SetWindowBordered(gWindow, SDL_FALSE);
+    // At the desktop's size too, for a desktop without a window manager to act on the request.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(DisplayOfWindow(), &desktop) == 0) {
+      SDL_SetWindowPosition(gWindow, desktop.x, desktop.y);
+      SDL_SetWindowSize(gWindow, desktop.w, desktop.h);
+    }
+    SDL_SetWindowResizable(gWindow, SDL_FALSE);
+    SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(gWindow, 0);
+    SDL_SetWindowBordered(gWindow, SDL_TRUE);
+    SDL_SetWindowResizable(gWindow, SDL_TRUE);
+    PlaceCentredWindow();
+    gFitPending = true;
+  }
+  return true;
+}
 
 bool SysEnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -67,6 +157,7 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
   SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  gScreenMode = gRequestedMode;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = 0, y = 0, w = width, h = height;
   SDL_Rect desktop;
@@ -81,12 +172,20 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
       h = desktop.h;
     }
   } else if (gScreenMode == 2) {
-    x = y = SDL_WINDOWPOS_CENTERED;
+    flags |= SDL_WINDOW_RESIZABLE;
   } else {
     flags |= SDL_WINDOW_BORDERLESS;
   }
   gGameWidth = width;
   gGameHeight = height;
+  if (gScreenMode == 2) {
+    const SDL_Rect r = CentredWindowRect();
+    x = r.x;
+    y = r.y;
+    w = r.w;
+    h = r.h;
+    gFitPending = true;
+  }
   gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!gWindow) {
     gLastError = std::string("cannot create the window: ") + SDL_GetError();
@@ -102,12 +201,16 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
   }
   SDL_GL_MakeCurrent(gWindow, gContext);
   SDL_GL_SetSwapInterval(0);  // the game paces itself on the performance counter
-  if (gScreenMode == 1 && !SysScaledStart(width, height)) {
-    // Without off-screen buffers the picture cannot be scaled: a centred window instead.
-    std::fprintf(stderr, "Trevik: no off-screen buffer in this OpenGL, Ekran=2 used\n");
+  if (gScreenMode != 0 && !SysScaledStart(width, height)) {
+    // Without off-screen buffers the picture cannot be scaled: a centred window of the
+    // game's own size instead.
+    if (gScreenMode == 1)
+      std::fprintf(stderr, "Trevik: no off-screen buffer in this OpenGL, Ekran=2 used\n");
     gScreenMode = 2;
+    gFitPending = false;
     SDL_SetWindowFullscreen(gWindow, 0);
     SDL_SetWindowBordered(gWindow, SDL_TRUE);
+    SDL_SetWindowResizable(gWindow, SDL_FALSE);
     SDL_SetWindowSize(gWindow, width, height);
     SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
@@ -121,7 +224,9 @@ bool SysCreateWindow(const char* title, int width, int height, SysWindowProc pro
 }
 
 void SysShowWindow() {
-  if (gWindow) SDL_ShowWindow(gWindow);
+  if (!gWindow) return;
+  SDL_ShowWindow(gWindow);
+  RefitWhenFrameKnown();
 }
 
 bool SysHasGLContext() { return gContext != nullptr; }
@@ -140,6 +245,9 @@ void SysDestroyWindow() {
     SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
   }
+  // A switch made with the keys lasts as long as its window.
+  gScreenMode = gRequestedMode;
+  gFitPending = false;
 }
 
 namespace {
@@ -176,8 +284,8 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
         return true;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        // Scaled full screen: the game keeps drawing at its own size whatever the window's.
-        const bool scaled = gScreenMode == 1;
+        // A scaled picture: the game keeps drawing at its own size whatever the window's.
+        const bool scaled = SysScaledActive();
         out->kind = SYS_MSG_SIZE;
         out->wParam = 0;
         out->lParam = (std::uint32_t((scaled ? gGameHeight : e.window.data2) & 0xFFFF) << 16) |
@@ -187,6 +295,12 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
       return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (gScreenModeKeys && IsScreenModeKey(e.key)) {
+        // Full screen (a changed display mode too) goes to the window, the window to full
+        // screen; held down, the key switches once.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) SysSwitchScreenMode(gScreenMode == 2 ? 1 : 2);
+        return false;
+      }
       // Alt+key, Alt itself and F10 are system keys: they never become key messages.
       if (e.key.keysym.mod & KMOD_ALT) return false;
       int vk = SysVirtualKeyFromSdl(e.key.keysym.sym);
@@ -202,6 +316,7 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
 
 bool SysPollMessage(SysMessage* out) {
   *out = SysMessage{};
+  RefitWhenFrameKnown();
   if (SysTakeQuitSignal()) {
     out->kind = SYS_MSG_CLOSE;
     return true;

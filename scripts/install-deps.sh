@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   nlohmann-json3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils lame imagemagick
+  xvfb xauth x11-utils xdotool lame imagemagick
   desktop-file-utils appstream
   clang libclang-rt-14-dev clang-format
   valgrind

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/game_settings.h"
 #include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
@@ -65,6 +66,8 @@ int TrevikMain(int argc, char** argv) {
   ReadSettings();
   // 5.-7. The window; its creation message runs the whole graphics start-up.
   SysSetScreenMode(GameSettings.screenMode);
+  // F11 and Alt+Enter between full screen and window: ours, so not under Klasyczny=1.
+  SysSetScreenModeKeys(ExtrasOn());
   SysSetJoystickDeadZone(GameSettings.deadZonePercent);
   if (GameSettings.joystick == 1 && !SysJoystickConnected())
     std::fputs("Trevik: no game controller found; the arrow keys steer until one is plugged in\n",

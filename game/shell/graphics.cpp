@@ -4,6 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "common/game_state.h"
 #include "game/assets/textures.h"
 #include "game/shell/load_sequence.h"
@@ -83,23 +86,43 @@ void SetupLighting() {
   glMaterialfv(GL_FRONT, GL_SPECULAR, kWhite);
 }
 
+bool UseScaledFullScreen() { return SysScreenMode() == 0 && SysSwitchScreenMode(1); }
+
 void ChangeDisplayMode() {
+  std::vector<SysDisplayMode> modes;
   SysDisplayMode mode;
+  bool any16 = false;
   for (int i = 0; DisplayModeServices.enumerate(i, &mode); ++i) {
-    if (mode.bitsPerPixel != GameSettings.colorBits || mode.width != GameSettings.screenWidth ||
-        mode.height != GameSettings.screenHeight)
+    modes.push_back(mode);
+    any16 = any16 || mode.bitsPerPixel == 16;
+  }
+  int bits = GameSettings.colorBits;
+  // X and Wayland desktops have no 16-bit modes at all: 16 bits is asked as the desktop's.
+  SysDisplayMode desktop;
+  if (bits == 16 && !any16 && !modes.empty() && DisplayModeServices.desktop(&desktop))
+    bits = desktop.bitsPerPixel;
+  for (const SysDisplayMode& listed : modes) {
+    if (listed.bitsPerPixel != bits || listed.width != GameSettings.screenWidth ||
+        listed.height != GameSettings.screenHeight)
       continue;
     // Only depth and size are asked for; the refresh rate is the system's choice.
     SysDisplayMode wanted;
-    wanted.width = mode.width;
-    wanted.height = mode.height;
-    wanted.bitsPerPixel = mode.bitsPerPixel;
+    wanted.width = listed.width;
+    wanted.height = listed.height;
+    wanted.bitsPerPixel = listed.bitsPerPixel;
     if (!DisplayModeServices.test(wanted)) {
       SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
       continue;
     }
     // The test passed; a change that still fails is said so rather than passed over.
-    if (!DisplayModeServices.change(wanted)) SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
-    return;
+    if (DisplayModeServices.change(wanted)) return;
+    SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+    break;
   }
+  // A small window in the desktop's corner is no full screen: scale the picture up to it.
+  if (DisplayModeServices.scaledFullScreen())
+    std::fprintf(stderr,
+                 "Trevik: %d x %d cannot be set as a display mode here; the picture is scaled "
+                 "to the full screen (as Ekran=1)\n",
+                 GameSettings.screenWidth, GameSettings.screenHeight);
 }

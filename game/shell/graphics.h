@@ -17,14 +17,19 @@ void SetFixedGLState();
 // dim at night.
 void SetupLighting();
 // Called last by StartGraphics: switches the display to the configured mode, if the display
-// offers it; each listed mode that fails its test is reported.
+// offers it; each listed mode that fails its test is reported. 16 bits on a display without
+// any 16-bit mode means the desktop's depth; a size that cannot be set shows the game on the
+// scaled full screen instead of a window in the corner.
 void ChangeDisplayMode();
 
 // The display-mode services ChangeDisplayMode uses: the platform's, unless a test puts
 // its own display in their place.
+bool UseScaledFullScreen();
 struct DisplayModeServicesRecord {
   bool (*enumerate)(int index, SysDisplayMode* out) = SysEnumDisplayMode;
   bool (*test)(const SysDisplayMode& mode) = SysTestDisplayMode;
   bool (*change)(const SysDisplayMode& mode) = SysChangeDisplayMode;
+  bool (*desktop)(SysDisplayMode* out) = SysDesktopDisplayMode;
+  bool (*scaledFullScreen)() = UseScaledFullScreen;
 };
 extern DisplayModeServicesRecord DisplayModeServices;

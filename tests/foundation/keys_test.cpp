@@ -93,3 +93,31 @@ TEST(Keys, QuitAndWindowCloseBecomeCloseMessages) {
   EXPECT_EQ(m.lParam & 0xFFFF, 800u);
   EXPECT_EQ(m.lParam >> 16, 600u);
 }
+
+// F11 and Alt+Enter switch the screen (an extra): while that is on, neither reaches the game;
+// under Klasyczny=1 it is off and F11 is a key like any other.
+TEST(Keys, ScreenModeKeysNeverReachTheGameWhileTheySwitch) {
+  struct Case {
+    bool keysOn;
+    SDL_Keycode sym;
+    Uint16 mod;
+    int vk;
+    int level;  // KeyState[vk] while held
+  } cases[] = {
+      {true, SDLK_F11, KMOD_NONE, VK_F11, 0},         {true, SDLK_RETURN, KMOD_LALT, VK_RETURN, 0},
+      {true, SDLK_KP_ENTER, KMOD_RALT, VK_RETURN, 0}, {true, SDLK_F12, KMOD_NONE, VK_F12, 1},
+      {true, SDLK_RETURN, KMOD_NONE, VK_RETURN, 1},   {false, SDLK_F11, KMOD_NONE, VK_F11, 1},
+      {false, SDLK_RETURN, KMOD_LALT, VK_RETURN, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + (c.keysOn ? " on" : " off"));
+    SysSetScreenModeKeys(c.keysOn);
+    std::memset(KeyState, 0, sizeof KeyState);
+    Deliver(Key(SDL_KEYDOWN, c.sym, c.mod));
+    Deliver(Key(SDL_KEYDOWN, c.sym, c.mod, 1));
+    EXPECT_EQ(KeyState[c.vk], c.level);
+    Deliver(Key(SDL_KEYUP, c.sym, c.mod));
+    EXPECT_EQ(KeyState[c.vk], 0);
+  }
+  SysSetScreenModeKeys(false);
+}

@@ -23,6 +23,12 @@ int CountOf(const char* text) {
   return n;
 }
 
+int ScaledFullScreens = 0;
+bool CountScaledFullScreen() {
+  ++ScaledFullScreens;
+  return true;
+}
+
 }  // namespace
 
 class GraphicsTest : public GlFixture {
@@ -32,6 +38,8 @@ class GraphicsTest : public GlFixture {
     Messages().clear();
     SysSetMessageHook(RecordMessage);
     PlaceRunStartCamera();
+    ScaledFullScreens = 0;
+    DisplayModeServices.scaledFullScreen = CountScaledFullScreen;
   }
   void TearDown() override {
     SysSetMessageHook(nullptr);
@@ -120,8 +128,14 @@ SysDisplayMode Mode(int w, int h, int bits, int hz) {
   m.refreshRate = hz;
   return m;
 }
+bool DesktopAt32(SysDisplayMode* out) {
+  *out = Mode(1280, 800, 32, 60);
+  return true;
+}
 }  // namespace
 
+// A size that cannot be set as a display mode ends on the scaled full screen, never in a
+// window in the desktop's corner.
 TEST_F(GraphicsTest, DisplayModeSearch) {
   struct Case {
     const char* name;
@@ -143,15 +157,18 @@ TEST_F(GraphicsTest, DisplayModeSearch) {
     DisplayModeServices.enumerate = FakeEnumerate;
     DisplayModeServices.test = FakeTest;
     DisplayModeServices.change = FakeChange;
+    DisplayModeServices.desktop = DesktopAt32;
     GameSettings.screenWidth = c.w;
     GameSettings.screenHeight = c.h;
     GameSettings.colorBits = c.bits;
     Messages().clear();
+    ScaledFullScreens = 0;
     ChangeDisplayMode();
     EXPECT_EQ(Display().tests, c.tests) << c.name;
     EXPECT_EQ(CountOf("Błąd zmiany rozdzielczości!"), c.messages) << c.name;
     EXPECT_EQ(int(Messages().size()), c.messages) << c.name;
     ASSERT_EQ(int(Display().changes.size()), c.changes) << c.name;
+    EXPECT_EQ(ScaledFullScreens, 1 - c.changes) << c.name;
     if (c.changes == 1) {
       EXPECT_EQ(Display().changes[0].width, c.w);
       EXPECT_EQ(Display().changes[0].height, c.h);
@@ -159,6 +176,45 @@ TEST_F(GraphicsTest, DisplayModeSearch) {
       EXPECT_EQ(Display().changes[0].refreshRate, 0) << "the refresh rate is the system's choice";
     }
   }
+}
+
+// 16 bits on a display that has no 16-bit mode at all is asked at the desktop's depth; on a
+// display that has 16-bit modes it stays 16.
+TEST_F(GraphicsTest, SixteenBitsOnADisplayWithoutThemIsTheDesktopDepth) {
+  struct Case {
+    const char* name;
+    std::vector<SysDisplayMode> modes;
+    int bits;
+    int changedTo;  // bits of the one change, 0: none
+  };
+  const Case cases[] = {
+      {"32-bit display", {Mode(1280, 800, 32, 60), Mode(640, 480, 32, 60)}, 16, 32},
+      {"16-bit modes elsewhere", {Mode(800, 600, 16, 60), Mode(640, 480, 32, 60)}, 16, 0},
+      {"32 asked", {Mode(640, 480, 32, 60)}, 32, 32},
+  };
+  for (const Case& c : cases) {
+    Display() = FakeDisplay();
+    Display().modes = c.modes;
+    Display().testPasses = true;
+    DisplayModeServices.enumerate = FakeEnumerate;
+    DisplayModeServices.test = FakeTest;
+    DisplayModeServices.change = FakeChange;
+    DisplayModeServices.desktop = DesktopAt32;
+    GameSettings.screenWidth = 640;
+    GameSettings.screenHeight = 480;
+    GameSettings.colorBits = c.bits;
+    ScaledFullScreens = 0;
+    ChangeDisplayMode();
+    if (c.changedTo == 0) {
+      EXPECT_TRUE(Display().changes.empty()) << c.name;
+      EXPECT_EQ(ScaledFullScreens, 1) << c.name;
+      continue;
+    }
+    ASSERT_EQ(Display().changes.size(), 1u) << c.name;
+    EXPECT_EQ(Display().changes[0].bitsPerPixel, c.changedTo) << c.name;
+    EXPECT_EQ(ScaledFullScreens, 0) << c.name;
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 namespace {
