@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/game_settings.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/sim/bus.h"
@@ -145,6 +146,10 @@ void DrawCabInstruments() {
 }
 
 void DrawOverlay() {
+  if (ExtrasOn()) {
+    DrawExtrasOverlay();
+    return;
+  }
   glPushMatrix();
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
@@ -186,6 +191,10 @@ void DrawOverlay() {
 }
 
 void DrawHudTexts() {
+  if (ExtrasOn()) {
+    DrawExtrasHudTexts();
+    return;
+  }
   DrawTopRow();
   if (HudFlags.debugInfo != 0) DrawDebugBlock();
   if (RunFinished != 0) DrawStatistics();
