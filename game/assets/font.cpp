@@ -48,12 +48,26 @@ void PrintText(int x, int y, int set, const char* format, ...) {
   if (length < 0) length = 0;
   if (length > 255) length = 255;  // cut, never overrun
 
-  // Only the codes 32-127 have glyphs; anything else neither draws nor advances.
+  // Cells within the set: codes 32-127 and the extra letters; anything else neither draws
+  // nor advances.
   unsigned char codes[256];
   int n = 0;
-  for (int i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 32 && c <= 127) codes[n++] = c;
+  for (int i = 0; i < length;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c >= 32) codes[n++] = c - 32;
+      ++i;
+      continue;
+    }
+    // a two-byte UTF-8 sequence holds every extra letter; other sequences and stray bytes
+    // are skipped with their continuation bytes
+    if ((c & 0xE0) == 0xC0 && i + 1 < length && (text[i + 1] & 0xC0) == 0x80) {
+      const char32_t code = char32_t(c & 0x1F) << 6 | (text[i + 1] & 0x3F);
+      for (int k = 0; k < FontExtraCount; ++k)
+        if (FontExtraLetters[k] == code) codes[n++] = FontExtraFirstCell + k;
+    }
+    ++i;
+    while (i < length && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
   }
 
   glDisable(GL_DEPTH_TEST);
@@ -71,7 +85,7 @@ void PrintText(int x, int y, int set, const char* format, ...) {
   if (n > 0 && FontListBase != 0) {
     glBegin(GL_QUADS);
     for (int k = 0; k < n; ++k) {
-      const int i = 128 * set + codes[k] - 32;
+      const int i = 128 * set + codes[k];
       const int x = 11 * k;
       const float s0 = static_cast<float>(i % 16) / 16.0f;
       const float tTop = 1.0f - static_cast<float>(i / 16) / 16.0f;

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "common/game_settings.h"
 #include "common/game_state.h"
 #include "platform/sys.h"
 
 BusParametersRecord BusParameters;
 MissionParametersRecord MissionParameters;
 StopListRecord StopList;
+StopNamesRecord StopNames;
 
 namespace {
 
@@ -80,6 +82,14 @@ void LoadStops() {
   if (!file) return;
   bool fits = ReadStops(file, &StopList);
   std::fclose(file);
+  if (ExtrasOn()) {
+    // older data sets have no names: the HUD then shows none
+    std::memset(&StopNames, 0, sizeof StopNames);
+    if (std::FILE* names = std::fopen("Dane/Rozklady/128/Nazwy.roz", "r")) {
+      ReadStopNames(names, &StopNames);
+      std::fclose(names);
+    }
+  }
   if (!fits) {
     char text[512];
     std::snprintf(text, sizeof text,
@@ -89,8 +99,39 @@ void LoadStops() {
   }
 }
 
+void ReadStopNames(std::FILE* file, StopNamesRecord* out) {
+  out->count = 0;
+  char line[256];
+  while (out->count < StopCapacity && std::fgets(line, sizeof line, file)) {
+    const bool whole = std::strchr(line, '\n') != nullptr;
+    float heading = 0;
+    int used = 0;
+    if (std::sscanf(line, "%f%n", &heading, &used) != 1) break;
+    const char* name = line + used;
+    while (*name == ' ' || *name == '\t') ++name;
+    std::size_t length = std::strcspn(name, "\r\n");
+    if (length > StopNameCapacity - 1) length = StopNameCapacity - 1;
+    // never end inside a UTF-8 sequence: drop continuation bytes and their lead
+    if (name[length] != '\0' && name[length] != '\r' && name[length] != '\n') {
+      while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    }
+    const int k = out->count++;
+    out->heading[k] = heading;
+    std::memcpy(out->name[k], name, length);
+    out->name[k][length] = '\0';
+    // the rest of an overlong line is not a next stop
+    while (!whole && std::fgets(line, sizeof line, file) && !std::strchr(line, '\n')) {}
+  }
+}
+
+const char* StopName(int k) {
+  if (k < 0 || k >= StopNames.count || k >= StopCapacity) return "";
+  return StopNames.name[k];
+}
+
 void ResetRunFiles() {
   std::memset(&BusParameters, 0, sizeof BusParameters);
   std::memset(&MissionParameters, 0, sizeof MissionParameters);
   std::memset(&StopList, 0, sizeof StopList);
+  std::memset(&StopNames, 0, sizeof StopNames);
 }

@@ -41,11 +41,25 @@ struct StopListRecord {
 };
 extern StopListRecord StopList;
 
+// Extras: the stops' names and the heading a bus stands at each of them, from
+// "Dane/Rozklady/128/Nazwy.roz" beside the stop file (docs/world/README.md): one line per
+// stop in stop-list order, the heading in degrees, a blank, then the name in UTF-8.
+constexpr int StopNameCapacity = 48;
+struct StopNamesRecord {
+  std::int32_t count;  // lines read; stops beyond it have no name and no heading
+  float heading[StopCapacity];
+  char name[StopCapacity][StopNameCapacity];
+};
+extern StopNamesRecord StopNames;
+// The name of stop k, "" when it has none.
+const char* StopName(int k);
+
 // Load sequence: the chosen bus's "Parametry.busa" into BusParameters.
 void LoadBusParameters();
 // Load sequence: "Dane/Rozklady/128/Parametry.misji" into MissionParameters.
 void LoadMissionParameters();
-// Load sequence: "Dane/Rozklady/128/Przystanki.roz" into StopList.
+// Load sequence: "Dane/Rozklady/128/Przystanki.roz" into StopList; with the extras on also
+// the names file beside it into StopNames (silently none when it is missing).
 void LoadStops();
 
 // The reading rules on an open stream (tests, fuzzing): a value that cannot be read keeps
@@ -54,6 +68,10 @@ void ReadBusParameters(std::FILE* file, BusParametersRecord* out);
 void ReadMissionParameters(std::FILE* file, MissionParametersRecord* out);
 // Returns false when the count had to be clamped to StopCapacity.
 bool ReadStops(std::FILE* file, StopListRecord* out);
+
+// Reads the names file's lines into `out`; a line without a heading ends the reading, a
+// name too long is cut at a whole character.
+void ReadStopNames(std::FILE* file, StopNamesRecord* out);
 
 // Records back to zero (ResetAssets).
 void ResetRunFiles();

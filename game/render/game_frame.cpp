@@ -15,6 +15,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/hud.h"
 #include "game/render/pause_menu.h"
+#include "game/render/stop_marker.h"
 #include "game/render/view_cover.h"
 #include "game/render/view_culling.h"
 #include "game/sim/bus.h"
@@ -596,20 +597,41 @@ void DrawGameView(int pass) {
   ViewsDrawn.lastCover[pass] = view.cover;
   InViewParts(view, [&view](const ViewPart& part) { DrawScene(view, part); });
   view.cull = CullRect{};
+  if (ExtrasOn()) {
+    InViewParts(view, [](const ViewPart&) {
+      glPushMatrix();
+      EnterWorldFrame();
+      DrawStopMarker();
+      glPopMatrix();
+    });
+  }
   if (pass == 0) {
     DrawBusLamps(view);
     InViewParts(view, [](const ViewPart&) { DrawCabInstruments(); });
-    // Neither tests depth: they show over the mirrors' rectangles too, as ever.
-    DrawOverlay();
-    DrawHudTexts();
-    DrawPauseMenu();
+    // Neither tests depth: they show over the mirrors' rectangles too, as ever. The extras
+    // draw them after the mirrors, which then cover none of them.
+    if (!ExtrasOn()) {
+      DrawOverlay();
+      DrawHudTexts();
+    }
   }
 }
 
 void DrawGameViews() {
   // As many views as the step turned the wheels for.
   const int views = RenderPassCount < 3 ? RenderPassCount : 3;
-  for (int pass = 0; pass < views; ++pass) DrawGameView(pass);
+  for (int pass = 0; pass < views; ++pass) {
+    // As designed each view began in the white the HUD left; without it in between, a
+    // mirror must not take the colour the main view's drawing left.
+    if (ExtrasOn()) glColor3f(1.0f, 1.0f, 1.0f);
+    DrawGameView(pass);
+  }
+  if (ExtrasOn()) {
+    glViewport(0, 0, GameSettings.screenWidth, GameSettings.screenHeight);
+    DrawOverlay();
+    DrawHudTexts();
+    DrawPauseMenu();
+  }
 }
 
 bool LastCoverRect(int pass, int rect[4]) {

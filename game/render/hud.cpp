@@ -146,6 +146,10 @@ void DrawCabInstruments() {
 }
 
 void DrawOverlay() {
+  if (ExtrasOn()) {
+    DrawExtrasOverlay();
+    return;
+  }
   glPushMatrix();
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
@@ -187,6 +191,10 @@ void DrawOverlay() {
 }
 
 void DrawHudTexts() {
+  if (ExtrasOn()) {
+    DrawExtrasHudTexts();
+    return;
+  }
   DrawTopRow();
   if (HudFlags.debugInfo != 0) DrawDebugBlock();
   if (RunFinished != 0) DrawStatistics();

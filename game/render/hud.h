@@ -8,3 +8,8 @@ void DrawOverlay();
 // Game frame, after DrawOverlay: top row, debug block, statistics, penalty line, pause,
 // key help. Shows the points and the remark the step's penalty rules left.
 void DrawHudTexts();
+
+// The extras' versions of DrawOverlay and DrawHudTexts (these call them when the extras are
+// on): a layout that keeps clear of the mirrors, drawn after them.
+void DrawExtrasOverlay();
+void DrawExtrasHudTexts();

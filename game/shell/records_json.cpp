@@ -170,6 +170,15 @@ json RecordsJson(bool parameters, bool menu) {
   j["RunFinished"] = RunFinished;
   j["PenaltyPoints"] = F(PenaltyPoints);
   j["PenaltyRemark"] = Text(PenaltyRemark);
+  // Records of the extras only: under Klasyczny=1 the dump is the designed game's.
+  if (ExtrasOn()) {
+    const PenaltyKindsRecord& k = PenaltyKinds;
+    j["PenaltyKinds"] = {{"speeding", F(k.speeding)},
+                         {"doorsAway", F(k.doorsAway)},
+                         {"doorsOnPassengers", F(k.doorsOnPassengers)},
+                         {"lastReason", k.lastReason},
+                         {"reasonTicks", k.reasonTicks}};
+  }
   j["Camera"] = {{"eyeX", F(Camera.eyeX)},       {"eyeY", F(Camera.eyeY)},
                  {"targetX", F(Camera.targetX)}, {"targetZ", F(Camera.targetZ)},
                  {"offsetZ", F(Camera.offsetZ)}, {"beamsOnTop", Camera.beamsOnTop}};
@@ -212,6 +221,14 @@ json RecordsJson(bool parameters, bool menu) {
       zs.push_back(F(StopList.z[i]));
     }
     j["StopList"] = {{"count", StopList.count}, {"x", xs}, {"z", zs}};
+    if (ExtrasOn()) {
+      json names = json::array(), headings = json::array();
+      for (int i = 0; i < StopNames.count && i < StopCapacity; ++i) {
+        names.push_back(StopNames.name[i]);
+        headings.push_back(F(StopNames.heading[i]));
+      }
+      j["StopNames"] = {{"name", names}, {"heading", headings}};
+    }
   }
   if (menu) j["MenuState"] = Menu();
   return j;

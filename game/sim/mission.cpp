@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/game_settings.h"
+#include "common/texts.h"
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/doors_lamps.h"
@@ -17,6 +19,7 @@ PassengersRecord Passengers;
 std::uint8_t RunFinished = 0;
 float PenaltyPoints = 0.0f;
 const char* PenaltyRemark = nullptr;
+PenaltyKindsRecord PenaltyKinds;
 
 namespace {
 
@@ -210,11 +213,41 @@ void BoardingRockStep() {
   }
 }
 
+const char* PenaltyReasonText(int kind) {
+  switch (kind) {
+    case PenaltySpeeding: return Tr("Przekroczenie prędkości");
+    case PenaltyDoorsAway: return Tr("Drzwi otwarte poza przystankiem");
+    case PenaltyDoorsOnPeople: return Tr("Drzwi zamknięte na pasażerach");
+    default: return "";
+  }
+}
+
+namespace {
+
+// Adds one rule's points (in double, as the rules always added them) to the total and, with the
+// extras on, to its kind; a kind that carries the total over a whole point becomes the reason
+// shown.
+void Charge(double points, float PenaltyKindsRecord::*kind, int reason) {
+  const float before = PenaltyPoints;
+  PenaltyPoints += points;
+  if (!ExtrasOn()) return;
+  PenaltyKinds.*kind += points;
+  if (std::floor(PenaltyPoints) > std::floor(before)) {
+    PenaltyKinds.lastReason = reason;
+    PenaltyKinds.reasonTicks = PenaltyReasonTicks;
+  }
+}
+
+}  // namespace
+
 void PenaltyStep(bool phasesRan) {
+  if (ExtrasOn() && PenaltyKinds.reasonTicks > 0) PenaltyKinds.reasonTicks -= 1;
   if (phasesRan) {
-    if (BusState.speed * 222.0 > 65) PenaltyPoints += 0.02;
-    if (StopGuide.atStop == 0 && AnyDoorOpen()) PenaltyPoints += 0.02;
-    if (StopService.exchanging == 1 && !AnyDoorOpen()) PenaltyPoints += 10;
+    if (BusState.speed * 222.0 > 65) Charge(0.02, &PenaltyKindsRecord::speeding, PenaltySpeeding);
+    if (StopGuide.atStop == 0 && AnyDoorOpen())
+      Charge(0.02, &PenaltyKindsRecord::doorsAway, PenaltyDoorsAway);
+    if (StopService.exchanging == 1 && !AnyDoorOpen())
+      Charge(10, &PenaltyKindsRecord::doorsOnPassengers, PenaltyDoorsOnPeople);
   }
   const float p = PenaltyPoints;
   // Values between the bands keep the last remark.
@@ -250,4 +283,5 @@ void ResetMission() {
   RunFinished = 0;
   PenaltyPoints = 0.0f;
   PenaltyRemark = nullptr;
+  PenaltyKinds = PenaltyKindsRecord{};
 }

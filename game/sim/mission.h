@@ -60,6 +60,28 @@ extern float PenaltyPoints;
 // One of the four verdict texts; null until the first evaluation.
 extern const char* PenaltyRemark;
 
+// Extras only: the penalty points by kind (they add up to PenaltyPoints gained under the
+// extras) and the reason of the last whole point, for the HUD's reason line and the
+// statistics.
+enum PenaltyKind : int {
+  PenaltyNone = 0,
+  PenaltySpeeding = 1,       // faster than 65 km/h
+  PenaltyDoorsAway = 2,      // doors open away from a stop
+  PenaltyDoorsOnPeople = 3,  // doors closed on passengers
+};
+struct PenaltyKindsRecord {
+  float speeding = 0.0f;
+  float doorsAway = 0.0f;
+  float doorsOnPassengers = 0.0f;
+  int lastReason = PenaltyNone;  // kind that last carried the total over a whole point
+  int reasonTicks = 0;           // ticks the reason line still shows
+};
+extern PenaltyKindsRecord PenaltyKinds;
+// Ticks a penalty reason stays on the screen.
+constexpr int PenaltyReasonTicks = 200;
+// The reason line's text of a kind, through Tr(); empty for PenaltyNone.
+const char* PenaltyReasonText(int kind);
+
 // Phase 10 of SimulationStep: counts the tick; once a wall-clock second has passed, takes
 // the frame count and advances the clock by one second (AdvanceMissionClock).
 void MissionClockStep();
@@ -77,7 +99,9 @@ void DepartureStep();
 // Phase 27 of SimulationStep: the body rocks while passengers board.
 void BoardingRockStep();
 // The end of SimulationStep, every game tick: applies the penalty rules when the phases ran
-// (`phasesRan`), then chooses PenaltyRemark. The HUD shows floor(PenaltyPoints).
+// (`phasesRan`), then chooses PenaltyRemark. With the extras on it also counts the points
+// by kind and names the reason whenever the total crosses a whole point. The HUD shows
+// floor(PenaltyPoints).
 void PenaltyStep(bool phasesRan);
 // Escape from a run (SimulationStep phase 6): passengers, next stop, clock seconds, doors
 // and their texts, RunFinished.

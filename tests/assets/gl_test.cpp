@@ -333,6 +333,12 @@ TEST_F(FontTest, CharacterSetsPickTheirCells) {
             "A");
   EXPECT_EQ(Pixel(108, 208), CellColour(33));
   EXPECT_EQ(Pixel(120, 208), (Rgb{0, 0, 0}));
+  // The Polish letters draw from cell 96 on in either set; other UTF-8 letters are skipped.
+  PrintText(100, 300, 0, "\u015b\u20acA");  // ś, €, A
+  EXPECT_EQ(Pixel(108, 308), CellColour(FontExtraFirstCell + 6));
+  EXPECT_EQ(Pixel(119, 308), CellColour(33));
+  PrintText(300, 300, 1, "\u017b");  // Ż
+  EXPECT_EQ(Pixel(308, 308), CellColour(128 + FontExtraFirstCell + 17));
 }
 
 TEST_F(FontTest, TenCharactersCoverHundredTo215) {

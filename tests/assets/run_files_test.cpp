@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "asset_fixture.h"
+#include "common/game_settings.h"
 #include "common/game_state.h"
 #include "game/assets/run_files.h"
 #include "game/shell/load_sequence.h"
@@ -141,6 +142,55 @@ TEST_F(RunFilesTest, MissingFilesShowOneMessageEachAndKeepTheRecords) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Messages()[i].caption, "Błąd");
     EXPECT_EQ(Messages()[i].text, std::string("Nie mogę załadować pliku '") + files[i] + "'.");
+  }
+}
+
+const char* const kNames = "Dane/Rozklady/128/Nazwy.roz";
+
+// The names file beside the stop list: a heading and a name per line, read with the stops
+// when the extras are on; without it (or under Klasyczny=1) no names and no message.
+TEST_F(RunFilesTest, StopNamesBesideTheStops) {
+  const std::string longName = "Aleja " + std::string(40, 'x') + "ąę";  // 'ą' crosses 47 bytes
+  struct Case {
+    const char* name;
+    bool write;
+    std::string text;
+    int classic;
+    std::vector<std::pair<float, std::string>> lines;
+  } cases[] = {
+      {"names and headings",
+       true,
+       "90.0 Dworcowa\n180.5 Kościelna\r\n270 Zajezdnia, postój\n",
+       0,
+       {{90, "Dworcowa"}, {180.5f, "Kościelna"}, {270, "Zajezdnia, postój"}}},
+      {"no last newline", true, "12 Rynek", 0, {{12, "Rynek"}}},
+      {"a line without a heading ends the file", true, "1 A\nB\n3 C\n", 0, {{1, "A"}}},
+      {"a long name is cut at a whole letter",
+       true,
+       "5 " + longName + "\n7 Polna\n",
+       0,
+       {{5, longName.substr(0, 46)}, {7, "Polna"}}},
+      {"no names file", false, "", 0, {}},
+      {"Klasyczny=1 reads none", true, "90 Dworcowa\n", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRunFiles();
+    Messages().clear();
+    std::filesystem::remove(kNames);
+    GameSettings.classic = c.classic;
+    Write(kStops, "2\n1 1\n2 2\n");
+    if (c.write) Write(kNames, c.text);
+    LoadStops();
+    GameSettings.classic = 0;
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(StopNames.count, int(c.lines.size()));
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+      EXPECT_FLOAT_EQ(StopNames.heading[k], c.lines[k].first) << k;
+      EXPECT_EQ(std::string(StopName(int(k))), c.lines[k].second) << k;
+    }
+    EXPECT_STREQ(StopName(int(c.lines.size())), "");
+    EXPECT_STREQ(StopName(-1), "");
   }
 }
 

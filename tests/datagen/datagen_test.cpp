@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/assets/font.h"
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
@@ -341,9 +343,14 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
     for (int v = 0; v < 16; ++v)
       for (int u = 0; u < 16; ++u) lit->push_back(level(x0 + u, y0 + v) >= 128);
   };
+  // the printable codes, then the Polish letters from cell 96 of each set
+  std::vector<int> cells;
+  for (int code = 33; code < 127; ++code) cells.push_back(code - 32);
+  for (int k = 0; k < FontExtraCount; ++k) cells.push_back(FontExtraFirstCell + k);
   for (int set = 0; set < 2; ++set)
-    for (int code = 33; code < 127; ++code) {
-      const int cell = code - 32 + 128 * set;
+    for (int inSet : cells) {
+      const int cell = inSet + 128 * set;
+      const int code = inSet < 95 ? inSet + 32 : '?';
       const int x0 = cell % 16 * 16, y0 = cell / 16 * 16;
       int lit = 0, outline = 0;
       for (int v = 0; v < 16; ++v)
@@ -370,14 +377,22 @@ TEST_F(DataSet, EveryGlyphHasItsOutline) {
       const std::uint8_t* p = texel(x, y);
       if (level(x, y) > 0) { EXPECT_TRUE(p[0] >= 8 && p[1] >= 8 && p[2] >= 8) << x << "," << y; }
     }
-  // rows 6-7 and 14-15 hold nothing
-  for (int y : {6, 7, 14, 15})
-    for (int v = 0; v < 16; ++v)
-      for (int x = 0; x < 256; ++x) ASSERT_EQ(level(x, y * 16 + v), 0);
+  // after the Polish letters, rows 6-7 and 14-15 hold nothing
+  for (int set = 0; set < 2; ++set)
+    for (int cell = FontExtraFirstCell + FontExtraCount; cell < 128; ++cell)
+      for (int v = 0; v < 16; ++v)
+        for (int u = 0; u < 16; ++u)
+          ASSERT_EQ(level((cell % 16) * 16 + u, (cell / 16 + 8 * set) * 16 + v), 0) << cell;
   // headings in capitals: 'a' of set 1 is 'A' of set 1
   std::vector<int> lower, upper;
   glyph('a' - 32 + 128, &lower);
   glyph('A' - 32 + 128, &upper);
+  EXPECT_EQ(lower, upper);
+  // and its small 'ś' is its capital 'Ś'
+  lower.clear();
+  upper.clear();
+  glyph(FontExtraFirstCell + 6 + 128, &lower);
+  glyph(FontExtraFirstCell + 6 + FontExtraCount / 2 + 128, &upper);
   EXPECT_EQ(lower, upper);
 }
 
@@ -521,6 +536,34 @@ TEST_F(DataSet, OtherCarStaysOnTheRoad) {
     }
   }
   EXPECT_EQ(off, 0);
+}
+
+// The names file: one line per stop of the stop file, named, with the heading a bus stands
+// at it, pointing along the loop's driving direction (the marker on the road follows it).
+TEST_F(DataSet, StopNamesHeadAlongTheLoop) {
+  auto loop = CarLoop(7700);
+  std::FILE* f = std::fopen(P("Dane/Rozklady/128/Przystanki.roz").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  StopListRecord stops{};
+  EXPECT_TRUE(ReadStops(f, &stops));
+  std::fclose(f);
+  f = std::fopen(P("Dane/Rozklady/128/Nazwy.roz").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  static StopNamesRecord names;
+  ReadStopNames(f, &names);
+  std::fclose(f);
+  ASSERT_EQ(names.count, stops.count);
+  for (int k = 0; k < names.count; ++k) EXPECT_GT(std::strlen(names.name[k]), 2u) << k;
+  EXPECT_STREQ(names.name[4], "Kościelna");
+  for (int k = 0; k + 1 < stops.count; ++k) {
+    const double a = names.heading[k] * M_PI / 180;
+    double right = 0, dist = 0;
+    const double here = AlongPath(loop, stops.x[k], stops.z[k], &right, &dist);
+    const double ahead =
+        AlongPath(loop, stops.x[k] + 4 * std::sin(a), stops.z[k] - 4 * std::cos(a), &right, &dist);
+    EXPECT_GT(ahead - here, 3.0) << "stop " << k << " heading " << names.heading[k];
+    EXPECT_LT(ahead - here, 4.5) << "stop " << k << " heading " << names.heading[k];
+  }
 }
 
 // Stops on the right-hand kerb in driving order round the loop, the terminus and the final

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/assets/font.h"
 #include "game/assets/textures.h"
 
 namespace {
@@ -94,7 +95,12 @@ TEST(MenuData, FontHoldsTwoSetsOfGlyphsInSixteenBySixteenCells) {
   // Space and the unused rows stay empty.
   EXPECT_EQ(inked(0, &right), 0);
   EXPECT_EQ(inked(128, &right), 0);
-  for (int index : {96, 100, 127, 224, 240, 255}) EXPECT_EQ(inked(index, &right), 0) << index;
+  // the Polish letters from cell 96 of each set, nothing after them
+  for (int k = 0; k < FontExtraCount; ++k)
+    for (int set = 0; set < 2; ++set)
+      EXPECT_GT(inked(FontExtraFirstCell + k + 128 * set, &right), 0) << k << " set " << set;
+  for (int index : {FontExtraFirstCell + FontExtraCount, 127, 224 + FontExtraCount, 250, 255})
+    EXPECT_EQ(inked(index, &right), 0) << index;
   // "A" in set 1 is heavier than in set 0 (the heading face).
   int plainA = inked(33, &right), headingA = inked(161, &right);
   EXPECT_GT(headingA, plainA);

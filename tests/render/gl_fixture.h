@@ -53,6 +53,8 @@ class GlFixture : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("TREVIK_HEADLESS", "1", 0);
     ResetGameSettings();
+    // The drawing as designed; the extras' own tests switch them back on.
+    GameSettings.classic = 1;
     ResetAssets();
     ResetBus();
     ResetControls();

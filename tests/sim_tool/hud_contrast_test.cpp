@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,8 +38,12 @@ Shot ReferenceShot(int tick) {
   Shot s;
   char tmpl[] = "/tmp/trevik-contrast-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string cmd = std::string(TREVIK_SIM_EXE) +
-                          " --run-dir " TREVIK_RUN_DIR
+  // The designed top row: a run folder of its own with Klasyczny=1 and the build's data.
+  const std::string run = dir + "/run";
+  std::filesystem::create_directories(run);
+  std::filesystem::create_directory_symlink(std::string(TREVIK_RUN_DIR) + "/Dane", run + "/Dane");
+  std::ofstream(run + "/Opcje.ini") << "[Dodatki]\r\nKlasyczny=1\r\n";
+  const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + run +
                           " --bus V --no-draw --script " TREVIK_REFERENCE_DRIVE " --ticks " +
                           std::to_string(tick + 1) + " --shot " + std::to_string(tick) + ":" + dir +
                           "/shot.png --dump " + dir + "/d.json 2>/dev/null";

@@ -1,4 +1,5 @@
 // The timetable run of line 128: where and when it starts, the fuel station, and the stops.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,7 +30,19 @@ bool GenerateRunFiles(const std::string& root) {
   }
   std::snprintf(buf, sizeof buf, "%.2f %.2f\n", L.finalPosition.x, L.finalPosition.z);
   stops += buf;
+  // Names, and the heading a bus stands at each stop (the marker on the road follows it);
+  // the final position is parked like the start.
+  std::string names;
+  for (const wg::StopSite& s : L.stops) {
+    const wg::RoadPoint p = wg::RoadAt(s.s);
+    double heading = std::atan2(p.fx, -p.fz) * 180.0 / M_PI;
+    if (heading < 0) heading += 360;
+    std::snprintf(buf, sizeof buf, "%.1f %s\n", heading, s.name);
+    names += buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.1f %s\n", L.startHeading, "Zajezdnia, postój");
+  names += buf;
   const std::string dir = root + "/Dane/Rozklady/128/";
   return WriteTextFile(dir + "Parametry.misji", mission) &&
-         WriteTextFile(dir + "Przystanki.roz", stops);
+         WriteTextFile(dir + "Przystanki.roz", stops) && WriteTextFile(dir + "Nazwy.roz", names);
 }

@@ -1,0 +1,146 @@
+#include "game/sim/key_actions.h"
+
+#include "common/texts.h"
+#include "platform/vkeys.h"
+
+namespace {
+
+using A = KeyAction;
+using G = KeyGroup;
+
+// Texts fit the key help's column: at most 17 characters.
+const KeyActionEntry kTable[] = {
+    {A::Throttle, G::Driving, "gaz", {VK_UP}},
+    {A::Brake, G::Driving, "hamulec", {VK_DOWN}},
+    {A::SteerLeft, G::Driving, "skręt w lewo", {VK_LEFT}},
+    {A::SteerRight, G::Driving, "skręt w prawo", {VK_RIGHT}},
+    {A::GearForward, G::Driving, "bieg do przodu", {'Q'}},
+    {A::GearNeutral, G::Driving, "luz", {'A'}},
+    {A::GearReverse, G::Driving, "bieg wsteczny", {'Z'}},
+    {A::Engine, G::Driving, "silnik start/stop", {'S'}},
+    {A::Door1Open, G::Doors, "otwórz drzwi 1", {VK_DELETE}},
+    {A::Door2Open, G::Doors, "otwórz drzwi 2", {VK_END}},
+    {A::Door3Open, G::Doors, "otwórz drzwi 3", {VK_NEXT}},
+    {A::Door1Close, G::Doors, "zamknij drzwi 1", {VK_INSERT}},
+    {A::Door2Close, G::Doors, "zamknij drzwi 2", {VK_HOME}},
+    {A::Door3Close, G::Doors, "zamknij drzwi 3", {VK_PRIOR}},
+    {A::Horn, G::Signals, "klakson", {'K'}},
+    {A::DoorSignal, G::Signals, "sygnał zamykania", {VK_SCROLL}},
+    {A::RightIndicator, G::Signals, "prawy migacz", {VK_OEM_PERIOD}},
+    {A::LeftIndicator, G::Signals, "lewy migacz", {VK_OEM_COMMA}},
+    {A::HighBeam, G::Signals, "światła drogowe", {'C'}},
+    {A::CabLight, G::Signals, "światło w kabinie", {'X'}},
+    {A::CameraCab, G::Camera, "kabina", {VK_F1}},
+    {A::CameraRear, G::Camera, "tył autobusu", {VK_F2}},
+    {A::CameraBumper, G::Camera, "na zderzaku", {VK_F3}},
+    {A::CameraRoof, G::Camera, "na dachu", {VK_F4}},
+    {A::CameraFront, G::Camera, "przód autobusu", {VK_F5}},
+    {A::CameraInside, G::Camera, "wnętrze", {VK_F6}},
+    {A::Mirrors, G::Camera, "lusterka", {'L'}},
+    {A::EyeLeft, G::Camera, "oko w lewo", {VK_NUMPAD7}},
+    {A::EyeRight, G::Camera, "oko w prawo", {VK_NUMPAD9}},
+    {A::TargetLeft, G::Camera, "patrz w lewo", {VK_NUMPAD1}},
+    {A::TargetRight, G::Camera, "patrz w prawo", {VK_NUMPAD3}},
+    {A::CameraForward, G::Camera, "kamera do przodu", {VK_NUMPAD8}},
+    {A::CameraBack, G::Camera, "kamera do tyłu", {VK_NUMPAD2}},
+    {A::CameraReset, G::Camera, "kamera na wprost", {VK_NUMPAD5}},
+    {A::RadioPrevious, G::Radio, "poprzednia stacja", {'1'}},
+    {A::RadioRestart, G::Radio, "stacja od nowa", {'2'}},
+    {A::RadioStop, G::Radio, "wyłącz radio", {'3'}},
+    {A::RadioNext, G::Radio, "następna stacja", {'4'}},
+    {A::Timetable, G::Game, "rozkład jazdy", {'R'}},
+    {A::KeyHelp, G::Game, "klawisze", {'H'}},
+    {A::DebugInfo, G::Game, "dane techniczne", {'J'}},
+    {A::Pause, G::Game, "pauza", {'P'}},
+    {A::Leave, G::Game, "wyjście", {VK_ESCAPE}},
+};
+
+constexpr int kCount = int(sizeof kTable / sizeof kTable[0]);
+static_assert(kCount == int(KeyAction::Leave) + 1, "one entry per action");
+
+struct Name {
+  int key;
+  const char* name;
+};
+
+const Name kNames[] = {
+    {VK_UP, "góra"},       {VK_DOWN, "dół"},      {VK_LEFT, "lewo"},          {VK_RIGHT, "prawo"},
+    {VK_DELETE, "Delete"}, {VK_END, "End"},       {VK_NEXT, "Page Down"},     {VK_INSERT, "Insert"},
+    {VK_HOME, "Home"},     {VK_PRIOR, "Page Up"}, {VK_SCROLL, "Scroll Lock"}, {VK_OEM_PERIOD, "."},
+    {VK_OEM_COMMA, ","},   {VK_ESCAPE, "Esc"},    {VK_SPACE, "spacja"},       {VK_RETURN, "Enter"},
+    {VK_PAUSE, "Pause"},
+};
+
+}  // namespace
+
+const KeyActionEntry* KeyActionTable() { return kTable; }
+int KeyActionCount() { return kCount; }
+
+const KeyActionEntry& KeyActionOf(KeyAction action) {
+  const int i = int(action);
+  return kTable[i >= 0 && i < kCount ? i : 0];
+}
+
+const char* KeyGroupName(KeyGroup group) {
+  switch (group) {
+    case KeyGroup::Driving: return Tr("jazda");
+    case KeyGroup::Doors: return Tr("drzwi");
+    case KeyGroup::Signals: return Tr("światła i sygnały");
+    case KeyGroup::Camera: return Tr("kamera");
+    case KeyGroup::Radio: return Tr("radio");
+    case KeyGroup::Game: return Tr("gra");
+  }
+  return "";
+}
+
+const char* KeyName(int virtualKey) {
+  // Letters and digits name themselves; the table holds their one-character names.
+  static const char kPrintable[] =
+      "0\0"
+      "1\0"
+      "2\0"
+      "3\0"
+      "4\0"
+      "5\0"
+      "6\0"
+      "7\0"
+      "8\0"
+      "9\0"
+      "A\0"
+      "B\0"
+      "C\0"
+      "D\0"
+      "E\0"
+      "F\0"
+      "G\0"
+      "H\0"
+      "I\0"
+      "J\0"
+      "K\0"
+      "L\0"
+      "M\0"
+      "N\0"
+      "O\0"
+      "P\0"
+      "Q\0"
+      "R\0"
+      "S\0"
+      "T\0"
+      "U\0"
+      "V\0"
+      "W\0"
+      "X\0"
+      "Y\0"
+      "Z";
+  if (virtualKey >= '0' && virtualKey <= '9') return kPrintable + 2 * (virtualKey - '0');
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return kPrintable + 2 * (10 + virtualKey - 'A');
+  static const char* const kF[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                   "F7", "F8", "F9", "F10", "F11", "F12"};
+  if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return kF[virtualKey - VK_F1];
+  static const char* const kPad[] = {"num 0", "num 1", "num 2", "num 3", "num 4",
+                                     "num 5", "num 6", "num 7", "num 8", "num 9"};
+  if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) return kPad[virtualKey - VK_NUMPAD0];
+  for (const Name& n : kNames)
+    if (n.key == virtualKey) return Tr(n.name);
+  return "?";
+}
