@@ -11,6 +11,7 @@
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
+#include "game/sim/pause_menu.h"
 #include "game/sim/radio.h"
 #include "game/sim/traffic.h"
 
@@ -178,6 +179,7 @@ json RecordsJson(bool parameters, bool menu) {
                          {"doorsOnPassengers", F(k.doorsOnPassengers)},
                          {"lastReason", k.lastReason},
                          {"reasonTicks", k.reasonTicks}};
+    j["PauseMenu"] = {{"open", PauseMenu.open}, {"selection", PauseMenu.selection}};
   }
   j["Camera"] = {{"eyeX", F(Camera.eyeX)},       {"eyeY", F(Camera.eyeY)},
                  {"targetX", F(Camera.targetX)}, {"targetZ", F(Camera.targetZ)},

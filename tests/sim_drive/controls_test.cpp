@@ -1,8 +1,11 @@
 // The step's key map: press latches, help and debug switches, pause, Escape, joystick.
+#include <vector>
+
 #include "drive_fixture.h"
 #include "common/game_state.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
+#include "game/sim/pause_menu.h"
 
 namespace {
 
@@ -248,3 +251,58 @@ TEST_F(ControlsTest, JoystickModeKeepsThrottleAndBrakeKeys) {
 }
 
 }  // namespace
+
+// With the extras, Escape and P open the pause menu instead; each row is a run of presses
+// from a fresh run and what it leads to.
+TEST_F(ControlsTest, PauseMenuOpensClosesAndCarriesOutItsItems) {
+  struct Case {
+    const char* name;
+    std::uint8_t directStart;
+    std::vector<int> presses;
+    std::uint8_t open, paused, keyHelp, showMenu, quit, restart;
+  };
+  const Case cases[] = {
+      {"Escape opens", 0, {VK_ESCAPE}, 1, 1, 0, 0, 0, 0},
+      {"P opens, Escape resumes", 0, {'P', VK_ESCAPE}, 0, 0, 0, 0, 0, 0},
+      {"Enter on the first item resumes", 0, {VK_ESCAPE, VK_RETURN}, 0, 0, 0, 0, 0, 0},
+      {"key help over the menu", 0, {VK_ESCAPE, VK_DOWN, VK_RETURN}, 1, 1, 1, 0, 0, 0},
+      {"Escape puts the key help away",
+       0,
+       {VK_ESCAPE, VK_DOWN, VK_RETURN, VK_ESCAPE},
+       1,
+       1,
+       0,
+       0,
+       0,
+       0},
+      {"restart", 0, {VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN}, 0, 0, 0, 0, 0, 1},
+      {"up from the first item is quit", 0, {VK_ESCAPE, VK_UP, VK_RETURN}, 0, 0, 0, 1, 0, 0},
+      {"quit a direct start", 1, {VK_ESCAPE, VK_UP, VK_RETURN}, 0, 0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSimulationRecords();
+    ResetPauseMenu();
+    GameSettings.classic = 0;
+    GameFlow.directStart = c.directStart;
+    QuitRequested = 0;
+    for (int key : c.presses) Press(key);
+    EXPECT_EQ(PauseMenu.open, c.open);
+    EXPECT_EQ(GamePaused, c.paused);
+    EXPECT_EQ(HudFlags.keyHelp, c.keyHelp);
+    EXPECT_EQ(GameFlow.showMenu, c.showMenu);
+    EXPECT_EQ(QuitRequested, c.quit);
+    EXPECT_EQ(GameFlow.restartRun, c.restart);
+  }
+  QuitRequested = 0;
+}
+
+// On the statistics screen the run is over: Escape leaves it at once, as designed.
+TEST_F(ControlsTest, StatisticsScreenIsLeftByEscapeWithTheExtras) {
+  GameSettings.classic = 0;
+  RunFinished = 1;
+  Press(VK_ESCAPE);
+  EXPECT_EQ(PauseMenu.open, 0);
+  EXPECT_EQ(GameFlow.showMenu, 1);
+  EXPECT_EQ(RunFinished, 0);
+}

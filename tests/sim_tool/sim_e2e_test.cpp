@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/common/classic_run_dir.h"
+#include "tests/common/run_dirs.h"
 
 namespace {
 std::string TempDir() {
@@ -19,10 +19,12 @@ std::string TempDir() {
 }
 
 // Runs trevik-sim with a script and returns the trace, one record set per tick.
-std::vector<nlohmann::json> Drive(const std::string& args, const std::string& script) {
+// The run folder is the game as designed unless another is given.
+std::vector<nlohmann::json> Drive(const std::string& args, const std::string& script,
+                                  const std::string& runDir = ClassicRunDir()) {
   std::string dir = TempDir();
   std::ofstream(dir + "/script.txt") << script;
-  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + ClassicRunDir() + " " + args +
+  std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + runDir + " " + args +
                     " --script " + dir + "/script.txt --trace " + dir + "/trace.jsonl 2>/dev/null";
   int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -98,6 +100,43 @@ TEST(SimDrive, EscapeInAMenuStartedRunReturnsToTheMenuAndKeepsTheGear) {
   EXPECT_EQ(after["DoorState"]["text1"], "zamkniete");
   EXPECT_EQ(after["RunFinished"], 0);
   EXPECT_EQ(after["StopGuide"]["nextStop"], 0);
+}
+
+// A first start, with the extras: Escape opens the pause menu over the frozen run (no clock,
+// no points), and its "restart" starts the run afresh: every record as in a run just started
+// (points and their kinds, gear, doors, switches, the other car, the lights' phase), only
+// the wall-clock second the lights count from is later. The kinds add up to the total.
+TEST(SimDrive, PauseMenuFreezesTheRunAndRestartsItAfresh) {
+  auto t = Drive("--bus V --ticks 330",
+                 "0 S down\n60 S up\n80 Q down\n81 Q up\n"
+                 "100 DELETE down\n101 DELETE up\n"  // door 1 open away from a stop
+                 "300 ESCAPE down\n301 ESCAPE up\n"
+                 "310 DOWN down\n311 DOWN up\n312 DOWN down\n313 DOWN up\n"
+                 "320 RETURN down\n321 RETURN up\n",
+                 DefaultRunDir());
+  auto fresh = Drive("--bus V --ticks 5", "", DefaultRunDir());
+  ASSERT_EQ(t.size(), 330u);
+  ASSERT_EQ(fresh.size(), 5u);
+  const auto& kinds = t[299]["PenaltyKinds"];
+  EXPECT_GT(F(t[299]["PenaltyPoints"]), 2.0f);
+  EXPECT_FLOAT_EQ(F(kinds["speeding"]) + F(kinds["doorsAway"]) + F(kinds["doorsOnPassengers"]),
+                  F(t[299]["PenaltyPoints"]));
+  EXPECT_EQ(t[299]["PauseMenu"]["open"], 0);
+  EXPECT_EQ(t[300]["PauseMenu"]["open"], 1);
+  EXPECT_EQ(t[300]["GamePaused"], 1);
+  EXPECT_EQ(t[319]["PauseMenu"]["selection"], 2);
+  for (const char* frozen : {"PenaltyPoints", "MissionClock", "BusState", "OtherCar"})
+    EXPECT_EQ(t[301][frozen], t[319][frozen]) << frozen;
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    nlohmann::json after = t[321 + k], start = fresh[k];
+    for (nlohmann::json* j : {&after, &start}) {
+      j->erase("tick");
+      j->erase("sound");
+      (*j)["TrafficLights"].erase("lastSecond");
+    }
+    for (auto& [record, value] : start.items()) EXPECT_EQ(after[record], value) << record;
+  }
 }
 
 // The game's reference drive (kept with the mission tests) through trevik-sim itself:

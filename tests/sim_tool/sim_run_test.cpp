@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/common/classic_run_dir.h"
+#include "tests/common/run_dirs.h"
 
 namespace {
 std::string TempDir() {
