@@ -144,15 +144,15 @@ RgbImage PaintBusesPanel() {
   c.Text(Face::SansBold, 34, 622, 328, "Urbino 12", kAmber);
   static const char* const kVolvo[] = {
       "Niebiesko-biały, z żółtym pasem.",
-      "Nim jedzie gra rozpoczęta z menu",
-      "albo z Opcji. Od razu w trasę:",
-      "gra uruchomiona z literą V.",
+      "Nim jedzie gra z menu, chyba że",
+      "w Opcjach wybierzesz Urbino. Od",
+      "razu w trasę: gra z literą V.",
   };
   static const char* const kUrbino[] = {
       "Żółty, z czerwonym pasem; szybciej",
-      "rusza. Wsiądziesz do niego, gdy",
-      "uruchomisz grę z literą S:",
-      "./run.sh S albo Trevik S.",
+      "rusza. Wybierz go w Opcjach (strona",
+      "Dodatki: autobus w grze z menu) albo",
+      "uruchom grę z literą S.",
   };
   Paragraph(c, 60, 384, 30, 22, kVolvo, 4, kPaper);
   Paragraph(c, 556, 384, 30, 22, kUrbino, 4, kPaper);
