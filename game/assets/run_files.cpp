@@ -99,6 +99,24 @@ void LoadStops() {
   }
 }
 
+namespace {
+// Bytes that are not part of a whole UTF-8 letter become '?': a damaged file shows as such,
+// and every text the game passes on (the HUD, the JSON dump) stays valid.
+void KeepWholeLetters(char* s) {
+  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  for (unsigned char* p = reinterpret_cast<unsigned char*>(s); *p;) {
+    int n = *p < 0x80 ? 1 : (*p >> 5) == 0x6 ? 2 : (*p >> 4) == 0xE ? 3 : (*p >> 3) == 0x1E ? 4 : 0;
+    bool whole = n > 0 && !(n == 2 && *p < 0xC2);
+    for (int i = 1; whole && i < n; ++i) whole = continuation(p[i]);
+    if (!whole) {
+      *p++ = '?';
+      continue;
+    }
+    p += n;
+  }
+}
+}  // namespace
+
 void ReadStopNames(std::FILE* file, StopNamesRecord* out) {
   out->count = 0;
   char line[256];
@@ -119,6 +137,7 @@ void ReadStopNames(std::FILE* file, StopNamesRecord* out) {
     out->heading[k] = heading;
     std::memcpy(out->name[k], name, length);
     out->name[k][length] = '\0';
+    KeepWholeLetters(out->name[k]);
     // the rest of an overlong line is not a next stop
     while (!whole && std::fgets(line, sizeof line, file) && !std::strchr(line, '\n')) {}
   }

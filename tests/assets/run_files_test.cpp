@@ -170,6 +170,11 @@ TEST_F(RunFilesTest, StopNamesBesideTheStops) {
        "5 " + longName + "\n7 Polna\n",
        0,
        {{5, longName.substr(0, 46)}, {7, "Polna"}}},
+      {"bytes that are no letter show as ?",
+       true,
+       "4 Dw\xf3rcowa \xc5\n5 \xc3\xb3\x80\n",
+       0,
+       {{4, "Dw?rcowa ?"}, {5, "\xc3\xb3?"}}},
       {"no names file", false, "", 0, {}},
       {"Klasyczny=1 reads none", true, "90 Dworcowa\n", 1, {}},
   };
