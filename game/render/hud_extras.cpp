@@ -298,11 +298,8 @@ void DrawExtrasHudTexts() {
     if (RunFinished != 0) DrawStatisticsByKind();
     DrawHintLine();
   }
+  // The pause menu says the run is paused.
   DrawPenaltyLineAndReason();
-  if (GamePaused == 1) {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    PrintText(280, 255, 0, "%s", Tr("pauza"));
-  }
   glColor3f(1.0f, 1.0f, 1.0f);
   glEnable(GL_LIGHTING);
 }
