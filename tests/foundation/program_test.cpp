@@ -129,7 +129,8 @@ TEST(Program, XWindowHasTheConfiguredSize) {
                           {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11", "DISPLAY=" + disp,
                            "TREVIK_HEADLESS=1", "LIBGL_ALWAYS_SOFTWARE=1"});
   std::string info;
-  for (int i = 0; i < 50 && info.find("800x600") == std::string::npos; ++i) {
+  // Up to 30 s: beside the other tests on two cores a first window can take a while.
+  for (int i = 0; i < int(150 * TimeScale()) && info.find("800x600") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     info.clear();
     std::string all = XWindows(disp);
