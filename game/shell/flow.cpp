@@ -14,6 +14,7 @@
 #include "platform/sys.h"
 
 std::uint8_t KeyState[256];
+KeyEdgesRecord KeyEdges;
 std::string WorkingDirectory;
 FrameTickerRecord FrameTicker;
 
@@ -99,8 +100,14 @@ long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
       // Closing from the desktop runs the orderly exit too, so the desktop mode comes back.
       Shutdown();
       return 0;
-    case SYS_MSG_KEYDOWN: KeyState[wParam & 0xFF] = 1; return 0;
-    case SYS_MSG_KEYUP: KeyState[wParam & 0xFF] = 0; return 0;
+    case SYS_MSG_KEYDOWN:
+      if (!KeyState[wParam & 0xFF]) KeyEdges.pressed[wParam & 0xFF] = 1;
+      KeyState[wParam & 0xFF] = 1;
+      return 0;
+    case SYS_MSG_KEYUP:
+      if (KeyState[wParam & 0xFF]) KeyEdges.released[wParam & 0xFF] = 1;
+      KeyState[wParam & 0xFF] = 0;
+      return 0;
     default: return 0;
   }
 }

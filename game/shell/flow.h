@@ -8,6 +8,16 @@
 // into the tick's input record before each step.
 extern std::uint8_t KeyState[256];
 
+// What happened to each key since the last tick's input was filled, so that a tap between
+// two ticks still counts: set by MainWindowProc, taken and cleared by FillTickInput. seen is
+// what the last tick saw.
+struct KeyEdgesRecord {
+  std::uint8_t pressed[256] = {};
+  std::uint8_t released[256] = {};
+  std::uint8_t seen[256] = {};
+};
+extern KeyEdgesRecord KeyEdges;
+
 // The current directory at start; the settings file is looked up in it.
 extern std::string WorkingDirectory;
 

@@ -27,7 +27,19 @@ void SetTickInputHook(TickInputHook hook) { gTickInputHook = hook; }
 
 void FillTickInput() {
   const bool inGame = GameFlow.inGame != 0;
-  std::memcpy(TickInput.keys, KeyState, sizeof TickInput.keys);
+  // The key levels, but a key pressed since the last tick counts as held for this one even
+  // if it is up again, and one released since as up even if it is down again: a tap between
+  // two ticks is never lost, and the next tick sees the level.
+  KeyEdgesRecord& e = KeyEdges;
+  for (int k = 0; k < 256; ++k) {
+    std::uint8_t level = KeyState[k];
+    if (!e.seen[k] && e.pressed[k])
+      level = 1;
+    else if (e.seen[k] && e.released[k])
+      level = 0;
+    TickInput.keys[k] = e.seen[k] = level;
+    e.pressed[k] = e.released[k] = 0;
+  }
   // Only a run reads the stick; a failed read (none connected) keeps the last position.
   if (inGame) {
     std::uint32_t x = TickInput.joystickX;

@@ -9,7 +9,8 @@ enum FrameDrawing : int {
   SkipGameDrawing = 1,  // trevik-sim --no-draw: game ticks step only (the menu still draws)
 };
 
-// Called by RunFrame first: the key levels from KeyState, and in a run the joystick, then the
+// Called by RunFrame first: the key levels from KeyState, with a tap between two ticks seen
+// for one tick (KeyEdges), and in a run the joystick, then the
 // clock and, in a run, whether the starter still sounds and the radio's track has ended.
 void FillTickInput();
 // FillTickInput's observation of the sound layer alone (tests that set the keys themselves).

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/shell/flow.h"
+#include "game/shell/frame.h"
+#include "game/sim/tick_input.h"
 #include "platform/sys_internal.h"
 #include "platform/vkeys.h"
 
@@ -120,4 +123,34 @@ TEST(Keys, ScreenModeKeysNeverReachTheGameWhileTheySwitch) {
     EXPECT_EQ(KeyState[c.vk], 0);
   }
   SysSetScreenModeKeys(false);
+}
+
+// A tap between two ticks is seen for one tick; a release and a new press between two ticks
+// is seen as up for one tick. Each row: the messages before each tick ('+' press, '-'
+// release of P) and what the ticks see.
+TEST(Keys, TapsBetweenTwoTicksAreNeverLost) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> beforeTick;
+    std::vector<int> seen;
+  } cases[] = {
+      {"held", {"+", "", ""}, {1, 1, 1}},
+      {"tap", {"+-", "", ""}, {1, 0, 0}},
+      {"two taps", {"+-+-", "", ""}, {1, 0, 0}},
+      {"tap, then held", {"+-", "+", ""}, {1, 1, 1}},
+      {"held, released and pressed again", {"+", "-+", ""}, {1, 0, 1}},
+      {"held, released", {"+", "-", ""}, {1, 0, 0}},
+      {"key repeat of a held key", {"+", "+", "+-"}, {1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(KeyState, 0, sizeof KeyState);
+    KeyEdges = KeyEdgesRecord();
+    for (std::size_t t = 0; t < c.beforeTick.size(); ++t) {
+      for (const char* m = c.beforeTick[t]; *m; ++m)
+        MainWindowProc(*m == '+' ? SYS_MSG_KEYDOWN : SYS_MSG_KEYUP, 'P', 0);
+      FillTickInput();
+      EXPECT_EQ(TickInput.keys['P'], c.seen[t]) << "tick " << t;
+    }
+  }
 }
