@@ -121,7 +121,9 @@ TEST(Program, NoDisplayIsAFailureWithAReason) {
 TEST(Program, XWindowHasTheConfiguredSize) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb not installed";
   std::string dir = MakeTempDir();
-  std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=1\n";
+  // A window of the chosen size: the X server here offers no display modes, so a full screen
+  // would be the desktop's size (Ekran=0 falls back to the scaled full screen).
+  std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=1\n[Dodatki]\nEkran=2\n";
   std::string disp;
   pid_t xvfb = StartXvfb(&disp);
   ASSERT_FALSE(disp.empty()) << "Xvfb did not start";
@@ -137,7 +139,7 @@ TEST(Program, XWindowHasTheConfiguredSize) {
     size_t at = all.find("\"Trevik\"");
     if (at != std::string::npos) info = all.substr(at, all.find('\n', at) - at);
   }
-  EXPECT_NE(info.find("800x600+0+0"), std::string::npos) << info << ReadAll(g.errPath);
+  EXPECT_NE(info.find("800x600+"), std::string::npos) << info << ReadAll(g.errPath);
   kill(g.pid, SIGTERM);
   EXPECT_EQ(WaitGame(g, 30), 0) << ReadAll(g.errPath);
   kill(xvfb, SIGTERM);
