@@ -22,15 +22,42 @@ const Named kNames[] = {
     {"PERIOD", VK_OEM_PERIOD},
 };
 
-// Whole-string unsigned number in decimal or 0x hex.
+// Whole-string unsigned number in decimal (leading zeros included: 010 is ten) or 0x hex.
 bool ParseNumber(const std::string& s, unsigned long* out) {
   if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  if (hex && (s[2] == '-' || s[2] == '+')) return false;
   errno = 0;
   char* end = nullptr;
-  unsigned long v = std::strtoul(s.c_str(), &end, 0);
+  unsigned long v = std::strtoul(s.c_str(), &end, hex ? 16 : 10);
   if (errno != 0 || end == s.c_str() || *end != '\0') return false;
   *out = v;
   return true;
+}
+// A word of the file as an error message may show it: bytes outside printable ASCII as \xNN,
+// cut after 24 characters, so no control byte reaches the terminal and no line grows long.
+std::string Shown(const std::string& word) {
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (i == 24) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += char(c);
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// A byte no script holds: a NUL or a control character other than tab and carriage return.
+bool HasControlByte(const std::string& line) {
+  for (unsigned char c : line)
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) return true;
+  return false;
 }
 }  // namespace
 
@@ -69,6 +96,7 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
   };
   while (std::getline(in, line)) {
     ++number;
+    if (HasControlByte(line)) return fail("a NUL or control byte");
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
@@ -76,7 +104,8 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
     unsigned long tick;
-    if (!ParseNumber(w[0], &tick) || tick > 100000000ul) return fail("bad tick '" + w[0] + "'");
+    if (!ParseNumber(w[0], &tick) || tick > 100000000ul)
+      return fail("bad tick '" + Shown(w[0]) + "'");
     SimEvent e;
     e.tick = long(tick);
     if (w.size() == 3 && w[1] == "joy" && w[2] == "none") {
@@ -120,13 +149,13 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
     } else {
       if (w.size() != 3) return fail("expected: TICK KEY down|up");
       e.key = SimKeyCode(w[1]);
-      if (e.key < 0) return fail("unknown key '" + w[1] + "'");
+      if (e.key < 0) return fail("unknown key '" + Shown(w[1]) + "'");
       if (w[2] == "down")
         e.kind = SimKeyDown;
       else if (w[2] == "up")
         e.kind = SimKeyUp;
       else
-        return fail("expected down or up, not '" + w[2] + "'");
+        return fail("expected down or up, not '" + Shown(w[2]) + "'");
     }
     events->push_back(e);
   }

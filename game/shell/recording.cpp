@@ -140,7 +140,10 @@ bool StartReplay(const std::string& path, std::string* error) {
   std::stringstream text;
   text << in.rdbuf();
   std::vector<SimEvent> events;
-  if (!ParseSimScript(text.str(), &events, error)) return false;
+  if (!ParseSimScript(text.str(), &events, error)) {
+    *error = path + ": " + *error;  // the line's number alone does not say which file
+    return false;
+  }
   gPlayback.endTick = ScriptEndTick(events);
   StartScriptPlayer(std::move(events), kScriptClockStartMs);
   gPlayback.active = true;

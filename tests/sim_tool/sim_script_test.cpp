@@ -77,6 +77,32 @@ TEST(SimScript, ParsesTheEventsOfARecording) {
   EXPECT_EQ(ev[4].tick, 12);
 }
 
+// Numbers are decimal whatever their leading zeros (0x for hex); a NUL or control byte is an
+// error; the words an error quotes are shown escaped and short.
+TEST(SimScript, DecimalNumbersControlBytesAndEscapedErrors) {
+  std::vector<SimEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseSimScript("010 end\r\n09\t0x53 down\n", &ev, &err)) << err;
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].tick, 9);
+  EXPECT_EQ(ev[0].key, 'S');
+  EXPECT_EQ(ev[1].tick, 10);
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {std::string("1 S do\0wn\n", 11), "line 1: a NUL or control byte"},
+      {"1 S down\x1b[2J\n", "line 1: a NUL or control byte"},
+      {"2 \xff\xfe down\n", "line 1: unknown key '\\xff\\xfe'"},
+      {"3 " + std::string(1000, 'K') + " down\n",
+       "line 1: unknown key '" + std::string(24, 'K') + "...'"},
+      {"0x-5 end\n", "line 1: bad tick '0x-5'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseSimScript(c.text, &ev, &err));
+    EXPECT_EQ(err, c.message);
+  }
+}
+
 TEST(SimScript, BadLinesNameTheirNumber) {
   const char* bad[] = {"1 S sideways", "x S down",      "-1 S down", "1 NOPE down",
                        "1 joy 1",      "1 joy 70000 0", "1 clock",   "1 S down extra",
