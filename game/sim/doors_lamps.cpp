@@ -53,10 +53,12 @@ void CloseDoor(DoorRef d) {
   d.text = DoorClosedText;
 }
 
-// One blink step of an indicator: a change at most once per wall-clock second.
+// One blink step of an indicator: a change at most once per wall-clock second. Any new
+// second counts, so a clock that goes back (a wrapped counter, a recording's clock line)
+// never stalls the blinking.
 void Blink(std::uint8_t& lit) {
   const int second = WallClockSecond();
-  if (second - Lamps.lastBlinkSecond >= 1) {
+  if (second != Lamps.lastBlinkSecond) {
     Lamps.lastBlinkSecond = second;
     PlaySoundCue(0, Indicator);
     lit = !lit;

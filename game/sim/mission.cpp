@@ -66,8 +66,9 @@ void MoveSharesIn(float& a, float& b) {
 void MissionClockStep() {
   TickCounter += 1;
   const int second = WallClockSecond();
-  // At most one clock second per tick, so a pause freezes the clock instead of skipping.
-  if (second - MissionClockTimer >= 1) {
+  // At most one clock second per tick, so a pause freezes the clock instead of skipping; any
+  // new second counts, so a clock that goes back never stalls it.
+  if (second != MissionClockTimer) {
     MissionClockTimer = second;
     FramesPerSecond = TickCounter;
     TickCounter = 0;

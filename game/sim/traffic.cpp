@@ -92,8 +92,9 @@ void OtherCarStep() {
 void TrafficLightsStep() {
   TrafficLightsRecord& t = TrafficLights;
   const int second = WallClockSecond();
-  // At most one second per tick: after a pause the cycle goes on where it stopped.
-  if (second - t.lastSecond < 1) return;
+  // At most one second per tick: after a pause the cycle goes on where it stopped. Any new
+  // second counts, so a clock that goes back never stalls the lights.
+  if (second == t.lastSecond) return;
   t.lastSecond = second;
   t.phaseSeconds += 1;
   switch (t.phaseSeconds) {

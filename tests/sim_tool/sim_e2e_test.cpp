@@ -139,6 +139,27 @@ TEST(SimDrive, PauseMenuFreezesTheRunAndRestartsItAfresh) {
   }
 }
 
+// The millisecond count wraps 7 s into the run (as it does after 49.7 days): the clock, the
+// lights and the indicator go on as before instead of waiting for the count to catch up.
+TEST(SimDrive, AClockThatGoesBackNeverStallsTheWorld) {
+  auto t = Drive("--bus V --ticks 3000 --no-draw --clock-start 4294960000",
+                 "10 PERIOD down\n11 PERIOD up\n");
+  ASSERT_EQ(t.size(), 3000u);
+  auto seconds = [](const nlohmann::json& c) {
+    return int(F(c["hours"])) * 3600 + int(F(c["minutes"])) * 60 + int(F(c["seconds"]));
+  };
+  EXPECT_NEAR(seconds(t[2999]["MissionClock"]) - seconds(t[0]["MissionClock"]), 60, 1);
+  bool green = false, red = false;
+  int blinks = 0;
+  for (std::size_t i = 400; i < t.size(); ++i) {
+    green = green || t[i]["TrafficLights"]["greenA"] == 1;
+    red = red || t[i]["TrafficLights"]["redA"] == 1;
+    blinks += t[i]["Lamps"]["rightIndicatorLit"] != t[i - 1]["Lamps"]["rightIndicatorLit"];
+  }
+  EXPECT_TRUE(green && red) << "the lights go on cycling after the wrap";
+  EXPECT_GT(blinks, 40) << "the indicator goes on blinking after the wrap";
+}
+
 // The game's reference drive (kept with the mission tests) through trevik-sim itself:
 // depot, every stop with its exchange, the fuel station, the terminus, the final position,
 // engine off. The last tick is drawn: the statistics screen.
