@@ -13,6 +13,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/hints.h"
 #include "game/render/hud.h"
+#include "game/render/text_panel.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"
@@ -21,56 +22,6 @@
 #include "game/sim/mission.h"
 
 namespace {
-
-constexpr int kAdvance = 11;  // the pen's step in text space
-constexpr int kGlyph = 16;
-
-// Characters of a UTF-8 text, as the font advances over them.
-int Characters(const char* text) {
-  int n = 0;
-  for (const char* p = text; *p; ++p)
-    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-int TextWidth(const char* text) {
-  const int n = Characters(text);
-  return n == 0 ? 0 : (n - 1) * kAdvance + kGlyph;
-}
-
-void PrintCentred(int centreX, int y, int set, const char* text) {
-  PrintText(centreX - TextWidth(text) / 2, y, set, "%s", text);
-}
-
-// A dark, half-transparent rectangle in text space behind a block of text.
-void DarkPanel(int x0, int y0, int x1, int y1) {
-  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_LIGHTING);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4ub(12, 16, 24, 215);
-  glBegin(GL_QUADS);
-  glVertex2i(x0, y0);
-  glVertex2i(x1, y0);
-  glVertex2i(x1, y1);
-  glVertex2i(x0, y1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopAttrib();
-}
 
 const unsigned char kReading[3] = {151, 179, 228};  // the designed top row's colour
 
@@ -154,7 +105,7 @@ void DrawHintLine() {
 
 void DrawStatisticsByKind() {
   // below the mirrors and above the passengers
-  DarkPanel(110, 70, 530, 236);
+  DarkPanel(110, 70, 530, 236, 12, 16, 24, 215);
   glColor3f(1.0f, 1.0f, 1.0f);
   PrintCentred(320, 214, 1, Tr("statystyka:"));
   PrintText(130, 194, 0, "%s %3.0f", Tr("punkty karne:"), std::floor(PenaltyPoints));
@@ -186,7 +137,7 @@ void DrawStatisticsByKind() {
 // Two columns of the key table under their groups' headings, on a dark panel over all but
 // the penalty line.
 void DrawKeyHelpPanel() {
-  DarkPanel(0, 18, 640, 480);
+  DarkPanel(0, 18, 640, 480, 12, 16, 24, 215);
   glColor3f(1.0f, 1.0f, 1.0f);
   PrintCentred(320, 460, 1, Tr("klawisze:"));
   const int firstY = 440, step = 16, rows = 26;
