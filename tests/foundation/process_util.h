@@ -43,7 +43,15 @@ inline pid_t StartPrivateX(const char* size, std::string* display) {
     text += c;
   }
   close(fds[0]);
-  if (!text.empty()) *display = ":" + text;
+  if (text.empty()) return pid;
+  // A loaded machine has been seen refusing the very first client; wait until one is served,
+  // so a test's first start of the game meets a working server.
+  const std::string probe = "DISPLAY=:" + text + " xwininfo -root >/dev/null 2>&1";
+  for (int i = 0; i < 100; ++i) {
+    if (std::system(probe.c_str()) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  *display = ":" + text;
   return pid;
 }
 
