@@ -1,5 +1,6 @@
 #include "common/game_settings.h"
 
 GameSettingsRecord GameSettings;
+std::string RouteOnCommandLine;
 
 void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }

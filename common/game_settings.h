@@ -26,12 +26,17 @@ struct GameSettingsRecord {
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
+  std::string route = "Test";  // Trasa: the folder under Dane/Trasy of the route to drive
 };
 extern GameSettingsRecord GameSettings;
 
 // Whether the extras of our own are on: false under Klasyczny=1, where the game behaves
 // exactly as designed.
 inline bool ExtrasOn() { return GameSettings.classic == 0; }
+
+// `--route NAME` of Trevik and trevik-sim: wins over Trasa (not over Klasyczny=1); "" when
+// not given. Set before the settings are read.
+extern std::string RouteOnCommandLine;
 
 // Back to the values before reading (tests).
 void ResetGameSettings();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "common/route_file.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 
@@ -20,6 +21,7 @@ enum ExtraKind {
   ChoiceExtra,  // a list of named values; a value not in the list reads as the default
   NumberExtra,  // a whole number in [low, high]; outside it reads as the default
   SwitchExtra,  // 0 is off, any other number on
+  RouteExtra,   // a route folder under Dane/Trasy: the routes found, with their details
 };
 
 struct ExtraChoice {
@@ -95,6 +97,19 @@ const Extra kExtras[] = {
      0,
      0,
      {}},
+    {kKeyRoute,
+     RouteExtra,
+     QT_TRANSLATE_NOOP("ExtrasPage", " Trasa "),
+     nullptr,
+     QT_TRANSLATE_NOOP("ExtrasPage",
+                       "Trasa, którą jedzie gra: folder w Dane/Trasy z rozkładem w Dane/Rozklady. "
+                       "Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test."),
+     "Test",
+     "Test",
+     false,
+     0,
+     0,
+     {}},
 };
 constexpr int kExtraCount = int(sizeof kExtras / sizeof kExtras[0]);
 
@@ -129,13 +144,28 @@ std::string ReadValue(const Extra& extra, const SettingsFile& file) {
       return n >= extra.low && n <= extra.high ? std::to_string(n) : extra.fallback;
     }
     case SwitchExtra: return SettingsParseInt(text) != 0 ? "1" : "0";
+    case RouteExtra: return SafeRouteName(text) ? text : extra.fallback;
   }
   return extra.fallback;
 }
 
+// The details line of a route: town, length, stops, attribution.
+QString RouteDetails(const RouteSummary& r) {
+  QString text = ExtrasPage::tr("Miasto: %1. Linia %2. Długość: %3 km. Przystanki: %4.")
+                     .arg(QString::fromUtf8(r.route.town), QString::fromUtf8(r.route.line))
+                     .arg(r.route.length / 1000.0, 0, 'f', 1)
+                     .arg(r.stopCount < 0 ? QStringLiteral("?") : QString::number(r.stopCount));
+  text += QLatin1Char(' ');
+  text += r.route.attribution[0]
+              ? ExtrasPage::tr("Źródło: %1.").arg(QString::fromUtf8(r.route.attribution))
+              : ExtrasPage::tr("Trasa własna gry.");
+  return text;
+}
+
 }  // namespace
 
-ExtrasPage::ExtrasPage(QWidget* sheet) {
+ExtrasPage::ExtrasPage(QWidget* sheet, const QString& dataFolder) {
+  routes_ = ListRoutes(dataFolder.toStdString());
   const int width = sheet->width() - 2 * 8;
 
   classicGroup_ = new QGroupBox(tr(" Tryb klasyczny "), sheet);
@@ -182,6 +212,21 @@ ExtrasPage::ExtrasPage(QWidget* sheet) {
         row.check->setGeometry(kInset, kControlTop, boxWidth - 2 * kInset, 17);
         below = kControlTop + 17;
         break;
+      case RouteExtra:
+        row.list = new QComboBox(row.group);
+        for (const RouteSummary& r : routes_) {
+          const QString name = QString::fromStdString(r.name);
+          row.list->addItem(name + QStringLiteral(" — ") + QString::fromUtf8(r.route.town), name);
+        }
+        row.list->setGeometry(kInset, kControlTop, boxWidth - 2 * kInset, 21);
+        // three lines of details under the list, for the route it shows
+        row.details = new QLabel(row.group);
+        row.details->setWordWrap(true);
+        row.details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row.details->setGeometry(kInset, below + kGap / 2, boxWidth - 2 * kInset,
+                                 3 * row.details->fontMetrics().lineSpacing());
+        below = row.details->geometry().bottom() + 1;
+        break;
     }
     row.explanation = MakeExplanation(row.group, Translated(extra.explanation), kInset,
                                       below + kGap / 2, boxWidth - 2 * kInset);
@@ -210,6 +255,20 @@ ExtrasPage::ExtrasPage(QWidget* sheet) {
 
   QObject::connect(classicCheck_, &QCheckBox::toggled, sheet,
                    [this](bool on) { ApplyClassic(on); });
+  for (const Row& row : rows_) {
+    if (!row.details) continue;
+    QLabel* details = row.details;
+    QComboBox* list = row.list;
+    auto update = [this, details, list]() {
+      const std::string name = list->currentData().toString().toStdString();
+      QString text = tr("Nie znaleziono tej trasy: gra pojedzie trasą Test.");
+      for (const RouteSummary& r : routes_)
+        if (r.name == name) text = RouteDetails(r);
+      details->setText(text);
+    };
+    QObject::connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), sheet, update);
+    update();
+  }
 }
 
 std::string ExtrasPage::Shown(int row) const {
@@ -221,6 +280,10 @@ std::string ExtrasPage::Shown(int row) const {
 
 void ExtrasPage::Show(int row, const std::string& value) {
   const Row& r = rows_[row];
+  // A route the page did not find stays what the file says (and the game says why it is not
+  // played).
+  if (r.details && r.list->findData(QString::fromStdString(value)) < 0)
+    r.list->addItem(QString::fromStdString(value), QString::fromStdString(value));
   if (r.list)
     r.list->setCurrentIndex(std::max(0, r.list->findData(QString::fromStdString(value))));
   else if (r.number)

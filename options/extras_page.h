@@ -8,6 +8,9 @@
 #include <QVector>
 
 #include <string>
+#include <vector>
+
+#include "common/route_file.h"
 
 struct SettingsFile;
 class QCheckBox;
@@ -24,7 +27,8 @@ class ExtrasPage {
  public:
   // Builds the controls onto the page's sheet (TForm1's BuildControls). They carry names in
   // the form's manner ("GroupBox11", "CheckBox1", "ComboBox3", …), listed in extras_page.cpp.
-  explicit ExtrasPage(QWidget* sheet);
+  // `dataFolder` is the game's Dane/, where the route list comes from.
+  ExtrasPage(QWidget* sheet, const QString& dataFolder);
 
   // Shows the [Dodatki] keys of the file as the game reads them: a missing or unusable
   // value shows that key's default.
@@ -41,7 +45,8 @@ class ExtrasPage {
     QSpinBox* number = nullptr;  // a number in a range
     QCheckBox* check = nullptr;  // on (1) or off (0)
     QLabel* explanation = nullptr;
-    std::string own;  // the player's value while "Klasyczny" shows the designed one
+    QLabel* details = nullptr;  // a route's town, length, stops and attribution
+    std::string own;            // the player's value while "Klasyczny" shows the designed one
   };
 
   // The value the control shows, as the file stores it.
@@ -56,5 +61,6 @@ class ExtrasPage {
   QLabel* classicExplanation_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QVector<Row> rows_;
+  std::vector<RouteSummary> routes_;  // the routes found, by name
   bool classicShown_ = false;
 };

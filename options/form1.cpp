@@ -244,7 +244,7 @@ void TForm1::BuildControls() {
   keysMemo_->setPalette(keep);
 
   // Dodatki
-  extras_ = std::make_unique<ExtrasPage>(extrasSheet_);
+  extras_ = std::make_unique<ExtrasPage>(extrasSheet_, programFolder_ + QStringLiteral("/Dane"));
 
   saveButton_ = new QPushButton(U("&Zapisz"), this);
   saveButton_->setGeometry(0, 361, 97, 25);

@@ -1,9 +1,11 @@
 #include "game/assets/run_files.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/game_settings.h"
 #include "common/game_state.h"
+#include "game/assets/route.h"
 #include "platform/sys.h"
 
 BusParametersRecord BusParameters;
@@ -70,14 +72,15 @@ void LoadBusParameters() {
 }
 
 void LoadMissionParameters() {
-  if (std::FILE* file = OpenRunFile("Dane/Rozklady/128/Parametry.misji")) {
+  if (std::FILE* file = OpenRunFile(TimetableFilePath("Parametry.misji").c_str())) {
     ReadMissionParameters(file, &MissionParameters);
     std::fclose(file);
   }
 }
 
 void LoadStops() {
-  const char* fileName = "Dane/Rozklady/128/Przystanki.roz";
+  const std::string path = TimetableFilePath("Przystanki.roz");
+  const char* fileName = path.c_str();
   std::FILE* file = OpenRunFile(fileName);
   if (!file) return;
   bool fits = ReadStops(file, &StopList);
@@ -85,7 +88,7 @@ void LoadStops() {
   if (ExtrasOn()) {
     // older data sets have no names: the HUD then shows none
     std::memset(&StopNames, 0, sizeof StopNames);
-    if (std::FILE* names = std::fopen("Dane/Rozklady/128/Nazwy.roz", "r")) {
+    if (std::FILE* names = std::fopen(TimetableFilePath("Nazwy.roz").c_str(), "r")) {
       ReadStopNames(names, &StopNames);
       std::fclose(names);
     }

@@ -42,7 +42,7 @@ struct StopListRecord {
 extern StopListRecord StopList;
 
 // Extras: the stops' names and the heading a bus stands at each of them, from
-// "Dane/Rozklady/128/Nazwy.roz" beside the stop file (docs/world/README.md): one line per
+// "Nazwy.roz" beside the stop file (docs/world/README.md): one line per
 // stop in stop-list order, the heading in degrees, a blank, then the name in UTF-8.
 constexpr int StopNameCapacity = 48;
 struct StopNamesRecord {
@@ -56,9 +56,10 @@ const char* StopName(int k);
 
 // Load sequence: the chosen bus's "Parametry.busa" into BusParameters.
 void LoadBusParameters();
-// Load sequence: "Dane/Rozklady/128/Parametry.misji" into MissionParameters.
+// Load sequence: the route's timetable folder's "Parametry.misji" (Dane/Rozklady/128/ on the
+// test route) into MissionParameters.
 void LoadMissionParameters();
-// Load sequence: "Dane/Rozklady/128/Przystanki.roz" into StopList; with the extras on also
+// Load sequence: the timetable folder's "Przystanki.roz" into StopList; with the extras on also
 // the names file beside it into StopNames (silently none when it is missing).
 void LoadStops();
 

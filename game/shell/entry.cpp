@@ -27,16 +27,18 @@ int TrevikMain(int argc, char** argv) {
   SysInstallSignalHandlers();
   // 1. The command line: the text after the program name, once our own options (which may
   // stand anywhere) are taken out.
-  std::string args, record, replay, dump;
+  std::string args, record, replay, dump, route;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string* option = a == "--record"   ? &record
                           : a == "--replay" ? &replay
                           : a == "--dump"   ? &dump
+                          : a == "--route"  ? &route
                                             : nullptr;
     if (option) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "Trevik: %s needs a file\n", a.c_str());
+        std::fprintf(stderr, "Trevik: %s needs a %s\n", a.c_str(),
+                     option == &route ? "route name" : "file");
         return 2;
       }
       *option = argv[++i];
@@ -63,6 +65,7 @@ int TrevikMain(int argc, char** argv) {
   StartFrameTicker();
   // 4. Working directory and settings (the bus texture list depends on BusChoice).
   WorkingDirectory = SysCurrentDirectory();
+  RouteOnCommandLine = route;
   ReadSettings();
   // 5.-7. The window; its creation message runs the whole graphics start-up.
   SysSetScreenMode(GameSettings.screenMode);

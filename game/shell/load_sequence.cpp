@@ -5,7 +5,9 @@
 #include "common/game_state.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
+#include "common/settings_keys.h"
 #include "game/assets/geometry.h"
+#include "game/assets/route.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
 #include "game/shell/settings.h"
@@ -13,6 +15,7 @@
 #include "game/sim/camera.h"
 #include "game/sim/mission.h"
 #include "game/sim/radio.h"
+#include "game/sim/traffic.h"
 
 void LoadGameAssets() {
   // The run starts at rest, from the first camera preset, heading for the first stop.
@@ -24,14 +27,22 @@ void LoadGameAssets() {
   Camera.targetX = 0.0f;
   StopGuide.nextStop = 0;
 
+  // The route first: every path below but the buses' and the car's is the route's.
+  SelectRunRoute();
+  const char* routeList = GameSettings.routeTextureList;
+  if (routeList)
+    routeList = GameSettings.textureQuality == kTextureQualityHigh
+                    ? RoutePaths.textureListW.c_str()
+                    : RoutePaths.textureListN.c_str();
+
   // A missing list has already asked the program to end; nothing more to load.
-  if (!LoadTextureList(GameSettings.routeTextureList, TextureSetId::Route)) return;
+  if (!LoadTextureList(routeList, TextureSetId::Route)) return;
   if (!LoadTextureList(GameSettings.busTextureList, TextureSetId::Bus)) return;
   if (!LoadTextureList(GameSettings.carTextureList, TextureSetId::TrafficCar)) return;
   if (!LoadTextureList("Dane/Wskazniki/Tekstury.tex", TextureSetId::Guide)) return;
-  if (!LoadTextureList("Dane/Rozklady/128/Tekstury.tex", TextureSetId::Timetable)) return;
+  if (!LoadTextureList(TimetableFilePath("Tekstury.tex").c_str(), TextureSetId::Timetable)) return;
 
-  LoadGeometryFile(Plansza, "Dane/Trasy/Test/Plansza.trevik");
+  LoadGeometryFile(Plansza, RouteFilePath("Plansza.trevik").c_str());
   const std::string bus =
       BusChoice == Volvo7000 ? "Dane/Autobusy/Volvo7000/" : "Dane/Autobusy/Urbino12/";
   struct BusMesh {
@@ -53,14 +64,15 @@ void LoadGameAssets() {
                                {&DrzwiB, "DrzwiB.trevik"}};
   for (const BusMesh& m : busMeshes) LoadGeometryFile(*m.mesh, (bus + m.file).c_str());
   LoadGeometryFile(F125.Model, "Dane/Pojazdy/F125/Model.trevik");
-  LoadGeometryFile(Niebo, "Dane/Trasy/Test/Niebo.trevik");
-  LoadGeometryFile(ZoltyA, "Dane/Trasy/Test/ZoltyA.trevik");
-  LoadGeometryFile(ZoltyB, "Dane/Trasy/Test/ZoltyB.trevik");
-  LoadGeometryFile(CzerwonyA, "Dane/Trasy/Test/CzerwonyA.trevik");
-  LoadGeometryFile(CzerwonyB, "Dane/Trasy/Test/CzerwonyB.trevik");
-  LoadGeometryFile(ZielonyA, "Dane/Trasy/Test/ZielonyA.trevik");
-  LoadGeometryFile(ZielonyB, "Dane/Trasy/Test/ZielonyB.trevik");
-  LoadGeometryFile(Rozklad, "Dane/Rozklady/128/Rozklad.trevik");
+  LoadGeometryFile(Niebo, RouteFilePath(Route.sky).c_str());
+  const auto& lamps = Route.signalModels;  // [A, B][red, yellow, green]
+  LoadGeometryFile(ZoltyA, RouteFilePath(lamps[0][1]).c_str());
+  LoadGeometryFile(ZoltyB, RouteFilePath(lamps[1][1]).c_str());
+  LoadGeometryFile(CzerwonyA, RouteFilePath(lamps[0][0]).c_str());
+  LoadGeometryFile(CzerwonyB, RouteFilePath(lamps[1][0]).c_str());
+  LoadGeometryFile(ZielonyA, RouteFilePath(lamps[0][2]).c_str());
+  LoadGeometryFile(ZielonyB, RouteFilePath(lamps[1][2]).c_str());
+  LoadGeometryFile(Rozklad, TimetableFilePath("Rozklad.trevik").c_str());
   LoadGeometryFile(Wskazniki, "Dane/Wskazniki/Wskazniki.trevik");
 
   // Lists record the texture names bound while compiling: textures and meshes come first.
@@ -76,6 +88,15 @@ void LoadGameAssets() {
   ScanRadioFolder(GameSettings.folderMp3);
 }
 
+void SelectRunRoute() {
+  SelectRoute(GameSettings.route, GameSettings.classic != 0);
+  if (!RoutePaths.trafficStartApplied) {
+    // Once per program, as the car and the lamps stand at the program's start.
+    RoutePaths.trafficStartApplied = 1;
+    ApplyRouteTrafficStart();
+  }
+}
+
 void ApplyMissionStartValues() {
   BusState.posX = MissionParameters.startX;
   BusState.posZ = MissionParameters.startZ;
@@ -89,5 +110,6 @@ void ResetAssets() {
   ResetMeshes();
   ResetTextureSets();
   ResetRunFiles();
+  ResetRoute();
   FontListBase = 0;
 }

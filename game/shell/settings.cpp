@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "common/game_state.h"
+#include "common/route_file.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 #include "game/shell/flow.h"
@@ -64,6 +65,10 @@ void ReadSettingsFrom(const std::string& path) {
   std::string bus;
   g.menuBus = SettingsGetString(file, extras, kKeyMenuBus, &bus) && bus == "S" ? 'S' : 'V';
   g.hints = SettingsGetInt(file, extras, kKeyHints, 1) != 0 ? 1 : 0;
+  // The route's name is checked when it loads (a bad one is said there, with the fallback).
+  if (!SettingsGetString(file, extras, kKeyRoute, &g.route) || g.route.empty())
+    g.route = kTestRouteName;
+  if (!RouteOnCommandLine.empty()) g.route = RouteOnCommandLine;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
   if (g.classic) {
     // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
@@ -72,6 +77,7 @@ void ReadSettingsFrom(const std::string& path) {
     g.deadZonePercent = 0;
     g.menuBus = 'V';
     g.hints = 0;
+    g.route = kTestRouteName;
   }
   // The command-line letter wins over the bus chosen for games from the menu.
   if (GameFlow.directStart == 0) BusChoice = g.menuBus == 'S' ? Urbino12 : Volvo7000;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/assets/route.h"
 #include "game/sim/tick_input.h"
 
 OtherCarRecord OtherCar;
@@ -49,44 +50,14 @@ void OtherCarStep() {
   c.x = c.x + std::sin(c.heading * DegreesToRadians) * c.speed;
   c.z = c.z + std::cos(c.heading * DegreesToRadians) * c.speed;
 
-  // The zones of the loop, in order, each on the current position.
-  if (Inside(c.x, -5, 7) && Inside(c.z, -70, -50)) c.speed = RampSpeed(0.2f, 0.3f);
-  if (Inside(c.x, -5, 7) && Inside(c.z, -260, -250)) c.heading = 179.0f;
-  if (Inside(c.x, -5, 7) && c.z < -310) c.heading = 180.0f;
-  if (Inside(c.x, -5, 7) && c.z < -390) c.heading = 181.0f;
-  if (Inside(c.x, -15, 10) && c.z < -447) {
-    c.speed = RampSpeed(0.1f, 0.05f);
-    c.heading = TurnToward(181.0f, 269.0f);
+  // The zones of the route's loop, in order, each on the current position.
+  for (int i = 0; i < Route.zoneCount && i < kRouteZoneCapacity; ++i) {
+    const RouteCarZone& z = Route.zones[i];
+    if (!(Inside(c.x, z.x0, z.x1) && Inside(c.z, z.z0, z.z1))) continue;
+    if (z.ramp) c.speed = RampSpeed(z.rampStart, z.rampTarget);
+    if (z.steer == SteerSet) c.heading = z.heading;
+    if (z.steer == SteerTurn) c.heading = TurnToward(z.turnStart, z.heading);
   }
-  if (Inside(c.x, -110, -90) && Inside(c.z, -465, -455)) {
-    c.speed = RampSpeed(0.1f, 0.3f);
-    c.heading = 271.2f;
-  }
-  if (Inside(c.x, -420, -405) && Inside(c.z, -470, -430)) {
-    c.speed = RampSpeed(0.1f, 0.05f);
-    c.heading = TurnToward(271.0f, 0.0f);
-  }
-  if (Inside(c.x, -420, -405) && Inside(c.z, -430, -380)) {
-    c.speed = RampSpeed(0.1f, 0.4f);
-    c.heading = 0.0f;
-  }
-  if (Inside(c.x, -430, -390) && Inside(c.z, -56, -40)) {
-    c.speed = RampSpeed(0.1f, 0.2f);
-    c.heading = TurnToward(0.0f, 10.0f);
-  }
-  if (Inside(c.x, -430, -387) && Inside(c.z, 53, 60)) {
-    c.speed = RampSpeed(0.1f, 0.03f);
-    c.heading = TurnToward(10.0f, 44.0f);
-  }
-  if (Inside(c.x, -389, -360) && Inside(c.z, 40, 77)) {
-    c.speed = RampSpeed(0.05f, 0.32f);
-    c.heading = TurnToward(44.0f, 90.0f);
-  }
-  if (Inside(c.x, -55, -10) && Inside(c.z, 30, 77)) {
-    c.speed = RampSpeed(0.32f, 0.2f);
-    c.heading = TurnToward(90.0f, 151.0f);
-  }
-  if (Inside(c.x, -10, 15) && Inside(c.z, -15, 8.7)) c.heading = TurnToward(151.0f, 180.0f);
 }
 
 void TrafficLightsStep() {
@@ -97,29 +68,29 @@ void TrafficLightsStep() {
   if (second == t.lastSecond) return;
   t.lastSecond = second;
   t.phaseSeconds += 1;
-  switch (t.phaseSeconds) {
-    case 20:
-      t.yellow = 1;
-      t.redA = 1;
-      t.greenA = 0;
-      break;
-    case 23:
-      t.yellow = 0;
-      t.redA = 0;
-      t.greenA = 1;
-      break;
-    case 43:
-      t.yellow = 1;
-      t.redA = 0;
-      t.greenA = 0;
-      break;
-    case 46:
-      t.yellow = 0;
-      t.redA = 1;
-      t.greenA = 0;
-      t.phaseSeconds = 0;
-      break;
-    default: break;
+  // The route's phases: at each phase's second the lamps switch; the last one closes the cycle.
+  const int last = Route.phaseCount - 1;
+  for (int i = 0; i <= last && i < kRoutePhaseCapacity; ++i) {
+    const RoutePhase& p = Route.phases[i];
+    if (t.phaseSeconds != p.second) continue;
+    t.yellow = p.yellow;
+    t.redA = p.redA;
+    t.greenA = p.greenA;
+    if (i == last) t.phaseSeconds = 0;
+    break;
+  }
+}
+
+void ApplyRouteTrafficStart() {
+  OtherCar.x = Route.carX;
+  OtherCar.z = Route.carZ;
+  OtherCar.heading = Route.carHeading;
+  OtherCar.speed = Route.carSpeed;
+  if (Route.phaseCount > 0 && Route.phaseCount <= kRoutePhaseCapacity) {
+    const RoutePhase& p = Route.phases[Route.phaseCount - 1];
+    TrafficLights.yellow = p.yellow;
+    TrafficLights.redA = p.redA;
+    TrafficLights.greenA = p.greenA;
   }
 }
 
@@ -127,4 +98,5 @@ void ResetTraffic() {
   OtherCar = OtherCarRecord{};
   CarSteeringState = CarSteeringStateRecord{};
   TrafficLights = TrafficLightsRecord{};
+  ApplyRouteTrafficStart();
 }

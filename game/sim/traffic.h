@@ -1,5 +1,6 @@
 #pragma once
-// The other car on its fixed loop and the two signal groups: scenery, nothing reacts to them.
+// The other car on its route's loop and the two signal groups (the route file's zones and
+// cycle): scenery, nothing reacts to them.
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ struct TrafficLightsRecord {
   std::uint8_t yellow = 0;  // yellow of both groups
   std::uint8_t redA = 1;    // red of A, green of B
   std::uint8_t greenA = 0;  // green of A, red of B
-  int phaseSeconds = 0;     // whole seconds into the 46-second cycle
+  int phaseSeconds = 0;     // whole seconds into the cycle (46 seconds on the test route)
   int lastSecond = 0;       // wall-clock second of the last advance
 };
 extern TrafficLightsRecord TrafficLights;
@@ -40,5 +41,8 @@ float RampSpeed(float start, float target);
 void OtherCarStep();
 // Phase 33 of SimulationStep: the signal cycle advances at most one wall-clock second.
 void TrafficLightsStep();
-// Program-start values of OtherCar, its steering state and TrafficLights (tests).
+// The car and the lamps as the run's route starts them (load sequence, ResetTraffic).
+void ApplyRouteTrafficStart();
+// OtherCar, its steering state and TrafficLights as the run's route starts them (tests, a
+// run started afresh).
 void ResetTraffic();

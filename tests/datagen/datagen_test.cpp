@@ -22,6 +22,8 @@
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
 #include "game/assets/textures.h"
+#include "common/route_file.h"
+#include "game/assets/route.h"
 #include "game/sim/traffic.h"
 #include "tools/datagen/world_textures.h"
 
@@ -67,6 +69,8 @@ class DataSet : public ::testing::Test {
   static std::string root;
 
   static std::string P(const std::string& rel) { return root + "/" + rel; }
+  // The other car of the current Route, on the asphalt of the route folder's town.
+  void CarOnTheRoad(const std::string& folder);
 
   // Reads a geometry file with the game's reader, and checks each record line strictly:
   // 16 numbers, nothing the game would silently skip.
@@ -515,10 +519,62 @@ TEST_F(DataSet, BusFilesDescribeTwoDifferentPlayableBuses) {
   EXPECT_NE(bus[0].tankCapacity, bus[1].tankCapacity);
 }
 
-// The other car's whole course lies on asphalt, for several loops, including its sides.
+// The other car's whole course lies on asphalt, for several loops, including its sides, on
+// every route (each from its route file).
 TEST_F(DataSet, OtherCarStaysOnTheRoad) {
-  std::vector<std::string> names = List("Dane/Trasy/Test/TeksturyW.tex", 200);
-  Mesh plansza = Load("Dane/Trasy/Test/Plansza.trevik");
+  for (const char* routeName : {"Test", "Ekspres"}) {
+    SCOPED_TRACE(routeName);
+    const std::string folder = std::string("Dane/Trasy/") + routeName + "/";
+    std::string error;
+    ASSERT_TRUE(ReadRouteFile(P(folder + "Trasa.txt"), &Route, &error)) << error;
+    CarOnTheRoad(folder);
+  }
+  ResetRoute();
+}
+
+// The test route's file holds exactly the designed loop, signals and paths; the express
+// line's names its own timetable folder of every other stop.
+TEST_F(DataSet, RouteFilesOfTheTestRouteAndTheExpress) {
+  RouteRecord test, express;
+  std::string error;
+  ASSERT_TRUE(ReadRouteFile(P("Dane/Trasy/Test/Trasa.txt"), &test, &error)) << error;
+  const RouteRecord designed = TestRoute();
+  EXPECT_STREQ(test.timetable, "128");
+  EXPECT_STREQ(test.sky, designed.sky);
+  EXPECT_EQ(test.carX, designed.carX);
+  EXPECT_EQ(test.carZ, designed.carZ);
+  EXPECT_EQ(test.carHeading, designed.carHeading);
+  EXPECT_EQ(test.carSpeed, designed.carSpeed);
+  ASSERT_EQ(test.zoneCount, designed.zoneCount);
+  for (int i = 0; i < test.zoneCount; ++i) {
+    const RouteCarZone &a = test.zones[i], &b = designed.zones[i];
+    EXPECT_TRUE(a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1) << i;
+    EXPECT_TRUE(a.ramp == b.ramp && a.rampStart == b.rampStart && a.rampTarget == b.rampTarget)
+        << i;
+    EXPECT_TRUE(a.steer == b.steer && a.turnStart == b.turnStart && a.heading == b.heading) << i;
+  }
+  ASSERT_EQ(test.phaseCount, designed.phaseCount);
+  for (int i = 0; i < test.phaseCount; ++i)
+    EXPECT_EQ(std::memcmp(&test.phases[i], &designed.phases[i], sizeof(RoutePhase)), 0) << i;
+  EXPECT_EQ(test.lampCount, 4);
+  EXPECT_GT(test.length, 1000.0f);
+
+  ASSERT_TRUE(ReadRouteFile(P("Dane/Trasy/Ekspres/Trasa.txt"), &express, &error)) << error;
+  EXPECT_STREQ(express.timetable, "131");
+  EXPECT_STREQ(express.line, "131");
+  EXPECT_STREQ(express.town, test.town);
+  EXPECT_NE(express.carZ, test.carZ);
+  EXPECT_NE(express.phases[express.phaseCount - 1].second, 46);
+  const std::vector<RouteSummary> routes = ListRoutes(P("Dane"));
+  ASSERT_EQ(routes.size(), 2u);
+  EXPECT_EQ(routes[0].name, "Ekspres");
+  EXPECT_EQ(routes[0].stopCount, 4);
+  EXPECT_EQ(routes[1].stopCount, 8);
+}
+
+void DataSet::CarOnTheRoad(const std::string& folder) {
+  std::vector<std::string> names = List(folder + "TeksturyW.tex", 200);
+  Mesh plansza = Load(folder + "Plansza.trevik");
   Surface ground(plansza, names);
   std::vector<double> headings;
   auto pts = CarLoop(3 * 7700, &headings);

@@ -180,6 +180,36 @@ TEST(ReadSettings, ClassicSetsEveryExtraAndTheLetterWinsOverTheMenuBus) {
   }
 }
 
+// Trasa names the route; --route wins over it; Klasyczny=1 drives the test route whatever
+// either says.
+TEST(ReadSettings, RouteFromTrasaTheCommandLineOrClassic) {
+  struct Case {
+    const char* file;
+    const char* commandLine;
+    const char* route;
+  } cases[] = {
+      {"", "", "Test"},
+      {"[Dodatki]\nTrasa=Ekspres\n", "", "Ekspres"},
+      {"[Dodatki]\nTrasa=\n", "", "Test"},
+      {"[Dodatki]\nTrasa=Ekspres\n", "Inna", "Inna"},
+      {"", "Inna", "Inna"},
+      {"[Dodatki]\nTrasa=Ekspres\nKlasyczny=1\n", "Inna", "Test"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " / " + c.commandLine);
+    std::string dir = TempDir();
+    WriteFile(dir + "/Opcje.ini", c.file);
+    ResetGameSettings();
+    ReadCommandLine("");
+    RouteOnCommandLine = c.commandLine;
+    WorkingDirectory = dir;
+    ReadSettings();
+    EXPECT_EQ(GameSettings.route, c.route);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  RouteOnCommandLine.clear();
+}
+
 TEST(ReadSettings, LongFolderIsCutAndDeepWorkingDirectoryWorks) {
   std::string dir = TempDir();
   // A working directory far beyond 255 characters still finds its settings file.

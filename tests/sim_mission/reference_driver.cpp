@@ -3,7 +3,9 @@
 // position with the engine off. The driver runs the game's own simulation (the same library
 // and sound layer trevik-sim uses), so the script replays tick for tick.
 //
-//   reference_driver RUN_DIR OUT_FILE
+//   reference_driver RUN_DIR OUT_FILE [ROUTE]
+//
+// ROUTE drives another route of the run folder (trevik-sim --route ROUTE replays it).
 
 #include <unistd.h>
 
@@ -94,10 +96,11 @@ const char* KeyName(int vk) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: reference_driver RUN_DIR OUT_FILE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: reference_driver RUN_DIR OUT_FILE [ROUTE]\n");
     return 2;
   }
+  if (argc == 4) RouteOnCommandLine = argv[3];
   const std::string out = argv[2];
   if (chdir(argv[1]) != 0) {
     std::fprintf(stderr, "reference_driver: cannot enter %s\n", argv[1]);
@@ -126,6 +129,20 @@ int main(int argc, char** argv) {
       const double d = std::hypot(lane[i].x - BusState.posX, lane[i].z + BusState.posZ);
       if (d < best) best = d, progress = i;
     }
+  }
+
+  // The station's lane index between the first and the second stop.
+  bool fuelOnSecondLeg = false;
+  if (n > 1) {
+    double best = 1e18;
+    int fuelIndex = 0;
+    for (int i = 0; i < laneCount; ++i) {
+      const double e = std::hypot(lane[i].x - MissionParameters.fuelStationX,
+                                  lane[i].z - MissionParameters.fuelStationZ);
+      if (e < best) best = e, fuelIndex = i;
+    }
+    auto ahead = [&](int from, int to) { return (to - from + laneCount) % laneCount; };
+    fuelOnSecondLeg = ahead(stopIndex[0], fuelIndex) < ahead(stopIndex[0], stopIndex[1]);
   }
 
   enum Phase {
@@ -202,8 +219,9 @@ int main(int argc, char** argv) {
         phase = Driving;
         break;
       case Driving: {
-        // Where to stop next: the fuel station once, then the next stop.
-        const bool toFuel = !refuelled && k == 1;
+        // Where to stop next: the fuel station once, on the way to the second stop when it
+        // lies on that leg, then the next stop.
+        const bool toFuel = !refuelled && k == 1 && fuelOnSecondLeg;
         const Point halt =
             toFuel ? Point{MissionParameters.fuelStationX, MissionParameters.fuelStationZ}
                    : Point{StopList.x[k], StopList.z[k]};

@@ -33,6 +33,7 @@ inline void StartReferenceRun() {
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
   InitSound();
+  SelectRunRoute();
   LoadBusParameters();
   LoadMissionParameters();
   BusState.velocity = 0;

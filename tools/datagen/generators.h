@@ -2,9 +2,22 @@
 // The data-set generators of the town, the buses, the other car, the overlays and the run
 // files. Each writes under `root` (the run folder) and returns false on a write failure.
 #include <string>
+#include <vector>
+
+#include "tools/datagen/layout.h"
 
 bool GenerateWorld(const std::string& root);       // Dane/Trasy/Test: route, sky, signal lamps
 bool GenerateBuses(const std::string& root);       // Dane/Autobusy/{Volvo7000,Urbino12}
 bool GenerateTrafficCar(const std::string& root);  // Dane/Pojazdy/F125
 bool GenerateOverlays(const std::string& root);    // Dane/Wskazniki, Dane/Rozklady/128 card
 bool GenerateRunFiles(const std::string& root);    // mission and stop files
+bool GenerateRoutes(const std::string& root);      // Dane/Trasy/*/Trasa.txt, the second route
+
+// A timetable folder Dane/Rozklady/FOLDER: its card (Tekstury.tex, Rozklad.trevik) and its run
+// files (Parametry.misji, Przystanki.roz, Nazwy.roz) for the given stops, in driving order.
+bool WriteTimetableCard(const std::string& root, const std::string& folder,
+                        const std::string& lineName, const std::vector<wg::StopSite>& stops,
+                        double startMinutes);
+bool WriteTimetableFiles(const std::string& root, const std::string& folder,
+                         const std::vector<wg::StopSite>& stops, double startHour,
+                         double startMinute);

@@ -247,6 +247,20 @@ double NearestS(double x, double z, double* lateral) {
   return std::fmod(bestS, L.length);
 }
 
+void SignalHeads(SignalHead heads[kSignalHeadCount]) {
+  const TownLayout& L = Town();
+  RoadPoint j = RoadAt(L.junctionS);
+  P2 f{j.fx, j.fz};
+  double hw = L.halfWidth;
+  const SignalHead all[kSignalHeadCount] = {
+      {RightOf(RoadAt(L.junctionS - 9), hw + 1.2), {-f.x, -f.z}, 0},       // for our direction
+      {RightOf(RoadAt(L.junctionS + 9), -hw - 1.2), {f.x, f.z}, 0},        // oncoming
+      {{j.x + hw + 9, j.z - (L.crossStreetHalfWidth + 1.2)}, {1, 0}, 1},   // westbound traffic
+      {{j.x - hw - 9, j.z + (L.crossStreetHalfWidth + 1.2)}, {-1, 0}, 1},  // eastbound traffic
+  };
+  for (int i = 0; i < kSignalHeadCount; ++i) heads[i] = all[i];
+}
+
 double BayWidth(double s) {
   const TownLayout& L = Town();
   double best = 0;

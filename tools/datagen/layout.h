@@ -44,6 +44,16 @@ struct TownLayout {
   double crossStreetHalfWidth = 5;  // the crossing road's asphalt
 };
 
+// A signal head at the junction: where its pole stands, the way its lenses face, its group
+// (0 = A faces the loop's traffic, 1 = B the crossing street).
+struct SignalHead {
+  P2 pos;
+  P2 facing;
+  int group;
+};
+constexpr int kSignalHeadCount = 4;
+void SignalHeads(SignalHead heads[kSignalHeadCount]);
+
 // Computed on first use; deterministic.
 const TownLayout& Town();
 

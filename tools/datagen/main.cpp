@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(root + "/Dane/" + owned, ec);
   }
   ok = ok && GenerateWorld(root) && GenerateBuses(root) && GenerateTrafficCar(root) &&
-       GenerateOverlays(root) && GenerateRunFiles(root);
+       GenerateOverlays(root) && GenerateRunFiles(root) && GenerateRoutes(root);
   if (!ok) {
     std::fprintf(stderr, "datagen: generation failed\n");
     return 1;

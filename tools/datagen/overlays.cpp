@@ -46,26 +46,26 @@ Canvas Arrow() {
   return c;
 }
 
-Canvas TimetableCard() {
+Canvas TimetableCard(const std::string& lineName, const std::vector<StopSite>& stops,
+                     double minutes) {
   const TownLayout& L = Town();
   Canvas c(256, 512, Rgb(248, 246, 238));
   FillRect(c, 0, 0, 256, 70, Rgb(200, 30, 30));
-  TextCentred(c, "LINIA 128", 128, 34, 26, Rgb(255, 255, 255));
+  TextCentred(c, ("LINIA " + lineName).c_str(), 128, 34, 26, Rgb(255, 255, 255));
   TextCentred(c, "kierunek: Zajezdnia", 128, 58, 15, Rgb(255, 255, 255), false);
   FillRect(c, 0, 508, 256, 512, Rgb(200, 30, 30));
   // departures spread by the distance driven, a halt taking about a minute
-  double minutes = 6 * 60 + 40;
   double lastS = L.depotS;
   char line[64];
   int y = 100;
-  for (std::size_t i = 0; i < L.stops.size(); ++i) {
-    double d = std::fmod(L.stops[i].s - lastS + L.length, L.length);
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    double d = std::fmod(stops[i].s - lastS + L.length, L.length);
     minutes += d / 300.0 + 1.0;
-    lastS = L.stops[i].s;
+    lastS = stops[i].s;
     int m = int(minutes);
     std::snprintf(line, sizeof line, "%d:%02d", m / 60, m % 60);
     Text(c, line, 14, y, 18, Rgb(30, 30, 30));
-    Text(c, L.stops[i].name, 76, y, 18, Rgb(30, 30, 30), false);
+    Text(c, stops[i].name, 76, y, 18, Rgb(30, 30, 30), false);
     FillRect(c, 14, y + 10, 242, y + 11, Rgb(180, 176, 168));
     y += 40;
   }
@@ -75,6 +75,21 @@ Canvas TimetableCard() {
 
 }  // namespace
 }  // namespace wg
+
+bool WriteTimetableCard(const std::string& root, const std::string& folder,
+                        const std::string& lineName, const std::vector<wg::StopSite>& stops,
+                        double startMinutes) {
+  using namespace wg;
+  TexList card;
+  card.root = root;
+  card.folder = "Dane/Rozklady/" + folder;
+  card.twoSizes = false;
+  int face = card.Add("rozklad", TimetableCard(lineName, stops, startMinutes));
+  Mesh k;
+  k.QuadST({3.3, 0.3, 0}, {4.9, 0.3, 0}, {4.9, 3.3, 0}, {3.3, 3.3, 0}, 0, 0, 1, 1, face, {0, 0, 1});
+  bool ok = card.Write();
+  return WriteTrevik(root + "/Dane/Rozklady/" + folder + "/Rozklad.trevik", k) && ok;
+}
 
 bool GenerateOverlays(const std::string& root) {
   using namespace wg;
@@ -99,16 +114,8 @@ bool GenerateOverlays(const std::string& root) {
            {kPivotX + a, kPivotY + a, 0}, {kPivotX - a, kPivotY + a, 0}, 0, 0, 1, 1, arrow,
            toViewer);
 
-  TexList card;
-  card.root = root;
-  card.folder = "Dane/Rozklady/128";
-  card.twoSizes = false;
-  int face = card.Add("rozklad", TimetableCard());
-  Mesh k;
-  k.QuadST({3.3, 0.3, 0}, {4.9, 0.3, 0}, {4.9, 3.3, 0}, {3.3, 3.3, 0}, 0, 0, 1, 1, face, toViewer);
-
-  bool ok = guide.Write() && card.Write();
+  bool ok = guide.Write();
   ok = WriteTrevik(root + "/Dane/Wskazniki/Wskazniki.trevik", w) && ok;
-  ok = WriteTrevik(root + "/Dane/Rozklady/128/Rozklad.trevik", k) && ok;
+  ok = WriteTimetableCard(root, "128", "128", Town().stops, 6 * 60 + 40) && ok;
   return ok;
 }

@@ -402,22 +402,9 @@ struct World {
 
   // Signal heads at the four corners; group A faces the loop's traffic, B the crossing street.
   void Signals(Mesh lamps[3][2]) {
-    const TownLayout& L = Town();
-    RoadPoint j = RoadAt(L.junctionS);
-    struct Head {
-      P2 pos;
-      P2 facing;
-      int group;
-    };
-    P2 f{j.fx, j.fz};
-    double hw = L.halfWidth;
-    Head heads[4] = {
-        {RightOf(RoadAt(L.junctionS - 9), hw + 1.2), {-f.x, -f.z}, 0},       // for our direction
-        {RightOf(RoadAt(L.junctionS + 9), -hw - 1.2), {f.x, f.z}, 0},        // oncoming
-        {{j.x + hw + 9, j.z - (L.crossStreetHalfWidth + 1.2)}, {1, 0}, 1},   // westbound traffic
-        {{j.x - hw - 9, j.z + (L.crossStreetHalfWidth + 1.2)}, {-1, 0}, 1},  // eastbound traffic
-    };
-    for (const Head& h : heads) {
+    SignalHead heads[kSignalHeadCount];
+    SignalHeads(heads);
+    for (const SignalHead& h : heads) {
       PoleAt(h.pos, 0.07, kKerbY, 3.6, t.metal);
       P2 right{h.facing.z, -h.facing.x};  // viewer's right when looking at the head
       P2 c{h.pos.x + h.facing.x * 0.2, h.pos.z + h.facing.z * 0.2};

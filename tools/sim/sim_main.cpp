@@ -1,6 +1,6 @@
 // trevik-sim: the game without a window, driven by a script, for tests, bug reports and demos.
 //
-// trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
+// trevik-sim [--run-dir DIR] [--bus S|V] [--route NAME] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
 //            [--no-draw] [--timing]
 // Without --ticks a script's end line (a recording's) says how many ticks to run.
@@ -47,6 +47,7 @@ namespace {
 struct Options {
   std::string runDir;
   std::string bus = "V";
+  std::string route;  // --route: "" keeps the settings' Trasa
   bool menu = false;
   long ticks = 0;
   std::string script;
@@ -121,12 +122,13 @@ long SimWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--menu] "
-               "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
-               "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
-               "                  [--no-draw] [--timing]\n",
-               why);
+  std::fprintf(
+      stderr,
+      "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--route NAME] [--menu] "
+      "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
+      "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
+      "                  [--no-draw] [--timing]\n",
+      why);
   return 2;
 }
 
@@ -194,7 +196,9 @@ int main(int argc, char** argv) {
     else if (a == "--bus") {
       o.bus = value("--bus");
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
-    } else if (a == "--menu")
+    } else if (a == "--route")
+      o.route = value("--route");
+    else if (a == "--menu")
       o.menu = true;
     else if (a == "--no-draw")
       o.noDraw = true;
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
   ReadCommandLine(o.menu ? "" : o.bus.c_str());
   StartFrameTicker();
   WorkingDirectory = SysCurrentDirectory();
+  RouteOnCommandLine = o.route;
   ReadSettings();
   SoundSetCallLog(true);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
