@@ -9,7 +9,10 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <QDir>
+
 #include "common/game_settings.h"
+#include "common/route_file.h"
 #include "common/game_state.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_layer.h"
@@ -162,7 +165,8 @@ class ExtrasPageTest : public QObject {
     TForm1 form(folder.Path());
     SetExtras(form, set);
     Button(form, "Button1")->click();
-    QVERIFY(folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Klasyczny=0\n"));
+    QVERIFY(
+        folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Trasa=Test\nKlasyczny=0\n"));
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
     const GameSettingsRecord& g = GameSettings;
@@ -191,7 +195,7 @@ class ExtrasPageTest : public QObject {
     Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini")
                 .endsWith("[Dodatki]\nEkran=2\nMartwaStrefa=30\nAutobus=S\nPodpowiedzi=1\n"
-                          "Klasyczny=1\n"));
+                          "Trasa=Test\nKlasyczny=1\n"));
     // The game plays as designed whatever the single keys say.
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
@@ -215,6 +219,64 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(ExtrasState(again), QStringLiteral("2,30,S,1,0"));
   }
 
+  // The routes found under Dane/Trasy are offered with their town, line, length, stops and
+  // source; the one chosen is saved as Trasa and the game drives it. A route the file names
+  // but the page does not find stays chosen; Klasyczny shows the test route.
+  void routesFoundAreListedWithTheirDetails() {
+    ProgramFolder folder;
+    QDir(folder.Path()).mkpath("Dane/Trasy/Test");
+    QDir(folder.Path()).mkpath("Dane/Trasy/Miasto");
+    QDir(folder.Path()).mkpath("Dane/Rozklady/128");
+    RouteRecord own = TestRoute();
+    std::snprintf(own.town, sizeof own.town, "Zielonka");
+    own.length = 1803;
+    folder.Write("Dane/Trasy/Test/Trasa.txt", QByteArray::fromStdString(FormatRouteText(own)));
+    folder.Write("Dane/Rozklady/128/Przystanki.roz", "9\n1 2\n");
+    RouteRecord osm = own;
+    std::snprintf(osm.town, sizeof osm.town, "Gdańsk");
+    std::snprintf(osm.line, sizeof osm.line, "106");
+    std::snprintf(osm.attribution, sizeof osm.attribution, "© OpenStreetMap contributors, ODbL");
+    folder.Write("Dane/Trasy/Miasto/Trasa.txt", QByteArray::fromStdString(FormatRouteText(osm)));
+    folder.Write("Opcje.ini", "[Dodatki]\nTrasa=Miasto\n");
+    TForm1 form(folder.Path());
+    QComboBox* routes = Combo(form, "ComboBox5");
+    QStringList names;
+    for (int i = 0; i < routes->count(); ++i) names << routes->itemData(i).toString();
+    QCOMPARE(names, (QStringList{"Miasto", "Test"}));
+    QCOMPARE(routes->currentData().toString(), QStringLiteral("Miasto"));
+    const QGroupBox* box = Control<QGroupBox>(form, "GroupBox16");
+    auto said = [&] {
+      QString all;
+      for (const QLabel* l : box->findChildren<QLabel*>()) all += l->text() + "|";
+      return all;
+    };
+    QVERIFY2(said().contains(QString::fromUtf8("Miasto: Gdańsk. Linia 106.")), qPrintable(said()));
+    QVERIFY2(said().contains(QString::fromUtf8("Źródło: © OpenStreetMap contributors, ODbL.")),
+             qPrintable(said()));
+    routes->setCurrentIndex(1);
+    QVERIFY2(said().contains(QString::fromUtf8("Długość: 1.8 km. Przystanki: 8.")),
+             qPrintable(said()));
+    QVERIFY2(said().contains(QString::fromUtf8("Trasa własna gry.")), qPrintable(said()));
+    routes->setCurrentIndex(0);
+    Button(form, "Button1")->click();
+    QVERIFY(folder.Read("Opcje.ini").contains("Trasa=Miasto\n"));
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    QCOMPARE(QString::fromStdString(GameSettings.route), QStringLiteral("Miasto"));
+    Classic(form)->click();
+    QCOMPARE(routes->currentData().toString(), QStringLiteral("Test"));
+    QVERIFY(!routes->isEnabled());
+
+    // Not found: kept, and said so.
+    folder.Write("Opcje.ini", "[Dodatki]\nTrasa=Zaginiona\n");
+    TForm1 again(folder.Path());
+    QCOMPARE(Combo(again, "ComboBox5")->currentData().toString(), QStringLiteral("Zaginiona"));
+    QVERIFY(Control<QGroupBox>(again, "GroupBox16")
+                ->findChildren<QLabel*>()[0]
+                ->text()
+                .contains(QString::fromUtf8("Nie znaleziono")));
+  }
+
   // A save rewrites only the page's own keys: keys of later versions, other sections, comments
   // and line ends stay as they were, byte for byte.
   void keysThePageDoesNotKnowSurviveASave() {
@@ -229,12 +291,13 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(ExtrasState(form), QStringLiteral("1,8,S,1,0"));
     DeadZone(form)->setValue(12);
     Button(form, "Button1")->click();
-    QCOMPARE(folder.Read("Opcje.ini"),
-             QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
-                        "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nKlasyczny=0\r\n"
-                        "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
-                        "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
-                        "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
+    QCOMPARE(
+        folder.Read("Opcje.ini"),
+        QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
+                   "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKlasyczny=0\r\n"
+                   "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
+                   "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                   "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
     QVERIFY(Messages().isEmpty());
   }
 
