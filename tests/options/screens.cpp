@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "game/sound/sound_layer.h"
 #include "options/form1.h"
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
     pages->setCurrentIndex(i);
     app.processEvents();
     ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab%1.png").arg(i + 1))) && ok;
+  }
+  // The Dodatki page scrolled to its last extra (the route list).
+  if (QScrollArea* extras = form.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))) {
+    pages->setCurrentIndex(pages->count() - 1);
+    extras->verticalScrollBar()->setValue(extras->verticalScrollBar()->maximum());
+    app.processEvents();
+    ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab7-end.png"))) && ok;
   }
   browse->click();
   app.processEvents();
