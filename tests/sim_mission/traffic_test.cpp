@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/assets/route.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -128,6 +129,53 @@ TEST_F(Traffic, PauseFreezesCarAndLightsThenTheyGoOn) {
   SimulationStep();
   EXPECT_EQ(TrafficLights.phaseSeconds, 2);
   EXPECT_LT(OtherCar.z, car.z);
+}
+
+// Another route's file: its cycle and lamps at the start, its car's start and zones in file
+// order (a later zone's heading wins over an earlier one's on the same tick).
+TEST_F(Traffic, AnotherRoutesCycleStartAndZones) {
+  Route = TestRoute();
+  Route.phaseCount = 2;
+  Route.phases[0] = {3, 1, 0, 0};
+  Route.phases[1] = {5, 0, 0, 1};
+  Route.carX = 0;
+  Route.carZ = 0;
+  Route.carHeading = 0;
+  Route.carSpeed = 0.5f;
+  Route.zoneCount = 2;
+  Route.zones[0] = {-1, 1, 0, HUGE_VAL, 1, 0.5f, 0.6f, SteerSet, 0, 45.0f};
+  Route.zones[1] = {-1, 1, 2, HUGE_VAL, 0, 0, 0, SteerTurn, 90.0f, 100.0f};
+  ResetTraffic();
+  EXPECT_EQ(OtherCar.speed, 0.5f);
+  EXPECT_EQ(TrafficLights.greenA, 1);  // the last phase's lamps
+  EXPECT_EQ(TrafficLights.redA, 0);
+  OtherCarStep();  // z 0.5: the first zone
+  EXPECT_EQ(OtherCar.heading, 45.0f);
+  EXPECT_FLOAT_EQ(OtherCar.speed, 0.501f);
+  OtherCarStep();  // x about 0.35, z 0.85
+  OtherCarStep();  // x about 0.71, z 1.2
+  OtherCarStep();  // x about 1.06: outside both zones
+  EXPECT_EQ(OtherCar.heading, 45.0f);
+  Route.zones[0].x1 = 10;
+  Route.zones[1].x1 = 10;
+  for (int guard = 0; OtherCar.z <= 2 && guard < 10; ++guard) {
+    EXPECT_EQ(OtherCar.heading, 45.0f);
+    OtherCarStep();
+  }
+  EXPECT_EQ(OtherCar.heading, 90.5f);  // above z 2 both act, the turn last
+  const int expected[][3] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}};
+  FakeMilliseconds() = 0;
+  for (int second = 1; second <= 6; ++second) {
+    FakeMilliseconds() += 1000;
+    TrafficLightsStep();
+    SCOPED_TRACE(second);
+    EXPECT_EQ(TrafficLights.yellow, expected[second - 1][0]);
+    EXPECT_EQ(TrafficLights.redA, expected[second - 1][1]);
+    EXPECT_EQ(TrafficLights.greenA, expected[second - 1][2]);
+  }
+  EXPECT_EQ(TrafficLights.phaseSeconds, 1);
+  ResetRoute();
+  ResetTraffic();
 }
 
 }  // namespace
