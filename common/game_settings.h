@@ -26,6 +26,7 @@ struct GameSettingsRecord {
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
+  std::string language = "pl";  // Jezyk, else the locale: the code of the texts' language
 };
 extern GameSettingsRecord GameSettings;
 
