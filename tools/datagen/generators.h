@@ -6,5 +6,9 @@
 bool GenerateWorld(const std::string& root);       // Dane/Trasy/Test: route, sky, signal lamps
 bool GenerateBuses(const std::string& root);       // Dane/Autobusy/{Volvo7000,Urbino12}
 bool GenerateTrafficCar(const std::string& root);  // Dane/Pojazdy/F125
-bool GenerateOverlays(const std::string& root);    // Dane/Wskazniki, Dane/Rozklady/128 card
-bool GenerateRunFiles(const std::string& root);    // mission and stop files
+bool GenerateOverlays(const std::string& root);
+// The overlays' pictures with text in a language: Dane/Wskazniki/CODE, Dane/Rozklady/128/CODE.
+bool GenerateOverlayPictures(
+    const std::string& root,
+    const std::string& language);                // Dane/Wskazniki, Dane/Rozklady/128 card
+bool GenerateRunFiles(const std::string& root);  // mission and stop files

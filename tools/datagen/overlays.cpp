@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/texts.h"
 #include "tools/datagen/generators.h"
 #include "tools/datagen/layout.h"
 #include "tools/datagen/mesh_kit.h"
@@ -31,7 +32,7 @@ Canvas DialBezel() {
 
 Canvas DialLabel() {
   Canvas c(256, 48, Rgb(36, 40, 46));
-  TextCentred(c, "PRZYSTANEK", 128, 34, 26, Rgb(230, 230, 230));
+  TextCentred(c, Tr("PRZYSTANEK"), 128, 34, 26, Rgb(230, 230, 230));
   return c;
 }
 
@@ -50,8 +51,8 @@ Canvas TimetableCard() {
   const TownLayout& L = Town();
   Canvas c(256, 512, Rgb(248, 246, 238));
   FillRect(c, 0, 0, 256, 70, Rgb(200, 30, 30));
-  TextCentred(c, "LINIA 128", 128, 34, 26, Rgb(255, 255, 255));
-  TextCentred(c, "kierunek: Zajezdnia", 128, 58, 15, Rgb(255, 255, 255), false);
+  TextCentred(c, Tr("LINIA 128"), 128, 34, 26, Rgb(255, 255, 255));
+  TextCentred(c, Tr("kierunek: Zajezdnia"), 128, 58, 15, Rgb(255, 255, 255), false);
   FillRect(c, 0, 508, 256, 512, Rgb(200, 30, 30));
   // departures spread by the distance driven, a halt taking about a minute
   double minutes = 6 * 60 + 40;
@@ -69,7 +70,7 @@ Canvas TimetableCard() {
     FillRect(c, 14, y + 10, 242, y + 11, Rgb(180, 176, 168));
     y += 40;
   }
-  Text(c, "dni robocze", 14, 490, 14, Rgb(120, 40, 40), false);
+  Text(c, Tr("dni robocze"), 14, 490, 14, Rgb(120, 40, 40), false);
   return c;
 }
 
@@ -111,4 +112,10 @@ bool GenerateOverlays(const std::string& root) {
   ok = WriteTrevik(root + "/Dane/Wskazniki/Wskazniki.trevik", w) && ok;
   ok = WriteTrevik(root + "/Dane/Rozklady/128/Rozklad.trevik", k) && ok;
   return ok;
+}
+
+bool GenerateOverlayPictures(const std::string& root, const std::string& language) {
+  using namespace wg;
+  return WritePicture(root + "/Dane/Wskazniki/" + language + "/napis.gfx", DialLabel()) &&
+         WritePicture(root + "/Dane/Rozklady/128/" + language + "/rozklad.gfx", TimetableCard());
 }
