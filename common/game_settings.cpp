@@ -1,5 +1,10 @@
 #include "common/game_settings.h"
 
+#include "common/texts.h"
+
 GameSettingsRecord GameSettings;
 
-void ResetGameSettings() { GameSettings = GameSettingsRecord{}; }
+void ResetGameSettings() {
+  GameSettings = GameSettingsRecord{};
+  UnloadTextCatalog();  // the language read with the settings goes with them
+}

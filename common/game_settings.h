@@ -34,5 +34,5 @@ extern GameSettingsRecord GameSettings;
 // exactly as designed.
 inline bool ExtrasOn() { return GameSettings.classic == 0; }
 
-// Back to the values before reading (tests).
+// Back to the values before reading, Polish texts included (tests).
 void ResetGameSettings();

@@ -11,7 +11,7 @@
     <message>
         <location line="+2"/>
         <source>Zmiana trybu przełącza monitor na rozdzielczość z karty „Grafika”. Pełny ekran zostawia rozdzielczość pulpitu i skaluje obraz, zachowując jego proporcje. Okno: gra w zwykłym oknie.</source>
-        <translation>A mode change switches the monitor to the resolution of the “Grafika” page. Full screen keeps the desktop&apos;s resolution and scales the picture, keeping its proportions. Window: the game in a normal window.</translation>
+        <translation>A mode change switches the monitor to the resolution of the “Graphics” page. Full screen keeps the desktop&apos;s resolution and scales the picture, keeping its proportions. Window: the game in a normal window.</translation>
     </message>
     <message>
         <location line="+9"/>

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 
 #include "game/sound/sound_layer.h"
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
     pages->setCurrentIndex(i);
     app.processEvents();
     ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab%1.png").arg(i + 1))) && ok;
+  }
+  // the Dodatki page once more, scrolled to its last rows
+  if (QScrollArea* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))) {
+    pages->setCurrentIndex(6);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    app.processEvents();
+    ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab7-end.png"))) && ok;
   }
   browse->click();
   app.processEvents();
