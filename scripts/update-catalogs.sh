@@ -46,10 +46,11 @@ for po in po/*.po; do
   msgfmt --check --statistics -o /dev/null "$po" 2>&1
 done
 
-# Opcje: Qt's own files, one per language besides Polish.
+# Opcje: Qt's own files, one per language besides Polish. No line numbers in either kind of
+# file (the .po files name only the source file), so branches that add texts merge quietly.
 for ts in options/translations/opcje_*.ts; do
   [ -e "$ts" ] || continue
-  "$LUPDATE" -silent -no-obsolete -locations relative -I . -source-language pl options -ts "$ts"
+  "$LUPDATE" -silent -no-obsolete -locations none -I . -source-language pl options -ts "$ts"
 done
 for ts in options/translations/opcje_*.ts; do
   [ -e "$ts" ] || continue
