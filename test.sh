@@ -14,5 +14,7 @@ export SDL_AUDIODRIVER=dummy
 export TREVIK_HEADLESS=1
 export QT_QPA_PLATFORM=offscreen
 export LIBGL_ALWAYS_SOFTWARE=1
+# The tests expect the game's own language where a run folder leaves it to the system.
+export LANGUAGE=pl
 cd "$build"
 exec ctest --output-on-failure -j "${TREVIK_JOBS:-$(nproc)}" --timeout 600

@@ -27,6 +27,7 @@ struct GameSettingsRecord {
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
   std::string route = "Test";  // Trasa: the folder under Dane/Trasy of the route to drive
+  std::string language = "pl";  // Jezyk, else the locale: the code of the texts' language
 };
 extern GameSettingsRecord GameSettings;
 
@@ -38,5 +39,5 @@ inline bool ExtrasOn() { return GameSettings.classic == 0; }
 // not given. Set before the settings are read.
 extern std::string RouteOnCommandLine;
 
-// Back to the values before reading (tests).
+// Back to the values before reading, Polish texts included (tests).
 void ResetGameSettings();

@@ -44,6 +44,7 @@ constexpr const char* kKeyClassic = "Klasyczny";  // 1: every extra as the game 
 constexpr const char* kKeyMenuBus = "Autobus";    // V or S: the bus of a game from the menu
 constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first minutes of a run
 constexpr const char* kKeyRoute = "Trasa";        // folder under Dane/Trasy; Test by default
+constexpr const char* kKeyLanguage = "Jezyk";     // pl, en, ...: the texts' language
 
 // The display modes "Rozdzielczosc" counts, in the order the options program lists them.
 struct DisplayMode {

@@ -42,6 +42,7 @@ struct Extra {
   bool numeric;             // choice values are numbers ("01" reads as "1")
   int low, high;
   ExtraChoice choices[4];
+  bool absentIsDefault = false;  // the default is no key: a file without it gets none
 };
 
 const Extra kExtras[] = {
@@ -110,6 +111,22 @@ const Extra kExtras[] = {
      0,
      0,
      {}},
+    {kKeyLanguage,
+     ChoiceExtra,
+     QT_TRANSLATE_NOOP("ExtrasPage", " Język "),
+     nullptr,
+     QT_TRANSLATE_NOOP("ExtrasPage",
+                       "Język gry i Opcji. Według systemu: polski, gdy system mówi po polsku "
+                       "(lub nie wybrano języka), inaczej angielski. Zmiana działa od "
+                       "następnego uruchomienia."),
+     "",
+     "pl",
+     false,
+     0,
+     0,
+     // the languages' own names, the same in every language
+     {{"", QT_TRANSLATE_NOOP("ExtrasPage", "Według systemu")}, {"pl", "Polski"}, {"en", "English"}},
+     true},
 };
 constexpr int kExtraCount = int(sizeof kExtras / sizeof kExtras[0]);
 
@@ -317,8 +334,13 @@ void ExtrasPage::Load(const SettingsFile& file) {
 }
 
 void ExtrasPage::Save(SettingsFile* file) const {
-  for (int i = 0; i < rows_.size(); ++i)
-    SettingsSetString(file, kExtrasSection, kExtras[i].key,
-                      classicShown_ ? rows_[i].own : Shown(i));
+  for (int i = 0; i < rows_.size(); ++i) {
+    const std::string value = classicShown_ ? rows_[i].own : Shown(i);
+    std::string stored;
+    if (kExtras[i].absentIsDefault && value == kExtras[i].fallback &&
+        !SettingsGetString(*file, kExtrasSection, kExtras[i].key, &stored))
+      continue;
+    SettingsSetString(file, kExtrasSection, kExtras[i].key, value);
+  }
   SettingsSetString(file, kExtrasSection, kKeyClassic, classicCheck_->isChecked() ? "1" : "0");
 }

@@ -49,22 +49,22 @@ constexpr int kPresets[3][kNumericKeyCount] = {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-void SetHint(QWidget* w, const char* hint) {
-  w->setToolTip(U(hint));
+void SetHint(QWidget* w, const QString& hint) {
+  w->setToolTip(hint);
   w->setToolTipDuration(kHintMs);
 }
 
-QGroupBox* MakeGroup(QWidget* parent, const char* caption, int x, int y, int w, int h) {
-  QGroupBox* g = new QGroupBox(U(caption), parent);
+QGroupBox* MakeGroup(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
+  QGroupBox* g = new QGroupBox(caption, parent);
   g->setGeometry(x, y, w, h);
   return g;
 }
 
-QRadioButton* MakeRadio(QWidget* parent, const char* caption, int x, int y, int w,
-                        const char* hint) {
-  QRadioButton* r = new QRadioButton(U(caption), parent);
+QRadioButton* MakeRadio(QWidget* parent, const QString& caption, int x, int y, int w,
+                        const QString& hint) {
+  QRadioButton* r = new QRadioButton(caption, parent);
   r->setGeometry(x, y, w, 17);
-  if (hint) SetHint(r, hint);
+  if (!hint.isEmpty()) SetHint(r, hint);
   return r;
 }
 
@@ -113,7 +113,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       programFolder_(QDir(programFolder).absolutePath()) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(U("Trevik: Opcje"));
+  setWindowTitle(tr("Trevik: Opcje"));
   setFont(FormFont(11));
   setFixedSize(342, 386);
   move(193, 106);
@@ -136,96 +136,99 @@ QString TForm1::IniPath() const {
 void TForm1::BuildControls() {
   pages_ = new PageControl(this);
   pages_->setGeometry(0, 0, 342, 361);
-  generalPage_ = pages_->AddPage(U("Ogólne"));
-  graphicsPage_ = pages_->AddPage(U("Grafika"));
-  soundPage_ = pages_->AddPage(U("Dźwięk"));
-  temporaryPage_ = pages_->AddPage(U("Tymczasowe opcje"));
-  keysPage_ = pages_->AddPage(U("Klawiszologia"));
-  whatsNewPage_ = pages_->AddPage(U("Co nowego"));
+  generalPage_ = pages_->AddPage(tr("Ogólne"));
+  graphicsPage_ = pages_->AddPage(tr("Grafika"));
+  soundPage_ = pages_->AddPage(tr("Dźwięk"));
+  temporaryPage_ = pages_->AddPage(tr("Tymczasowe opcje"));
+  keysPage_ = pages_->AddPage(tr("Klawiszologia"));
+  whatsNewPage_ = pages_->AddPage(tr("Co nowego"));
   extrasSheet_ = pages_->AddPage(tr("Dodatki"));
 
   // Ogólne
   picture_ = new QLabel(generalPage_);
   picture_->setGeometry(8, 8, 318, 224);
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  presetGroup_ = MakeGroup(generalPage_, " Autoustawienia ", 8, 240, 318, 57);
-  presetRadios_[0] = MakeRadio(presetGroup_, "Niskie", 19, 24, 97,
-                               "Ustawienia dla najwolniejszych komputerów. Największa wydajność "
-                               "kosztem najgorszej grafiki.");
-  presetRadios_[1] = MakeRadio(presetGroup_, "Średnie", 121, 24, 97,
-                               "Ustawienia dla średnich komputerów. Średnia grafika kosztem "
-                               "mniejszej wydajności.");
-  presetRadios_[2] = MakeRadio(presetGroup_, "Wysokie", 226, 24, 85,
-                               "Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
-                               "najgorszej wydajności.");
+  presetGroup_ = MakeGroup(generalPage_, tr(" Autoustawienia "), 8, 240, 318, 57);
+  presetRadios_[0] = MakeRadio(presetGroup_, tr("Niskie"), 19, 24, 97,
+                               tr("Ustawienia dla najwolniejszych komputerów. Największa wydajność "
+                                  "kosztem najgorszej grafiki."));
+  presetRadios_[1] = MakeRadio(presetGroup_, tr("Średnie"), 121, 24, 97,
+                               tr("Ustawienia dla średnich komputerów. Średnia grafika kosztem "
+                                  "mniejszej wydajności."));
+  presetRadios_[2] =
+      MakeRadio(presetGroup_, tr("Wysokie"), 226, 24, 85,
+                tr("Ustawienia dla najlepszych komputerów. Najlepsza grafika kosztem "
+                   "najgorszej wydajności."));
 
   // Grafika
-  resolutionGroup_ = MakeGroup(graphicsPage_, " Rozdzielczość ", 8, 8, 153, 65);
+  resolutionGroup_ = MakeGroup(graphicsPage_, tr(" Rozdzielczość "), 8, 8, 153, 65);
   resolutionCombo_ = new QComboBox(resolutionGroup_);
   resolutionCombo_->setGeometry(16, 24, 121, 21);
   for (const DisplayMode& mode : kDisplayModes)
     resolutionCombo_->addItem(
         QStringLiteral("%1 X %2 X %3").arg(mode.width).arg(mode.height).arg(mode.colorBits));
   resolutionCombo_->setCurrentIndex(5);
-  SetHint(resolutionCombo_, "Rozdzielczość z jaką ma się uruchomić gra");
-  textureQualityGroup_ = MakeGroup(graphicsPage_, " Jakość tekstur ", 172, 8, 153, 65);
-  textureHighRadio_ = MakeRadio(textureQualityGroup_, "Wysoka", 16, 20, 121,
-                                "Tekstury o najwyższej rozdzielczości");
-  textureLowRadio_ =
-      MakeRadio(textureQualityGroup_, "Niska", 16, 40, 121, "Tekstury o najniższej rozdzielczości");
+  SetHint(resolutionCombo_, tr("Rozdzielczość z jaką ma się uruchomić gra"));
+  textureQualityGroup_ = MakeGroup(graphicsPage_, tr(" Jakość tekstur "), 172, 8, 153, 65);
+  textureHighRadio_ = MakeRadio(textureQualityGroup_, tr("Wysoka"), 16, 20, 121,
+                                tr("Tekstury o najwyższej rozdzielczości"));
+  textureLowRadio_ = MakeRadio(textureQualityGroup_, tr("Niska"), 16, 40, 121,
+                               tr("Tekstury o najniższej rozdzielczości"));
   textureLowRadio_->setChecked(true);
-  mipmapingGroup_ = MakeGroup(graphicsPage_, " Mipmaping ", 172, 79, 153, 65);
-  mipmapsOnRadio_ = MakeRadio(mipmapingGroup_, "Włączony", 16, 20, 121,
-                              "Włącz mipmaping (gorsza grafika, lepsza wydajność)");
-  mipmapsOffRadio_ = MakeRadio(mipmapingGroup_, "Wyłączony", 16, 40, 121,
-                               "Wyłącz mipmaping (lepsza grafika, gorsza wydajność)");
+  mipmapingGroup_ = MakeGroup(graphicsPage_, tr(" Mipmaping "), 172, 79, 153, 65);
+  mipmapsOnRadio_ = MakeRadio(mipmapingGroup_, tr("Włączony"), 16, 20, 121,
+                              tr("Włącz mipmaping (gorsza grafika, lepsza wydajność)"));
+  mipmapsOffRadio_ = MakeRadio(mipmapingGroup_, tr("Wyłączony"), 16, 40, 121,
+                               tr("Wyłącz mipmaping (lepsza grafika, gorsza wydajność)"));
   mipmapsOffRadio_->setChecked(true);
-  alphaFuncGroup_ = MakeGroup(graphicsPage_, " Funkcja alpha ", 8, 79, 153, 65);
-  alphaTestRadio_ =
-      MakeRadio(alphaFuncGroup_, "Alpha test", 16, 20, 121, "Gorsza grafika, ale lepsza wydajność");
-  alphaBlendRadio_ =
-      MakeRadio(alphaFuncGroup_, "Blend", 16, 40, 121, "Lepsza grafika, ale gorsza wydajność");
+  alphaFuncGroup_ = MakeGroup(graphicsPage_, tr(" Funkcja alpha "), 8, 79, 153, 65);
+  alphaTestRadio_ = MakeRadio(alphaFuncGroup_, tr("Alpha test"), 16, 20, 121,
+                              tr("Gorsza grafika, ale lepsza wydajność"));
+  alphaBlendRadio_ = MakeRadio(alphaFuncGroup_, tr("Blend"), 16, 40, 121,
+                               tr("Lepsza grafika, ale gorsza wydajność"));
   alphaBlendRadio_->setChecked(true);
 
   // Dźwięk
-  soundDriverGroup_ = MakeGroup(soundPage_, " Karta dźwiękowa ", 8, 8, 318, 63);
+  soundDriverGroup_ = MakeGroup(soundPage_, tr(" Karta dźwiękowa "), 8, 8, 318, 63);
   soundDriverCombo_ = new QComboBox(soundDriverGroup_);
   soundDriverCombo_->setGeometry(15, 24, 289, 21);
-  soundDriverCombo_->addItem(U("Podstawowy sterownik dźwięku"));
+  soundDriverCombo_->addItem(tr("Podstawowy sterownik dźwięku"));
   soundDriverCombo_->setCurrentIndex(-1);
-  SetHint(soundDriverCombo_, "Sterowniki karty dźwiękowej");
-  folderMp3Group_ = MakeGroup(soundPage_, " Folder dla plików mp3 (Radio) ", 8, 77, 318, 65);
+  SetHint(soundDriverCombo_, tr("Sterowniki karty dźwiękowej"));
+  folderMp3Group_ = MakeGroup(soundPage_, tr(" Folder dla plików mp3 (Radio) "), 8, 77, 318, 65);
   folderMp3Edit_ = new QLineEdit(U(kDefaultFolderMp3), folderMp3Group_);
   folderMp3Edit_->setGeometry(15, 24, 242, 21);
-  browseFolderButton_ = new QPushButton(U("szukaj"), folderMp3Group_);
+  browseFolderButton_ = new QPushButton(tr("szukaj"), folderMp3Group_);
   browseFolderButton_->setGeometry(264, 24, 41, 10);
-  SetHint(browseFolderButton_, "Przeszukaj folder z plikami muzycznymi");
-  defaultFolderButton_ = new QPushButton(U("domyślny"), folderMp3Group_);
+  SetHint(browseFolderButton_, tr("Przeszukaj folder z plikami muzycznymi"));
+  defaultFolderButton_ = new QPushButton(tr("domyślny"), folderMp3Group_);
   defaultFolderButton_->setGeometry(264, 35, 41, 10);
-  SetHint(defaultFolderButton_, "Ustaw domyślny katalog");
+  SetHint(defaultFolderButton_, tr("Ustaw domyślny katalog"));
   for (QPushButton* small : {browseFolderButton_, defaultFolderButton_}) {
     small->setFont(FormFont(7));
     // The stock bevel leaves no room for text in a 10-pixel button.
     small->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; margin: 0px; }"));
   }
-  soundInfoGroup_ = MakeGroup(soundPage_, " Info o karcie dźwiękowej ", 8, 148, 318, 66);
-  maxSamplesCaption_ = MakeLabel(soundInfoGroup_, U("Maksymalna ilość sampli:"), 16, 20);
+  soundInfoGroup_ = MakeGroup(soundPage_, tr(" Info o karcie dźwiękowej "), 8, 148, 318, 66);
+  maxSamplesCaption_ = MakeLabel(soundInfoGroup_, tr("Maksymalna ilość sampli:"), 16, 20);
   maxSamplesLabel_ = MakeLabel(soundInfoGroup_, QString(), 155, 20);
-  maxChannelsCaption_ = MakeLabel(soundInfoGroup_, U("Maksymalna ilość kanałów:"), 16, 36);
+  maxChannelsCaption_ = MakeLabel(soundInfoGroup_, tr("Maksymalna ilość kanałów:"), 16, 36);
   maxChannelsLabel_ = MakeLabel(soundInfoGroup_, QString(), 155, 36);
 
   // Tymczasowe opcje
-  cloudsGroup_ = MakeGroup(temporaryPage_, " Zachmurzenie (Pora dnia) ", 8, 8, 153, 65);
-  dayRadio_ = MakeRadio(cloudsGroup_, "Małe (Dzień)", 16, 20, 121, "Wyłącz zachmurzenie (Dzień)");
-  nightRadio_ = MakeRadio(cloudsGroup_, "Duże (Noc)", 16, 40, 121, "Włącz zachmurzenie (Noc)");
+  cloudsGroup_ = MakeGroup(temporaryPage_, tr(" Zachmurzenie (Pora dnia) "), 8, 8, 153, 65);
+  dayRadio_ =
+      MakeRadio(cloudsGroup_, tr("Małe (Dzień)"), 16, 20, 121, tr("Wyłącz zachmurzenie (Dzień)"));
+  nightRadio_ =
+      MakeRadio(cloudsGroup_, tr("Duże (Noc)"), 16, 40, 121, tr("Włącz zachmurzenie (Noc)"));
   dayRadio_->setChecked(true);
 
   // Klawiszologia
   keysMemo_ = new QPlainTextEdit(keysPage_);
   keysMemo_->setGeometry(0, 0, 334, 241);
-  controllerGroup_ = MakeGroup(keysPage_, " Sterowanie ", 8, 248, 318, 57);
-  keyboardRadio_ = MakeRadio(controllerGroup_, "Klawiatura", 40, 24, 113, nullptr);
-  joystickRadio_ = MakeRadio(controllerGroup_, "Joystick", 184, 24, 113, nullptr);
+  controllerGroup_ = MakeGroup(keysPage_, tr(" Sterowanie "), 8, 248, 318, 57);
+  keyboardRadio_ = MakeRadio(controllerGroup_, tr("Klawiatura"), 40, 24, 113, QString());
+  joystickRadio_ = MakeRadio(controllerGroup_, tr("Joystick"), 184, 24, 113, QString());
   keyboardRadio_->setChecked(true);
 
   // Co nowego
@@ -246,15 +249,15 @@ void TForm1::BuildControls() {
   // Dodatki
   extras_ = std::make_unique<ExtrasPage>(extrasSheet_, programFolder_ + QStringLiteral("/Dane"));
 
-  saveButton_ = new QPushButton(U("&Zapisz"), this);
+  saveButton_ = new QPushButton(tr("&Zapisz"), this);
   saveButton_->setGeometry(0, 361, 97, 25);
-  SetHint(saveButton_, "Zapisz aktualne ustawienia");
-  saveAndRunButton_ = new QPushButton(U("Z&apisz i uruchom grę"), this);
+  SetHint(saveButton_, tr("Zapisz aktualne ustawienia"));
+  saveAndRunButton_ = new QPushButton(tr("Z&apisz i uruchom grę"), this);
   saveAndRunButton_->setGeometry(97, 361, 148, 25);
-  SetHint(saveAndRunButton_, "Zapisz aktualne ustawienia i uruchom grę");
-  closeButton_ = new QPushButton(U("Za&mknij"), this);
+  SetHint(saveAndRunButton_, tr("Zapisz aktualne ustawienia i uruchom grę"));
+  closeButton_ = new QPushButton(tr("Za&mknij"), this);
   closeButton_->setGeometry(245, 361, 97, 25);
-  SetHint(closeButton_, "Zamknij program");
+  SetHint(closeButton_, tr("Zamknij program"));
 
   // Names as the form has them, so the window can be inspected and tested by name.
   const std::pair<QWidget*, const char*> names[] = {{pages_, "PageControl1"},
@@ -333,7 +336,10 @@ void TForm1::BuildControls() {
 }
 
 void TForm1::LoadPictures() {
-  QPixmap picture(programFolder_ + QStringLiteral("/Opcje.bmp"));
+  //: The picture with its caption in this language, painted by the data generator into
+  //: Dane/Jezyki/CODE/Opcje.bmp; Opcje.bmp (Polish) while there is none.
+  QPixmap picture(programFolder_ + QLatin1Char('/') + tr("Opcje.bmp"));
+  if (picture.isNull()) picture.load(programFolder_ + QStringLiteral("/Opcje.bmp"));
   if (!picture.isNull()) {
     // The frame keeps the designed size; a picture of another size is fitted into it.
     if (picture.size() != picture_->size())
@@ -357,11 +363,13 @@ void TForm1::FormCreate() {
   if (!SoundInit(44100, 32)) {
     // Without a sound device this would greet every start: the box comes once per version,
     // later starts only write it to stderr.
-    const char* noSound = "Inicjalizacja dźwięku zakończyła się niepowodzeniem!";
+    const char* noSound =
+        QT_TRANSLATE_NOOP("TForm1", "Inicjalizacja dźwięku zakończyła się niepowodzeniem!");
+    const QString text = QCoreApplication::translate("TForm1", noSound);
     if (NoticeDue(programFolder_.toStdString(), "Opcje", noSound))
-      ShowOptionsMessage(U(noSound), U("Błąd"), MessageNoIcon);
+      ShowOptionsMessage(text, tr("Błąd"), MessageNoIcon);
     else
-      std::fprintf(stderr, "Błąd: %s\n", noSound);
+      std::fprintf(stderr, "%s: %s\n", tr("Błąd").toUtf8().constData(), text.toUtf8().constData());
   }
   const char* second = SoundGetDriverName(1);
   soundDriverCombo_->addItem(second ? QString::fromUtf8(second) : QString());
@@ -371,15 +379,24 @@ void TForm1::FormCreate() {
   maxChannelsLabel_->setText(QString::number(SoundGetMaxChannels()));
   maxChannelsLabel_->adjustSize();
   LoadSettings();
-  LoadHelpText(keysMemo_, QStringLiteral("Klawiszologia.txt"));
-  LoadHelpText(whatsNewMemo_, QStringLiteral("Co nowego.txt"));
+  //: The key help file in this language, beside the programs (Klawiszologia.txt until
+  //: there is one).
+  LoadHelpText(keysMemo_, tr("Klawiszologia.txt"), QStringLiteral("Klawiszologia.txt"));
+  //: The release notes in this language, beside the programs.
+  LoadHelpText(whatsNewMemo_, tr("Co nowego.txt"), QStringLiteral("Co nowego.txt"));
 }
 
-void TForm1::LoadHelpText(QPlainTextEdit* memo, const QString& fileName) {
+void TForm1::LoadHelpText(QPlainTextEdit* memo, const QString& fileName,
+                          const QString& polishName) {
   QFile file(programFolder_ + QLatin1Char('/') + fileName);
-  // An unreadable file counts as missing rather than stopping the program.
-  if (!file.open(QIODevice::ReadOnly)) {
-    memo->appendPlainText(U("Nie mogę znaleźć pliku ") + fileName + U(" :("));
+  // A language without its own file shows the Polish one; an unreadable file counts as
+  // missing rather than stopping the program.
+  if (!file.open(QIODevice::ReadOnly) && fileName != polishName) {
+    file.setFileName(programFolder_ + QLatin1Char('/') + polishName);
+    file.open(QIODevice::ReadOnly);
+  }
+  if (!file.isOpen()) {
+    memo->appendPlainText(tr("Nie mogę znaleźć pliku %1 :(").arg(fileName));
     return;
   }
   QString text = QString::fromUtf8(file.readAll());
@@ -409,8 +426,8 @@ void TForm1::LoadSettings() {
   std::string error;
   // A missing file reads as having no keys; one that cannot be used is said so, then the same.
   if (!SettingsLoad(IniPath().toStdString(), &ini, &error) && !error.empty())
-    ShowOptionsMessage(U("Nie można odczytać ustawień: ") + QString::fromStdString(error),
-                       U("Błąd"), MessageErrorIcon);
+    ShowOptionsMessage(tr("Nie można odczytać ustawień: %1").arg(QString::fromStdString(error)),
+                       tr("Błąd"), MessageErrorIcon);
   // Our own section is read key by key: a bad value in [Opcje] does not hide it.
   extras_->Load(ini);
   std::string text[kOptionsKeyCount];
@@ -463,7 +480,7 @@ void TForm1::SaveSettings() {
     extras_->Save(&ini);
     ok = SettingsSave(path, ini);
   }
-  if (!ok) ShowOptionsMessage(U("Błąd zapisu ustawień!"), U("Błąd"), MessageErrorIcon);
+  if (!ok) ShowOptionsMessage(tr("Błąd zapisu ustawień!"), tr("Błąd"), MessageErrorIcon);
 }
 
 void TForm1::ApplyPreset(int preset) {

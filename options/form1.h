@@ -65,7 +65,8 @@ class TForm1 : public QWidget {
 
   void BuildControls();
   void LoadPictures();
-  void LoadHelpText(QPlainTextEdit* memo, const QString& fileName);
+  // Shows a text file of the program folder: fileName (the language's), else polishName.
+  void LoadHelpText(QPlainTextEdit* memo, const QString& fileName, const QString& polishName);
   // A setting's value as the file stores it (−1 for a list with nothing selected).
   int SettingValue(Setting setting) const;
   // Shows a value read from the file or a preset; an index outside the list selects nothing.

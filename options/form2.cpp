@@ -75,7 +75,7 @@ TForm2::TForm2(QWidget* owner, const QString& startFolder)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Folder dla radia"));
+  setWindowTitle(tr("Folder dla radia"));
   setFont(FormFont(11));
   // The designed size is the least; it opens wider, so the title bar shows the whole title
   // beside its buttons, and taller, so more folders show at once.

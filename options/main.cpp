@@ -1,10 +1,12 @@
 // Opcje: the options program beside the game.
 #include <QApplication>
 #include <QFileInfo>
+#include <QTranslator>
 
 #include <cstring>
 
 #include "options/form1.h"
+#include "options/translation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
   QString folder = QCoreApplication::applicationDirPath();
   if (argc > 0 && std::strchr(argv[0], '/'))
     folder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+  // The window speaks the language the game will: chosen when the program starts.
+  QTranslator translator;
+  InstallOptionsTranslation(folder, OptionsLanguage(folder), &translator);
   TForm1 form1(folder);
   form1.show();
   return app.exec();

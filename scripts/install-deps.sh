@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl1-mesa
   libopenal-dev libopenal1 libsndfile1-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools gettext
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   nlohmann-json3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

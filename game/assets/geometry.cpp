@@ -1,4 +1,5 @@
 #include "game/assets/geometry.h"
+#include "common/texts.h"
 
 #include <cstring>
 
@@ -39,16 +40,17 @@ bool LoadGeometryFile(ModelMesh& mesh, const char* fileName) {
   char text[512];
   std::FILE* file = std::fopen(fileName, "r");
   if (!file) {
-    std::snprintf(text, sizeof text, "Nie mogę załadować pliku '%s'.", fileName);
-    SysShowMessage(text, "Błąd");
+    std::snprintf(text, sizeof text, Tr("Nie mogę załadować pliku '%s'."), fileName);
+    SysShowMessage(text, Tr("Błąd"));
     return false;
   }
   bool fits = ReadGeometryStream(mesh, file);
   std::fclose(file);
   if (!fits) {
-    std::snprintf(text, sizeof text, "Plik '%s' ma więcej niż %d trójkątów; wczytano pierwsze %d.",
-                  fileName, MeshCapacity, MeshCapacity);
-    SysShowMessage(text, "Błąd");
+    std::snprintf(text, sizeof text,
+                  Tr("Plik '%s' ma więcej niż %d trójkątów; wczytano pierwsze %d."), fileName,
+                  MeshCapacity, MeshCapacity);
+    SysShowMessage(text, Tr("Błąd"));
   }
   return true;
 }

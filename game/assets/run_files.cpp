@@ -1,4 +1,5 @@
 #include "game/assets/run_files.h"
+#include "common/texts.h"
 
 #include <cstring>
 #include <string>
@@ -25,8 +26,8 @@ std::FILE* OpenRunFile(const char* fileName) {
   std::FILE* file = std::fopen(fileName, "r");
   if (!file) {
     char text[512];
-    std::snprintf(text, sizeof text, "Nie mogę załadować pliku '%s'.", fileName);
-    SysShowMessage(text, "Błąd");
+    std::snprintf(text, sizeof text, Tr("Nie mogę załadować pliku '%s'."), fileName);
+    SysShowMessage(text, Tr("Błąd"));
   }
   return file;
 }
@@ -96,9 +97,9 @@ void LoadStops() {
   if (!fits) {
     char text[512];
     std::snprintf(text, sizeof text,
-                  "Plik '%s' ma więcej niż %d przystanków; wczytano pierwsze %d.", fileName,
+                  Tr("Plik '%s' ma więcej niż %d przystanków; wczytano pierwsze %d."), fileName,
                   StopCapacity, StopCapacity);
-    SysShowMessage(text, "Błąd");
+    SysShowMessage(text, Tr("Błąd"));
   }
 }
 

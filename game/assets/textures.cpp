@@ -1,10 +1,15 @@
 #include "game/assets/textures.h"
+#include "common/texts.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "common/game_settings.h"
 #include "common/game_state.h"
+#include "common/language.h"
 #include "platform/sys.h"
 
 namespace {
@@ -35,10 +40,9 @@ bool TextureKeyed(TextureSetId set, int slot) {
 bool LoadTextureList(const char* listFileName, TextureSetId set) {
   std::FILE* file = listFileName ? std::fopen(listFileName, "r") : nullptr;
   if (!file) {
-    SysShowMessage(
-        "Nie mogę załadować pliku 'Tekstury.tex'.\nUruchamienie programu zostanie teraz "
-        "zakończone.",
-        "Błąd");
+    SysShowMessage(Tr("Nie mogę załadować pliku 'Tekstury.tex'.\nUruchamienie programu zostanie "
+                      "teraz zakończone."),
+                   Tr("Błąd"));
     QuitRequested = 1;
     return false;
   }
@@ -67,11 +71,24 @@ bool LoadTextureList(const char* listFileName, TextureSetId set) {
   return true;
 }
 
+std::string LocalizedPicture(const char* fileName) {
+  std::string path = fileName ? fileName : "";
+  const std::string& language = GameSettings.language;
+  if (language.empty() || language == kSourceLanguage) return path;
+  const size_t slash = path.rfind('/');
+  const std::string candidate = slash == std::string::npos
+                                    ? language + "/" + path
+                                    : path.substr(0, slash + 1) + language + path.substr(slash);
+  struct stat st;
+  if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
+  return path;
+}
+
 void LoadTexture(const char* fileName, int slot, TextureSetId set) {
   TextureSet& t = TextureSets[set];
   if (slot < 0 || slot >= t.capacity) return;
   RgbImage image;
-  if (!ReadBmpImage(fileName, &image)) return;
+  if (!ReadBmpImage(LocalizedPicture(fileName).c_str(), &image)) return;
 
   const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
   std::vector<std::uint8_t> rgba(pixels * 4);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 enum class TextureSetId : int {
@@ -53,6 +54,9 @@ bool LoadTextureList(const char* listFileName, TextureSetId set);
 // Loads one bitmap into one slot (lists, the font, the menu pictures). A bitmap that cannot
 // be read leaves the slot unchanged. Needs a current GL context.
 void LoadTexture(const char* fileName, int slot, TextureSetId set);
+// The picture to read for `fileName` in the player's language: DIR/CODE/NAME when that file
+// exists (pictures with text, painted per language by the data generator), else the file.
+std::string LocalizedPicture(const char* fileName);
 
 // Reads a BMP file (with or without its 14-byte file header) into *out as 24-bit RGB. On
 // failure shows its own "Error" box and returns false.

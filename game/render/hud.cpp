@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/game_settings.h"
+#include "common/texts.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/sim/bus.h"
@@ -75,25 +76,29 @@ void DrawTopRow() {
   glEnable(GL_LIGHTING);
 }
 
+}  // namespace
+
 void DrawDebugBlock() {
   glDisable(GL_LIGHTING);
   PrintText(0, 17, 0, "z=%3.2f", -BusState.posZ);
   PrintText(0, 34, 0, "x=%3.2f", BusState.posX);
-  PrintText(0, 68, 0, "predkosc=%3.1fkm/h", 222 * BusState.speed);
-  PrintText(0, 51, 0, "stan biegow:%s", OrEmpty(BusState.gearText));
-  PrintText(0, 85, 0, "resor lewo-prawo:%3.5f", BusState.roll);
-  PrintText(0, 102, 0, "resor przod-tyl:%3.5f", BusState.pitch);
-  PrintText(0, 119, 0, "stan drzwi 3:%s", OrEmpty(DoorState.text3));
-  PrintText(0, 136, 0, "stan drzwi 2:%s", OrEmpty(DoorState.text2));
-  PrintText(0, 153, 0, "stan drzwi 1:%s", OrEmpty(DoorState.text1));
-  PrintText(0, 170, 0, "kat wskaznika=%3.2f", StopGuide.bearing);
-  PrintText(0, 187, 0, "paliwo=%3.2f", BusState.fuel);
+  PrintText(0, 68, 0, Tr("predkosc=%3.1fkm/h"), 222 * BusState.speed);
+  PrintText(0, 51, 0, Tr("stan biegow:%s"), Tr(OrEmpty(BusState.gearText)));
+  PrintText(0, 85, 0, Tr("resor lewo-prawo:%3.5f"), BusState.roll);
+  PrintText(0, 102, 0, Tr("resor przod-tyl:%3.5f"), BusState.pitch);
+  PrintText(0, 119, 0, Tr("stan drzwi 3:%s"), Tr(OrEmpty(DoorState.text3)));
+  PrintText(0, 136, 0, Tr("stan drzwi 2:%s"), Tr(OrEmpty(DoorState.text2)));
+  PrintText(0, 153, 0, Tr("stan drzwi 1:%s"), Tr(OrEmpty(DoorState.text1)));
+  PrintText(0, 170, 0, Tr("kat wskaznika=%3.2f"), StopGuide.bearing);
+  PrintText(0, 187, 0, Tr("paliwo=%3.2f"), BusState.fuel);
   PrintText(0, 204, 0, "X=%3.2f", StopGuide.dx);
   PrintText(0, 221, 0, "Z=%3.2f", StopGuide.dz);
-  PrintText(0, 255, 0, "kierownica=%3.2f", BusState.steering);
-  PrintText(0, 238, 0, "fps=%2.0i", FramesPerSecond);
+  PrintText(0, 255, 0, Tr("kierownica=%3.2f"), BusState.steering);
+  PrintText(0, 238, 0, Tr("fps=%2.0i"), FramesPerSecond);
   glEnable(GL_LIGHTING);
 }
+
+namespace {
 
 void DrawStatistics() {
   glDisable(GL_LIGHTING);

@@ -13,3 +13,5 @@ void DrawHudTexts();
 // on): a layout that keeps clear of the mirrors, drawn after them.
 void DrawExtrasOverlay();
 void DrawExtrasHudTexts();
+// The debug block (key J) at the left edge, in the current colour.
+void DrawDebugBlock();

@@ -89,7 +89,7 @@ void DrawPassengers() {
 
 void DrawPenaltyLineAndReason() {
   glColor3f(0.0f, 1.0f, 0.0f);
-  PrintText(1, 1, 0, "kara:%3.0f", std::floor(PenaltyPoints));
+  PrintText(1, 1, 0, Tr("kara:%3.0f"), std::floor(PenaltyPoints));
   if (PenaltyKinds.reasonTicks > 0 && PenaltyKinds.lastReason != PenaltyNone) {
     glColor3ub(255, 150, 60);
     PrintText(100, 1, 0, "%s", PenaltyReasonText(PenaltyKinds.lastReason));
@@ -124,7 +124,7 @@ void DrawStatisticsByKind() {
   glColor3f(1.0f, 1.0f, 1.0f);
   PrintCentred(320, 122, 1, Tr("uwagi:"));
   // the remark's leading blanks centred it on the designed screen; here it is centred anew
-  const char* remark = PenaltyRemark ? PenaltyRemark : "";
+  const char* remark = PenaltyRemark ? Tr(PenaltyRemark) : "";
   while (*remark == ' ') ++remark;
   PrintCentred(320, 104, 0, remark);
   glColor3ub(255, 220, 60);
@@ -245,6 +245,12 @@ void DrawExtrasHudTexts() {
     DrawKeyHelpPanel();
   } else {
     DrawTopBand();
+    if (HudFlags.debugInfo != 0) {
+      DarkPanel(0, 14, 300, 274, 12, 16, 24, 170);
+      glColor3f(1.0f, 1.0f, 1.0f);
+      DrawDebugBlock();
+      glDisable(GL_LIGHTING);  // the block leaves it on, as the designed HUD wants
+    }
     DrawPassengers();
     if (RunFinished != 0) DrawStatisticsByKind();
     DrawHintLine();

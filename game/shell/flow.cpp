@@ -1,9 +1,11 @@
 // Command line, tick schedule, window messages and the orderly exit.
 #include "game/shell/flow.h"
+#include "common/texts.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -79,14 +81,17 @@ long MainWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
     case SYS_MSG_CREATE:
       switch (SysAcquireInstanceLock("Trevik.exe")) {
         case SysLockHeld:
-          SysShowMessage("Program ten jest już uruchomiony!", "Błąd");
+          SysShowMessage(Tr("Program ten jest już uruchomiony!"), Tr("Błąd"));
           Shutdown();
           return 0;
         case SysLockFailed: {
           // Only a running copy stops the game; a lock that cannot be checked is reported.
-          std::string text = std::string("Nie można sprawdzić, czy gra już działa: ") +
-                             SysInstanceLockError() + ". Gra uruchomi się mimo to.";
-          SysShowMessage(text.c_str(), "Błąd");
+          char text[512];
+          std::snprintf(text, sizeof text,
+                        Tr("Nie można sprawdzić, czy gra już działa: %s. Gra uruchomi się mimo "
+                           "to."),
+                        SysInstanceLockError());
+          SysShowMessage(text, Tr("Błąd"));
           break;
         }
         case SysLockTaken: break;

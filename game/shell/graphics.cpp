@@ -1,6 +1,7 @@
 // Graphics start-up: sound bank, the run's assets or the menu pictures, the fixed GL state,
 // lighting, and the display mode last of all.
 #include "game/shell/graphics.h"
+#include "common/texts.h"
 
 #include <GL/gl.h>
 
@@ -111,12 +112,12 @@ void ChangeDisplayMode() {
     wanted.height = listed.height;
     wanted.bitsPerPixel = listed.bitsPerPixel;
     if (!DisplayModeServices.test(wanted)) {
-      SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+      SysShowMessage(Tr("Błąd zmiany rozdzielczości!"), Tr("Błąd"));
       continue;
     }
     // The test passed; a change that still fails is said so rather than passed over.
     if (DisplayModeServices.change(wanted)) return;
-    SysShowMessage("Błąd zmiany rozdzielczości!", "Błąd");
+    SysShowMessage(Tr("Błąd zmiany rozdzielczości!"), Tr("Błąd"));
     break;
   }
   // A small window in the desktop's corner is no full screen: scale the picture up to it.

@@ -2,10 +2,15 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "common/game_state.h"
 #include "common/route_file.h"
+#include "common/language.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
+#include "common/texts.h"
 #include "game/shell/flow.h"
 #include "platform/sys.h"
 
@@ -31,11 +36,9 @@ void ReadSettings() {
 void ReadSettingsFrom(const std::string& path) {
   SettingsFile file;
   std::string error;
-  // A missing file reads as all defaults; one that cannot be used is said so, then the same.
-  if (!SettingsLoad(path, &file, &error) && !error.empty()) {
-    std::string text = "Nie można odczytać ustawień: " + error + "; przyjęto ustawienia domyślne.";
-    SysShowMessage(text.c_str(), "Błąd");
-  }
+  // A missing file reads as all defaults; one that cannot be used is said so (once the
+  // language is known), then the same.
+  const bool unusable = !SettingsLoad(path, &file, &error) && !error.empty();
   const char* s = kOptionsSection;
   GameSettingsRecord& g = GameSettings;
 
@@ -70,6 +73,20 @@ void ReadSettingsFrom(const std::string& path) {
     g.route = kTestRouteName;
   if (!RouteOnCommandLine.empty()) g.route = RouteOnCommandLine;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
+  std::string language;
+  const bool languageGiven = SettingsGetString(file, extras, kKeyLanguage, &language);
+  g.language = ChooseLanguage(
+      languageGiven ? language.c_str() : nullptr, g.classic == 1,
+      [](const char* name) -> const char* { return std::getenv(name); },
+      AvailableLanguages(WorkingDirectory + "/" + kCatalogFolder));
+  UseLanguage(WorkingDirectory, g.language);
+  if (unusable) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  Tr("Nie można odczytać ustawień: %s; przyjęto ustawienia domyślne."),
+                  error.c_str());
+    SysShowMessage(text, Tr("Błąd"));
+  }
   if (g.classic) {
     // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
     // no hints.
@@ -103,4 +120,17 @@ void ReadSettingsFrom(const std::string& path) {
     g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
   else if (mipmaping == kMipmapsOff)
     g.textureMinFilter = GL_LINEAR;
+}
+
+void UseLanguage(const std::string& runFolder, const std::string& language) {
+  UnloadTextCatalog();
+  GameSettings.language = language;
+  if (language == kSourceLanguage) return;
+  const std::string path = runFolder + "/" + kCatalogFolder + "/" + language + ".po";
+  std::string error, warnings;
+  if (!LoadTextCatalog(path, &error, &warnings)) {
+    std::fprintf(stderr, "Trevik: %s; the texts stay Polish\n", error.c_str());
+    GameSettings.language = kSourceLanguage;
+  }
+  if (!warnings.empty()) std::fprintf(stderr, "%s", warnings.c_str());
 }

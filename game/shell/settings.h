@@ -7,5 +7,10 @@
 
 // Reads WorkingDirectory + "/Opcje.ini" into GameSettings.
 void ReadSettings();
-// The same from a given file (the path rule lives in ReadSettings).
+// The same from a given file (the path rule lives in ReadSettings). The language's catalog
+// is looked for in the working directory's Dane/Jezyki and loaded for Tr.
 void ReadSettingsFrom(const std::string& path);
+// Makes `language` the one Tr shows, with its catalog from `runFolder`/Dane/Jezyki; a
+// catalog that cannot be read leaves Polish (GameSettings.language says "pl" then) and says
+// so in one line on stderr.
+void UseLanguage(const std::string& runFolder, const std::string& language);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/texts.h"
 #include "game/assets/run_files.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
@@ -237,7 +238,7 @@ void ThrottleStep() {
     Move();
     if (b.pitch > -0.1) b.pitch = b.pitch - 0.02;
     b.gearAfterStop = 2;
-    b.gearText = "wsteczny";
+    b.gearText = TrNoop("wsteczny");
   } else if (b.gear == 1) {
     // Neutral only revs the engine.
     if (b.engineFrequency < 30000) {
@@ -247,7 +248,7 @@ void ThrottleStep() {
     }
     SettlePitch();
     b.pedalDown = 0;
-    b.gearText = "luz";
+    b.gearText = TrNoop("luz");
   } else if (b.gear == 0) {
     // Every passenger on board takes a little off each step.
     if (b.velocity <= BusParameters.maxVelocity)
@@ -265,24 +266,24 @@ void ThrottleStep() {
     StopService.rockCyclesTarget = NextRandom() / 3000;
     Passengers.toAlight = float(NextRandom() / 1000);
     Passengers.toBoard = float(NextRandom() / 1000);
-    b.gearText = "przod";
+    b.gearText = TrNoop("przod");
   }
 }
 
 void GearKeysStep() {
   BusStateRecord& b = BusState;
   if (KeyDown('Q') && b.velocity >= 0) {
-    b.gearText = "przod";
+    b.gearText = TrNoop("przod");
     b.gear = 0;
     Lamps.reverse = 0;
   }
   if (KeyDown('A')) {
-    b.gearText = "luz";
+    b.gearText = TrNoop("luz");
     b.gear = 1;
     Lamps.reverse = 0;
   }
   if (KeyDown('Z') && b.velocity <= 0) {
-    b.gearText = "wsteczny";
+    b.gearText = TrNoop("wsteczny");
     b.gear = 2;
     Lamps.reverse = 1;
   }

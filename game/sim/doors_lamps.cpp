@@ -1,5 +1,6 @@
 #include "game/sim/doors_lamps.h"
 
+#include "common/texts.h"
 #include "game/sim/bus.h"
 #include "game/sim/mission.h"
 #include "game/sim/tick_input.h"
@@ -12,8 +13,8 @@ LampsRecord Lamps;
 
 namespace {
 
-const char* const DoorOpenText = "otwarte";
-const char* const DoorClosedText = "zamkniete";
+const char* const DoorOpenText = TrNoop("otwarte");
+const char* const DoorClosedText = TrNoop("zamkniete");
 
 // The leaves run one step past their bound, so an open door rests at 90.75 / 0.3025.
 void MoveLeaves(std::uint8_t open, float& swing, float& slide) {

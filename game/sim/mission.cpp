@@ -23,10 +23,10 @@ PenaltyKindsRecord PenaltyKinds;
 
 namespace {
 
-const char* const RemarkFlawless = "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!";
-const char* const RemarkAlmost = "pRAWIE BEZBLEDNIE, WIECEJ TRENINGU!!!";
-const char* const RemarkJob = "   nIE WIEM CZY UTRZYMASZ TA PRACE";
-const char* const RemarkLicence = "      kTO CI DAL PRAWO JAZDY!!!";
+const char* const RemarkFlawless = TrNoop("sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
+const char* const RemarkAlmost = TrNoop("pRAWIE BEZBLEDNIE, WIECEJ TRENINGU!!!");
+const char* const RemarkJob = TrNoop("   nIE WIEM CZY UTRZYMASZ TA PRACE");
+const char* const RemarkLicence = TrNoop("      kTO CI DAL PRAWO JAZDY!!!");
 
 bool AnyDoorOpen() { return DoorState.open1 || DoorState.open2 || DoorState.open3; }
 

@@ -56,13 +56,13 @@ int RadioIndexOf(SoundStreamHandle stream) {
 void InitSound() {
   SoundSetCallLogNames(BankSlotOf, RadioIndexOf);
   if (SoundGetVersion() < SoundMinimumVersion())
-    SysShowMessage("Niewłaściwa wersja biblioteki OpenAL Soft", "Błąd");
+    SysShowMessage(Tr("Niewłaściwa wersja biblioteki OpenAL Soft"), Tr("Błąd"));
   SoundSetDriver(GameSettings.soundDriver);
   SoundSetBufferSize(50);
   if (!SoundInit(44100, 32)) {
     // A machine without a sound device says so at every start: the box greets the player once
     // per version, later starts only write it to stderr.
-    const char* noSound = "Inicjalizacja dźwięku zakończyła się niepowodzeniem!";
+    const char* noSound = TrNoop("Inicjalizacja dźwięku zakończyła się niepowodzeniem!");
     if (NoticeDue(".", "Trevik", noSound))
       SysShowMessage(Tr(noSound), Tr("Błąd"));
     else

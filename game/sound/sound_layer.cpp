@@ -7,6 +7,7 @@
 // stream's stateMutex (its queue bookkeeping; held only for a few OpenAL calls, so the
 // per-tick queries never wait for decoding).
 #include "game/sound/sound_layer.h"
+#include "common/texts.h"
 #include "platform/sys.h"
 
 #define AL_ALEXT_PROTOTYPES
@@ -717,8 +718,8 @@ SoundSampleHandle SoundSampleLoad(const char* file, SoundPlayMode mode) {
   sf_count_t got = DecodeWhole(sf, info, &data, &outOfMemory);
   sf_close(sf);
   if (outOfMemory) {
-    std::string text = std::string("Brak pamięci na dźwięk ") + file;
-    SysShowMessage(text.c_str(), "Błąd");
+    std::string text = std::string(Tr("Brak pamięci na dźwięk ")) + file;
+    SysShowMessage(text.c_str(), Tr("Błąd"));
   }
   if (got <= 0) {
     std::free(data);

@@ -38,7 +38,8 @@ std::string MakeTempDir() {
 }
 
 bool RunGenerator(const std::string& dir) {
-  std::string cmd = std::string("'") + DATAGEN_EXE + "' '" + dir + "' 2>/dev/null";
+  std::string cmd =
+      std::string("'") + DATAGEN_EXE + "' '" + dir + "' '" + TREVIK_CATALOG_DIR + "' 2>/dev/null";
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -221,7 +222,8 @@ TEST_F(DataSet, GeneratorIsDeterministic) {
   ASSERT_TRUE(RunGenerator(second));
   std::set<std::string> a, b;
   for (auto& e : fs::recursive_directory_iterator(root + "/Dane"))
-    if (e.is_regular_file() && e.path().filename() != ".generated")
+    // Opcje's compiled translations lie there too, made by its own build step
+    if (e.is_regular_file() && e.path().filename() != ".generated" && e.path().extension() != ".qm")
       a.insert(fs::relative(e.path(), root).string());
   for (auto& e : fs::recursive_directory_iterator(second + "/Dane"))
     if (e.is_regular_file()) b.insert(fs::relative(e.path(), second).string());

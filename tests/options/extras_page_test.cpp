@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "game/shell/settings.h"
 #include "game/sound/sound_layer.h"
 #include "options/page_control.h"
+#include "options/translation.h"
 #include "options_fixture.h"
 
 namespace {
@@ -97,7 +99,7 @@ class ExtrasPageTest : public QObject {
     for (QCheckBox* c : Control<QWidget>(form, "TabSheet7")->findChildren<QCheckBox*>())
       QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
     QScrollArea* scroll = Control<QScrollArea>(form, "ScrollBox1");
-    QGroupBox* last = Control<QGroupBox>(form, "GroupBox15");
+    QGroupBox* last = Control<QGroupBox>(form, "GroupBox16");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(scroll->viewport()->rect().contains(seen));
@@ -311,6 +313,67 @@ class ExtrasPageTest : public QObject {
     Classic(form)->click();
     Button(form, "Button3")->click();
     QCOMPARE(folder.Read("Opcje.ini"), before);
+  }
+
+  // The language row: the system's choice by default, written only once chosen; Opcje
+  // itself speaks the chosen language (Klasyczny=1: Polish) from its compiled translation.
+  void languageRowAndOpcjesOwnLanguage() {
+    ProgramFolder folder;
+    QVERIFY(QDir(folder.Path()).mkpath(QStringLiteral("Dane/Jezyki")));
+    QVERIFY(QFile::copy(QString::fromUtf8(TREVIK_RUN_DIR "/Dane/Jezyki/opcje_en.qm"),
+                        folder.File(QStringLiteral("Dane/Jezyki/opcje_en.qm"))));
+    const QByteArray others = "[Opcje]\nRozdzielczosc=3\n";
+    folder.Write("Opcje.ini", others);
+    {
+      TForm1 form(folder.Path());
+      QComboBox* language = Combo(form, "ComboBox5");
+      QStringList values;
+      for (int i = 0; i < language->count(); ++i) values << language->itemData(i).toString();
+      QCOMPARE(values, (QStringList{"", "pl", "en"}));
+      QCOMPARE(language->currentData().toString(), QString());
+      Button(form, "Button1")->click();
+      QVERIFY(!folder.Read("Opcje.ini").contains("Jezyk"));
+      language->setCurrentIndex(2);
+      Button(form, "Button1")->click();
+      QVERIFY(folder.Read("Opcje.ini").contains("Jezyk=en\n"));
+    }
+    const struct {
+      QByteArray file;
+      const char* lang;
+      QString language;
+      QString title;
+    } cases[] = {
+        {Extras("Jezyk=en\n"), "pl_PL.UTF-8", "en", "Trevik: Options"},
+        {Extras("Jezyk=pl\n"), "en_GB.UTF-8", "pl", "Trevik: Opcje"},
+        {Extras("Jezyk=en\nKlasyczny=1\n"), "en_GB.UTF-8", "pl", "Trevik: Opcje"},
+        {Extras("Jezyk=\n"), "en_GB.UTF-8", "en", "Trevik: Options"},
+        {QByteArray(), "C.UTF-8", "pl", "Trevik: Opcje"},
+    };
+    const QByteArray savedLang = qgetenv("LANG");
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+    for (const auto& c : cases) {
+      folder.Write("Opcje.ini", c.file);
+      qputenv("LANG", c.lang);
+      const QString language = OptionsLanguage(folder.Path());
+      QCOMPARE(language, c.language);
+      QTranslator translator;
+      InstallOptionsTranslation(folder.Path(), language, &translator);
+      TForm1 form(folder.Path());
+      QCOMPARE(form.windowTitle(), c.title);
+      QCoreApplication::removeTranslator(&translator);
+    }
+    qputenv("LANG", savedLang);
+    // English pages and their controls.
+    folder.Write("Opcje.ini", Extras("Jezyk=en\n"));
+    QTranslator translator;
+    QVERIFY(InstallOptionsTranslation(folder.Path(), OptionsLanguage(folder.Path()), &translator));
+    TForm1 form(folder.Path());
+    const PageControl* pages = Control<PageControl>(form, "PageControl1");
+    QCOMPARE(pages->tabText(6), QStringLiteral("Extras"));
+    QCOMPARE(Button(form, "Button1")->text(), QStringLiteral("&Save"));
+    QCOMPARE(Combo(form, "ComboBox5")->currentText(), QStringLiteral("English"));
+    QCOMPARE(Control<QGroupBox>(form, "GroupBox12")->title(), QStringLiteral(" Screen "));
+    QCoreApplication::removeTranslator(&translator);
   }
 };
 

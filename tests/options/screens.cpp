@@ -6,17 +6,23 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTranslator>
 
 #include "game/sound/sound_layer.h"
 #include "options/form1.h"
 #include "options/form2.h"
 #include "options/page_control.h"
+#include "options/translation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) return 2;
   SoundSetOutput(SoundOutputLoopback);
-  TForm1 form(QString::fromLocal8Bit(argv[1]));
+  // in the folder's language, as the program starts
+  QTranslator translator;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  InstallOptionsTranslation(folder, OptionsLanguage(folder), &translator);
+  TForm1 form(folder);
   form.show();
   const QDir out(QString::fromLocal8Bit(argv[2]));
   // The window's controls by their form names: the pages, "szukaj" and the folder dialog.

@@ -1,9 +1,13 @@
 // The HUD: texts compared with the same literal texts printed by hand, the needle and the
 // steering wheel about their pivots, the guide arrow's colour and angle.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "common/texts.h"
 #include "game/render/hud.h"
 #include "gl_fixture.h"
 
@@ -125,6 +129,29 @@ TEST_F(HudTest, TopRowAtRestAndWithSpacePaddedClock) {
       {315, 462, 0, " 3", kTopRow},
       {1, 1, 0, "kara:  0", kGreen},
   });
+}
+
+// In another language the extras' HUD draws the catalog's texts, formats included; the
+// records it shows keep their Polish values. Polish again without the catalog.
+TEST_F(HudTest, ExtrasSpeakTheCatalogsLanguage) {
+  GameSettings.classic = 0;
+  char dir[] = "/tmp/trevik-hud-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string po = std::string(dir) + "/en.po";
+  std::ofstream(po) << "msgid \"kara:%3.0f\"\nmsgstr \"points:%3.0f\"\n\n"
+                       "msgid \"wysiadło\"\nmsgstr \"got off\"\n\n"
+                       "msgid \"w autobusie\"\nmsgstr \"on board\"\n";
+  std::string error;
+  ASSERT_TRUE(LoadTextCatalog(po, &error)) << error;
+  PenaltyPoints = 2.5f;
+  ExpectTexts({{1, 1, 0, "points:  2", kGreen},
+               {477, 38, 0, "got off", kWhite},
+               {477, 4, 0, "on board", kWhite},
+               {477, 21, 0, "wsiadło", kWhite}});  // no translation: the Polish text
+  UnloadTextCatalog();
+  ExpectTexts({{1, 1, 0, "kara:  2", kGreen}, {477, 38, 0, "wysiadło", kWhite}});
+  std::remove(po.c_str());
+  rmdir(dir);
 }
 
 TEST_F(HudTest, SpeedReadsIn222ths) {

@@ -21,3 +21,12 @@ bool WriteTimetableCard(const std::string& root, const std::string& folder,
 bool WriteTimetableFiles(const std::string& root, const std::string& folder,
                          const std::vector<wg::StopSite>& stops, double startHour,
                          double startMinute);
+// The overlays' pictures with text in a language: Dane/Wskazniki/CODE, Dane/Rozklady/128/CODE.
+bool GenerateOverlayPictures(const std::string& root, const std::string& language);
+// The second route's pictures with text in a language (its timetable card).
+bool GenerateRoutePictures(const std::string& root, const std::string& language);
+// The card's picture alone, in a language: Dane/Rozklady/FOLDER/CODE/rozklad.gfx.
+bool WriteTimetableCardPicture(const std::string& root, const std::string& folder,
+                               const std::string& lineName,
+                               const std::vector<wg::StopSite>& stops, double startMinutes,
+                               const std::string& language);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/texts.h"
 #include "tools/datagen/media.h"
 #include "tools/datagen/media_pictures_canvas.h"
 #include "tools/datagen/media_pictures_scenery.h"
@@ -21,8 +22,11 @@ const Colour kPaper = Hex(0xE9EFF6);
 const Colour kPanelTop = Hex(0x1A2C4A);
 const Colour kPanelBottom = Hex(0x0C1526);
 
+// The Polish pictures in Dane/Menu, a language's in Dane/Menu/CODE.
+std::string Language;
+
 bool Save(const std::string& root, const char* name, const RgbImage& image) {
-  std::string path = root + "/Dane/Menu/" + name;
+  std::string path = root + "/Dane/Menu/" + (Language.empty() ? "" : Language + "/") + name;
   if (!WriteBmp24(path, image)) {
     std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
     return false;
@@ -41,7 +45,7 @@ RgbImage PaintLogo() {
   float w = Canvas::TextWidth(Face::SansBold, 150, "TREVIK");
   c.OutlinedText(Face::SansBold, 150, 512 - w * 0.5f, y, "TREVIK", kAmber, Hex(0x5A2E00), 5);
   c.FillRoundRect(512 - w * 0.5f, y + 26, 512 + w * 0.5f, y + 34, 4, kAmberDeep);
-  c.CentredText(Face::Sans, 34, 512, y + 86, "symulator autobusu miejskiego", kPaper);
+  c.CentredText(Face::Sans, 34, 512, y + 86, Tr("symulator autobusu miejskiego"), kPaper);
   return c.ToImage();
 }
 
@@ -56,7 +60,7 @@ RgbImage PaintBackground() {
   c.FillRoundRect(332, 46, 692, 196, 22, Hex(0x0A1020), 0.55f);
   float w = Canvas::TextWidth(Face::SansBold, 88, "TREVIK");
   c.OutlinedText(Face::SansBold, 88, 512 - w * 0.5f, 140, "TREVIK", kAmber, Hex(0x3A1E00), 3);
-  c.CentredText(Face::Sans, 24, 512, 178, "symulator autobusu miejskiego", kPaper);
+  c.CentredText(Face::Sans, 24, 512, 178, Tr("symulator autobusu miejskiego"), kPaper);
   return c.ToImage();
 }
 
@@ -103,23 +107,24 @@ Canvas PanelBase(const char* title) {
 void Paragraph(Canvas& c, float x, float y, float lineHeight, float size, const char* const* lines,
                int count, Colour colour) {
   for (int i = 0; i < count; ++i)
-    c.Text(Face::Sans, size, x, y + lineHeight * float(i), lines[i], colour);
+    if (lines[i][0] != '\0')
+      c.Text(Face::Sans, size, x, y + lineHeight * float(i), Tr(lines[i]), colour);
 }
 
 RgbImage PaintAboutPanel() {
-  Canvas c = PanelBase("O GRZE");
+  Canvas c = PanelBase(Tr("O GRZE"));
   static const char* const kLines[] = {
-      "Trevik to symulator miejskiego autobusu. Prowadzisz autobus po trasie",
-      "testowej i obsługujesz przystanki według rozkładu: zatrzymaj się przy",
-      "przystanku, otwórz drzwi, poczekaj, aż pasażerowie wysiądą i wsiądą,",
-      "zamknij drzwi i jedź dalej. Na pętli wysiadają wszyscy, a wyłączenie",
-      "silnika na miejscu końcowym kończy kurs i pokazuje statystyki.",
+      TrNoop("Trevik to symulator miejskiego autobusu. Prowadzisz autobus po trasie"),
+      TrNoop("testowej i obsługujesz przystanki według rozkładu: zatrzymaj się przy"),
+      TrNoop("przystanku, otwórz drzwi, poczekaj, aż pasażerowie wysiądą i wsiądą,"),
+      TrNoop("zamknij drzwi i jedź dalej. Na pętli wysiadają wszyscy, a wyłączenie"),
+      TrNoop("silnika na miejscu końcowym kończy kurs i pokazuje statystyki."),
       "",
-      "Punkty karne dostajesz za jazdę szybszą niż 65 km/h, za otwarte drzwi",
-      "poza przystankiem i za zamykanie drzwi przed pasażerami.",
+      TrNoop("Punkty karne dostajesz za jazdę szybszą niż 65 km/h, za otwarte drzwi"),
+      TrNoop("poza przystankiem i za zamykanie drzwi przed pasażerami."),
       "",
-      "Ustawienia grafiki, dźwięku i sterowania oraz opis klawiszy znajdziesz",
-      "w programie Opcje.",
+      TrNoop("Ustawienia grafiki, dźwięku i sterowania oraz opis klawiszy znajdziesz"),
+      TrNoop("w programie Opcje."),
   };
   Paragraph(c, 56, 150, 31, 23, kLines, int(sizeof kLines / sizeof kLines[0]), kPaper);
   DrawBusFront(c, 952, 440, 56, BusLivery::Volvo);
@@ -134,7 +139,7 @@ void KeyCap(Canvas& c, float x, float y, const char* letter) {
 }
 
 RgbImage PaintBusesPanel() {
-  Canvas c = PanelBase("AUTOBUSY");
+  Canvas c = PanelBase(Tr("AUTOBUSY"));
   c.FillRect(511, 118, 513, 484, Hex(0x4B6A95));
   DrawBusSide(c, 60, 268, 400, BusLivery::Volvo);
   DrawBusSide(c, 556, 268, 400, BusLivery::Urbino);
@@ -143,16 +148,16 @@ RgbImage PaintBusesPanel() {
   c.Text(Face::SansBold, 34, 126, 328, "Volvo 7000", kAmber);
   c.Text(Face::SansBold, 34, 622, 328, "Urbino 12", kAmber);
   static const char* const kVolvo[] = {
-      "Niebiesko-biały, z żółtym pasem.",
-      "Nim jedzie gra z menu, chyba że",
-      "w Opcjach wybierzesz Urbino. Od",
-      "razu w trasę: gra z literą V.",
+      TrNoop("Niebiesko-biały, z żółtym pasem."),
+      TrNoop("Nim jedzie gra z menu, chyba że"),
+      TrNoop("w Opcjach wybierzesz Urbino. Od"),
+      TrNoop("razu w trasę: gra z literą V."),
   };
   static const char* const kUrbino[] = {
-      "Żółty, z czerwonym pasem; szybciej",
-      "rusza. Wybierz go w Opcjach (strona",
-      "Dodatki: autobus w grze z menu) albo",
-      "uruchom grę z literą S.",
+      TrNoop("Żółty, z czerwonym pasem; szybciej"),
+      TrNoop("rusza. Wybierz go w Opcjach (strona"),
+      TrNoop("Dodatki: autobus w grze z menu) albo"),
+      TrNoop("uruchom grę z literą S."),
   };
   Paragraph(c, 60, 384, 30, 22, kVolvo, 4, kPaper);
   Paragraph(c, 556, 384, 30, 22, kUrbino, 4, kPaper);
@@ -160,25 +165,27 @@ RgbImage PaintBusesPanel() {
 }
 
 RgbImage PaintNewGamePanel() {
-  Canvas c = PanelBase("NOWA GRA");
+  Canvas c = PanelBase(Tr("NOWA GRA"));
   DrawRouteMap(c, 60, 130, 470, 470);
-  c.Text(Face::SansBold, 32, 540, 190, "Linia testowa", kAmber);
+  c.Text(Face::SansBold, 32, 540, 190, Tr("Linia testowa"), kAmber);
   static const char* const kLines[] = {
-      "Autobus: Volvo7000",
+      TrNoop("Autobus: Volvo7000"),
       "",
-      "Zatrzymuj się na przystankach,",
-      "otwieraj drzwi i pilnuj rozkładu.",
-      "Nie przekraczaj 65 km/h.",
+      TrNoop("Zatrzymuj się na przystankach,"),
+      TrNoop("otwieraj drzwi i pilnuj rozkładu."),
+      TrNoop("Nie przekraczaj 65 km/h."),
   };
   Paragraph(c, 540, 240, 32, 23, kLines, 5, kPaper);
-  c.Text(Face::SansBold, 30, 540, 440, "Trwa ładowanie trasy…", kAmber);
+  c.Text(Face::SansBold, 30, 540, 440, Tr("Trwa ładowanie trasy…"), kAmber);
   return c.ToImage();
 }
 
 }  // namespace
 
-bool GenerateMenuPictures(const std::string& root) {
+bool GenerateMenuPictures(const std::string& root, const std::string& language) {
   if (!PictureFontsAvailable()) return false;
+  Language = language;
+  if (!language.empty() && !MakeFolders(root + "/Dane/Menu/" + language)) return false;
   struct Button {
     const char* caption;
     int width;
@@ -186,15 +193,16 @@ bool GenerateMenuPictures(const std::string& root) {
     const char* plain;
   };
   const Button buttons[] = {
-      {"NOWA GRA", 942, "nowagra_gora.gfx", "nowagra_dol.gfx"},
-      {"AUTOBUSY", 942, "autobusy_gora.gfx", "autobusy_dol.gfx"},
-      {"O GRZE", 696, "ogrze_gora.gfx", "ogrze_dol.gfx"},
-      {"WYJŚCIE", 758, "wyjscie_gora.gfx", "wyjscie_dol.gfx"},
+      {TrNoop("NOWA GRA"), 942, "nowagra_gora.gfx", "nowagra_dol.gfx"},
+      {TrNoop("AUTOBUSY"), 942, "autobusy_gora.gfx", "autobusy_dol.gfx"},
+      {TrNoop("O GRZE"), 696, "ogrze_gora.gfx", "ogrze_dol.gfx"},
+      {TrNoop("WYJŚCIE"), 758, "wyjscie_gora.gfx", "wyjscie_dol.gfx"},
   };
+  // The logo and the background carry the subtitle; everything else here carries words too.
   bool ok = Save(root, "logo.gfx", PaintLogo()) && Save(root, "tlo.gfx", PaintBackground());
   for (const Button& b : buttons)
-    ok = ok && Save(root, b.lit, PaintButton(b.caption, b.width, true)) &&
-         Save(root, b.plain, PaintButton(b.caption, b.width, false));
+    ok = ok && Save(root, b.lit, PaintButton(Tr(b.caption), b.width, true)) &&
+         Save(root, b.plain, PaintButton(Tr(b.caption), b.width, false));
   ok = ok && Save(root, "ogrze.gfx", PaintAboutPanel()) &&
        Save(root, "autobusy.gfx", PaintBusesPanel()) &&
        Save(root, "nowagra.gfx", PaintNewGamePanel());

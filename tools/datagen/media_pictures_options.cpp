@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/texts.h"
 #include "tools/datagen/media.h"
 #include "tools/datagen/media_pictures_canvas.h"
 #include "tools/datagen/media_pictures_scenery.h"
@@ -27,7 +28,7 @@ RgbImage PaintOptionsPicture() {
   c.FillRoundRect(8 * k, 8 * k, 150 * k, 62 * k, 8 * k, Hex(0x0A1020), 0.6f);
   c.OutlinedText(Face::SansBold, 34 * k, 18 * k, 44 * k, "TREVIK", Hex(0xFFB81C), Hex(0x3A1E00),
                  1.5f * k);
-  c.Text(Face::Sans, 11 * k, 19 * k, 57 * k, "opcje gry", Hex(0xE9EFF6));
+  c.Text(Face::Sans, 11 * k, 19 * k, 57 * k, Tr("opcje gry"), Hex(0xE9EFF6));
   return c.ToImage(318, 224);
 }
 
@@ -41,8 +42,10 @@ RgbImage PaintIcon() {
 
 }  // namespace
 
-bool GenerateOptionsPicture(const std::string& root) {
+bool GenerateOptionsPicture(const std::string& root, const std::string& language) {
   if (!PictureFontsAvailable()) return false;
+  if (!language.empty())
+    return Save(root + "/Dane/Jezyki/" + language + "/Opcje.bmp", PaintOptionsPicture());
   return Save(root + "/Opcje.bmp", PaintOptionsPicture()) &&
          Save(root + "/Trevik.bmp", PaintIcon());
 }

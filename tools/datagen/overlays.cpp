@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/texts.h"
 #include "tools/datagen/generators.h"
 #include "tools/datagen/layout.h"
 #include "tools/datagen/mesh_kit.h"
@@ -31,7 +32,7 @@ Canvas DialBezel() {
 
 Canvas DialLabel() {
   Canvas c(256, 48, Rgb(36, 40, 46));
-  TextCentred(c, "PRZYSTANEK", 128, 34, 26, Rgb(230, 230, 230));
+  TextCentred(c, Tr("PRZYSTANEK"), 128, 34, 26, Rgb(230, 230, 230));
   return c;
 }
 
@@ -51,8 +52,10 @@ Canvas TimetableCard(const std::string& lineName, const std::vector<StopSite>& s
   const TownLayout& L = Town();
   Canvas c(256, 512, Rgb(248, 246, 238));
   FillRect(c, 0, 0, 256, 70, Rgb(200, 30, 30));
-  TextCentred(c, ("LINIA " + lineName).c_str(), 128, 34, 26, Rgb(255, 255, 255));
-  TextCentred(c, "kierunek: Zajezdnia", 128, 58, 15, Rgb(255, 255, 255), false);
+  char title[64];
+  std::snprintf(title, sizeof title, Tr("LINIA %s"), lineName.c_str());
+  TextCentred(c, title, 128, 34, 26, Rgb(255, 255, 255));
+  TextCentred(c, Tr("kierunek: Zajezdnia"), 128, 58, 15, Rgb(255, 255, 255), false);
   FillRect(c, 0, 508, 256, 512, Rgb(200, 30, 30));
   // departures spread by the distance driven, a halt taking about a minute
   double lastS = L.depotS;
@@ -69,7 +72,7 @@ Canvas TimetableCard(const std::string& lineName, const std::vector<StopSite>& s
     FillRect(c, 14, y + 10, 242, y + 11, Rgb(180, 176, 168));
     y += 40;
   }
-  Text(c, "dni robocze", 14, 490, 14, Rgb(120, 40, 40), false);
+  Text(c, Tr("dni robocze"), 14, 490, 14, Rgb(120, 40, 40), false);
   return c;
 }
 
@@ -89,6 +92,15 @@ bool WriteTimetableCard(const std::string& root, const std::string& folder,
   k.QuadST({3.3, 0.3, 0}, {4.9, 0.3, 0}, {4.9, 3.3, 0}, {3.3, 3.3, 0}, 0, 0, 1, 1, face, {0, 0, 1});
   bool ok = card.Write();
   return WriteTrevik(root + "/Dane/Rozklady/" + folder + "/Rozklad.trevik", k) && ok;
+}
+
+bool WriteTimetableCardPicture(const std::string& root, const std::string& folder,
+                               const std::string& lineName,
+                               const std::vector<wg::StopSite>& stops, double startMinutes,
+                               const std::string& language) {
+  using namespace wg;
+  return WritePicture(root + "/Dane/Rozklady/" + folder + "/" + language + "/rozklad.gfx",
+                      TimetableCard(lineName, stops, startMinutes));
 }
 
 bool GenerateOverlays(const std::string& root) {
@@ -118,4 +130,10 @@ bool GenerateOverlays(const std::string& root) {
   ok = WriteTrevik(root + "/Dane/Wskazniki/Wskazniki.trevik", w) && ok;
   ok = WriteTimetableCard(root, "128", "128", Town().stops, 6 * 60 + 40) && ok;
   return ok;
+}
+
+bool GenerateOverlayPictures(const std::string& root, const std::string& language) {
+  using namespace wg;
+  return WritePicture(root + "/Dane/Wskazniki/" + language + "/napis.gfx", DialLabel()) &&
+         WriteTimetableCardPicture(root, "128", "128", Town().stops, 6 * 60 + 40, language);
 }

@@ -33,6 +33,16 @@ bool WriteRoute(const std::string& root, const std::string& name, const RouteRec
   return WriteTextFile(root + "/Dane/Trasy/" + name + "/" + kRouteFileName, FormatRouteText(r));
 }
 
+// The express line serves every other stop of the town's line.
+std::vector<wg::StopSite> ExpressStops() {
+  const wg::TownLayout& L = wg::Town();
+  std::vector<wg::StopSite> stops;
+  for (std::size_t i = 1; i < L.stops.size(); i += 2) stops.push_back(L.stops[i]);
+  return stops;
+}
+
+constexpr double kExpressStartMinutes = 14 * 60 + 10;
+
 }  // namespace
 
 bool GenerateRoutes(const std::string& root) {
@@ -73,9 +83,13 @@ bool GenerateRoutes(const std::string& root) {
   for (int i = 0; i < 4; ++i) r.phases[i] = phases[i];
   ok = WriteRoute(root, express, r) && ok;
 
-  std::vector<wg::StopSite> stops;
-  for (std::size_t i = 1; i < L.stops.size(); i += 2) stops.push_back(L.stops[i]);
+  const std::vector<wg::StopSite> stops = ExpressStops();
   ok = WriteTimetableFiles(root, "131", stops, 14, 10) && ok;
-  ok = WriteTimetableCard(root, "131", "131", stops, 14 * 60 + 10) && ok;
+  ok = WriteTimetableCard(root, "131", "131", stops, kExpressStartMinutes) && ok;
   return ok;
+}
+
+bool GenerateRoutePictures(const std::string& root, const std::string& language) {
+  return WriteTimetableCardPicture(root, "131", "131", ExpressStops(), kExpressStartMinutes,
+                                   language);
 }
