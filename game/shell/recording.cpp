@@ -137,7 +137,7 @@ void WriteChanges(long tick, const TickInputRecord& in) {
       StopWithNotice(r.path + ": the longest recording a replay reads (24 hours, " +
                          std::to_string(kScriptMaxBytes >> 20) + " MB or " +
                          std::to_string(kScriptMaxEvents) + " lines)",
-                     Tr("Nagrywanie zakończone: najdłuższe nagranie"));
+                     Tr("Nagrywanie zakończone: nagranie osiągnęło limit"));
     return;
   }
   for (int k = 0; k < 256; ++k) {

@@ -1,9 +1,11 @@
 // The real game's recording survives what players do to it: a second start with the same
 // file, and a game killed outright; trevik-sim replays what was written.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -72,6 +74,57 @@ TEST(Recording, SecondStartLeavesTheFirstRecordingIntact) {
   std::system(("rm -rf " + dir + " " + other).c_str());
 }
 
+// A disk that fills while the game records (here: ulimit -f at 400 bytes; stderr goes to a
+// pipe, which no such limit touches) is said once on stderr, the game plays on and ends
+// normally, and the file replays to its last whole line.
+TEST(Recording, FullDiskIsReportedAndTheFileReplaysToItsLastWholeLine) {
+  const std::string dir = RunFolder();
+  const std::string rec = dir + "/rec.txt";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ChildGame game;
+  game.pid = fork();
+  if (game.pid == 0) {
+    dup2(fds[1], 2);
+    close(fds[0]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    for (const std::string& e : Env(dir)) putenv(strdup(e.c_str()));
+    rlimit limit{400, 400};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    execl(TREVIK_EXE, TREVIK_EXE, "V", "--record", rec.c_str(), nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  std::string err;
+  auto drain = [&] {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) err.append(buf, std::size_t(n));
+  };
+  const std::string said = "Trevik: recording stopped after tick ";
+  for (int i = 0; i < 600 && err.find(said) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    drain();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // later writes would fail too
+  kill(game.pid, SIGTERM);
+  EXPECT_EQ(WaitGame(game, 60), 0);
+  drain();
+  close(fds[0]);
+  ASSERT_NE(err.find(said), std::string::npos) << err;
+  EXPECT_EQ(err.find(said, err.find(said) + 1), std::string::npos) << err;  // once
+  EXPECT_NE(err.find(rec + ": File too large"), std::string::npos) << err;
+  const std::string text = ReadAll(rec);
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.size(), 400u);
+  EXPECT_EQ(text.back(), '\n');
+  std::string simErr;
+  EXPECT_EQ(Replay(rec, dir, &simErr), 0) << simErr;
+  EXPECT_NE(simErr.find("no end line"), std::string::npos) << simErr;
+  std::system(("rm -rf " + dir).c_str());
+}
+
 // kill -9 leaves the whole lines of all but the last second: they replay to the last line's
 // tick, with a warning that the recording was cut short. A cut line after them is never read
 // and the replay then ends non-zero.
@@ -101,5 +154,35 @@ TEST(Recording, KilledGameReplaysToItsLastLineWithAWarning) {
   EXPECT_NE(err.find("has no newline (cut while written)"), std::string::npos) << err;
   EXPECT_NE(ReadAll(dir + "/dump.json").find("\"ticks\": " + std::to_string(lastTick + 1)),
             std::string::npos);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+// trevik-sim's outputs: a folder that cannot take them is said at the start, a disk that
+// fills (here ulimit -f) at the end; either way the exit code is not 0.
+TEST(Recording, SimOutputsThatCannotBeWrittenAreReported) {
+  const std::string dir = MakeTempDir();
+  struct Case {
+    std::string limit, option, file;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"", "--dump", dir + "/none/dump.json", 2,
+       dir + "/none/dump.json: its folder cannot be written"},
+      {"", "--trace", dir + "/none/trace.json", 2,
+       dir + "/none/trace.json: its folder cannot be written"},
+      {"ulimit -f 2; ", "--trace", dir + "/trace.json", 1, dir + "/trace.json: File too large"},
+      {"ulimit -f 2; ", "--dump", dir + "/dump.json", 1, dir + "/dump.json: File too large"},
+      {"", "--dump", "/dev/full", 2, "/dev/full: a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.file);
+    const std::string cmd = "sh -c '" + c.limit + "exec " TREVIK_SIM_EXE " --run-dir " +
+                            TREVIK_RUN_DIR " --ticks 300 --no-draw " + c.option + " " + c.file +
+                            "' 2>" + dir + "/err.txt";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code);
+    const std::string err = ReadAll(dir + "/err.txt");
+    EXPECT_NE(err.find("trevik-sim: " + c.message), std::string::npos) << err;
+  }
   std::system(("rm -rf " + dir).c_str());
 }
