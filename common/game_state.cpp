@@ -3,3 +3,4 @@
 GameFlowRecord GameFlow;
 BusModel BusChoice = Volvo7000;
 std::uint8_t QuitRequested = 0;
+ShellNoticeRecord ShellNotice;

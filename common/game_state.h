@@ -18,3 +18,11 @@ extern BusModel BusChoice;
 // Set where the program must end but cannot end itself (a failed load, Escape in a direct
 // start); the main loop runs the orderly exit at the end of the tick.
 extern std::uint8_t QuitRequested;
+
+// A short line shown over the game for a while, already through Tr(): what the shell must
+// tell the player at once (a recording that stopped). Null when there is none.
+struct ShellNoticeRecord {
+  const char* text = nullptr;
+  int ticksLeft = 0;  // counted down by the shell each tick
+};
+extern ShellNoticeRecord ShellNotice;

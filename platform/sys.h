@@ -3,8 +3,10 @@
 // Plain functions with a Sys prefix; the game calls down, input comes up as messages.
 // Only platform/*.cpp include SDL.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // ---- window messages --------------------------------------------------------------------
@@ -92,7 +94,8 @@ void SysSleepMicroseconds(std::uint32_t microseconds);
 
 // Installs the handlers once (the entry point, first of all; SysEnsureVideo too): SIGINT,
 // SIGTERM and SIGHUP only ask for the orderly exit, which SysPollMessage hands up as one
-// close message; the same signal again ends the process the default way. Fatal signals keep
+// close message; the same signal again ends the process the default way. SIGXFSZ is ignored
+// (a write past ulimit -f fails as on a full disk). Fatal signals keep
 // their default action; the display watcher restores the desktop mode after them.
 void SysInstallSignalHandlers();
 // True once SIGINT, SIGTERM or SIGHUP arrived.
@@ -162,6 +165,16 @@ void SysSetJoystickDeadZone(int percent);
 // Replaces joystick 0 by a scripted one (headless runner): present with that position, or
 // absent. SysClearJoystickOverride goes back to the real device.
 void SysOverrideJoystick(bool present, std::uint32_t x, std::uint32_t y);
+// The mapping files (gamecontrollerdb.txt beside the program and in the run folder) are read
+// when the first device is seen, never for a game without one. Each is bounded:
+constexpr std::size_t kControllerMappingsMaxBytes = 2 * 1024 * 1024;
+constexpr int kControllerMappingsMaxLines = 20000;
+// Adds this system's lines of a mapping file to `mappings` (device GUID -> line). False when
+// there is no such file (error empty) or it is refused (beyond the limits, not a regular
+// file: error names it and why), then nothing is added.
+bool SysReadControllerMappings(const std::string& path,
+                               std::unordered_map<std::string, std::string>* mappings,
+                               std::string* error);
 void SysClearJoystickOverride();
 
 // ---- files ------------------------------------------------------------------------------
@@ -174,3 +187,30 @@ std::string SysCurrentDirectory();
 std::vector<std::string> SysFindFiles(const std::string& folder, const char* extension);
 // Folder holding the running program.
 std::string SysProgramDirectory();
+
+// Files named from outside (the command line, the run folder): regular files only. Opened
+// without blocking, so a FIFO or a device is refused at once instead of stalling the start;
+// for writing never through a final symbolic link. Returns the descriptor (blocking again,
+// closed on exec), or -1 with `error`: one line naming the path and what is wrong with it.
+enum SysFileUse : int {
+  SysFileRead = 0,
+  SysFileWrite,      // created, or emptied
+  SysFileWriteKeep,  // created, or opened as it is (the caller empties it when it may)
+};
+int SysOpenRegularFile(const std::string& path, SysFileUse use, std::string* error);
+// Reads `fd` to its end into `out`, never more than maxBytes; false with `error` (naming
+// `path`) when the file holds more, a read fails or an orderly exit was asked for meanwhile.
+bool SysReadFileBounded(int fd, const std::string& path, std::size_t maxBytes, std::string* out,
+                        std::string* error);
+// Opens (SysOpenRegularFile) and reads a whole file of at most maxBytes.
+bool SysReadRegularFile(const std::string& path, std::size_t maxBytes, std::string* out,
+                        std::string* error);
+// Writes all `size` bytes, through short writes and interruptions; false on a failure (errno
+// kept), with the bytes written before it in *written.
+bool SysWriteAll(int fd, const void* data, std::size_t size, std::size_t* written);
+// Whether `path` may be written later by SysOpenRegularFile (checked at start, so a bad path
+// is said before a long run): absent, or a regular file that is no symbolic link. False with
+// `error` otherwise.
+bool SysWritablePath(const std::string& path, std::string* error);
+// Opens with SysFileWrite and writes `text` whole; false with `error` naming the path.
+bool SysWriteRegularFile(const std::string& path, const std::string& text, std::string* error);

@@ -1,8 +1,13 @@
 // The game's joystick: the first connected game controller (SDL's mappings, the
 // SDL_GAMECONTROLLERCONFIG variable, an optional gamecontrollerdb.txt) or plain joystick,
 // picked up when plugged in and released when pulled out, read as x and y in 0..65535.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "platform/sys_internal.h"
 
@@ -15,6 +20,9 @@ int gDeadZone = 32767 * 8 / 100;
 bool gOverride = false;
 bool gOverridePresent = false;
 std::uint32_t gOverrideX = 0, gOverrideY = 0;
+bool gMappingsRead = false;
+std::unordered_map<std::string, std::string> gMappings;  // GUID -> this platform's line
+std::set<std::string> gMappingsAdded;
 
 void Start() {
   if (gStarted) return;
@@ -24,11 +32,46 @@ void Start() {
   // Read by polling each tick: no joystick events pile up in the window's queue.
   SDL_JoystickEventState(SDL_IGNORE);
   SDL_GameControllerEventState(SDL_IGNORE);
-  // Mappings a player adds: beside the program, then in the folder it runs in.
-  std::string beside = SysProgramDirectory() + "/gamecontrollerdb.txt";
-  SDL_GameControllerAddMappingsFromFile(beside.c_str());
-  std::string here = SysCurrentDirectory() + "/gamecontrollerdb.txt";
-  if (here != beside) SDL_GameControllerAddMappingsFromFile(here.c_str());
+}
+
+// Mappings a player adds: beside the program, then in the folder it runs in (which wins).
+void ReadMappings() {
+  if (gMappingsRead) return;
+  gMappingsRead = true;
+  const std::string beside = SysProgramDirectory() + "/gamecontrollerdb.txt";
+  const std::string here = SysCurrentDirectory() + "/gamecontrollerdb.txt";
+  std::string error;
+  for (const std::string& path : {beside, here}) {
+    if (&path != &beside && here == beside) break;
+    if (!SysReadControllerMappings(path, &gMappings, &error) && !error.empty())
+      std::fprintf(stderr, "Trevik: %s; its controller mappings are not used\n", error.c_str());
+  }
+}
+
+// A GUID as the mapping files are matched: the checksum SDL puts into bytes 2 and 3 is no
+// part of a device's identity (the files leave it 0), and `version` false also drops the
+// version bytes, as SDL does when no line names the exact version.
+std::string MappingKey(std::string guid, bool version) {
+  if (guid.size() != 32) return guid;
+  guid.replace(4, 4, "0000");
+  if (!version) guid.replace(24, 4, "0000");
+  return guid;
+}
+
+// Only the mappings of the devices connected go to SDL, each once: SDL's own file reader adds
+// every line, at a cost growing with the square of their count.
+void AddMappingsOfConnected(int count) {
+  ReadMappings();
+  for (int i = 0; i < count; ++i) {
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(i), guid, sizeof guid);
+    auto line = gMappings.find(MappingKey(guid, true));
+    if (line == gMappings.end()) line = gMappings.find(MappingKey(guid, false));
+    if (line == gMappings.end() || !gMappingsAdded.insert(guid).second) continue;
+    // The line under the device's own GUID, so SDL matches it exactly.
+    const std::string mapping = std::string(guid) + line->second.substr(line->second.find(','));
+    SDL_GameControllerAddMapping(mapping.c_str());
+  }
 }
 
 void Release() {
@@ -43,6 +86,7 @@ void Release() {
 // The first device that opens, by SDL's device order.
 void OpenFirst() {
   const int count = SDL_NumJoysticks();
+  if (count > 0) AddMappingsOfConnected(count);
   for (int i = 0; i < count && !gJoystick; ++i) {
     if (SDL_IsGameController(i)) {
       gController = SDL_GameControllerOpen(i);
@@ -125,4 +169,36 @@ bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y) {
 bool SysJoystickConnected() {
   std::uint32_t x, y;
   return SysJoystickPosition(&x, &y);
+}
+
+bool SysReadControllerMappings(const std::string& path,
+                               std::unordered_map<std::string, std::string>* mappings,
+                               std::string* error) {
+  error->clear();
+  if (access(path.c_str(), F_OK) != 0) return false;  // none there: nothing to say
+  std::string text;
+  if (!SysReadRegularFile(path, kControllerMappingsMaxBytes, &text, error)) return false;
+  std::unordered_map<std::string, std::string> found;
+  int lines = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (++lines > kControllerMappingsMaxLines) {
+      *error = path + ": more than " + std::to_string(kControllerMappingsMaxLines) + " lines";
+      return false;
+    }
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t comma = line.find(',');
+    if (line.empty() || line[0] == '#' || comma == std::string::npos) continue;
+    // A line for another system names it; one without a platform is for every system.
+    const std::size_t platform = line.find("platform:");
+    if (platform != std::string::npos && line.compare(platform + 9, 6, "Linux,") != 0 &&
+        line.compare(platform + 9, std::string::npos, "Linux") != 0)
+      continue;
+    found[MappingKey(line.substr(0, comma), true)] = line;
+  }
+  for (auto& m : found) (*mappings)[m.first] = std::move(m.second);
+  return true;
 }

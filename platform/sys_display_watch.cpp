@@ -52,7 +52,7 @@ void RestoreDesktop(const WatchNote& note) {
 }
 
 [[noreturn]] void WatchLoop(int fd) {
-  // Ctrl+C in a terminal reaches the whole process group; the watcher must outlive the game.
+  // Should a group signal reach it anyway, the watcher must outlive the game.
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   WatchNote last{};
@@ -75,6 +75,10 @@ void SysStartDisplayWatcher() {
     return;
   }
   if (pid == 0) {
+    // A session of its own: a terminal's Ctrl+\ or Ctrl+C, and a kill of the game's whole
+    // process group (kill -9 %1), reach the game but not the watcher, which still ends when
+    // the game is gone (its socket's end of file).
+    setsid();
     // Keep only the standard streams and the read end.
     if (dup2(fds[0], 3) < 0) _exit(1);
     close_range(4, ~0u, 0);

@@ -34,6 +34,9 @@ void SysInstallSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  // A file grown past the size limit (ulimit -f) fails its write, which the writer reports
+  // as it would a full disk, instead of ending the game.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool SysQuitRequested() { return gQuitSignal != 0; }

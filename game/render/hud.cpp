@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "common/game_settings.h"
+#include "common/game_state.h"
 #include "common/texts.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
+#include "game/render/text_panel.h"
 #include "game/sim/bus.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
@@ -195,9 +197,23 @@ void DrawOverlay() {
   glPopMatrix();
 }
 
+namespace {
+// The shell's notice, over either HUD; it is shown only when something went wrong, so the
+// designed HUD is untouched otherwise.
+void DrawShellNotice() {
+  if (!ShellNotice.text || ShellNotice.ticksLeft <= 0) return;
+  glDisable(GL_LIGHTING);
+  glColor3ub(255, 120, 90);
+  PrintCentred(320, 400, 0, ShellNotice.text);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glEnable(GL_LIGHTING);
+}
+}  // namespace
+
 void DrawHudTexts() {
   if (ExtrasOn()) {
     DrawExtrasHudTexts();
+    DrawShellNotice();
     return;
   }
   DrawTopRow();
@@ -211,4 +227,5 @@ void DrawHudTexts() {
     glEnable(GL_LIGHTING);
   }
   if (HudFlags.keyHelp != 0) DrawKeyHelp();
+  DrawShellNotice();
 }

@@ -1,6 +1,5 @@
 // The program's start-up steps and its main loop.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +59,10 @@ int TrevikMain(int argc, char** argv) {
   }
   if (!record.empty() || !replay.empty())
     SetTickInputHook([](TickInputRecord& input) { RecordAndReplayTick(FramesRun, input); });
+  if (!dump.empty() && !SysWritablePath(dump, &error)) {
+    std::fprintf(stderr, "Trevik: %s\n", error.c_str());
+    return 2;
+  }
   if (!dump.empty()) SysSetMessageHook(KeepMessage);
   // 2. The tick schedule, read before creation so the first tick runs at once.
   StartFrameTicker();
@@ -106,12 +109,18 @@ int TrevikMain(int argc, char** argv) {
     }
   }
   EndRecording(FramesRun);
+  int code = int(msg.wParam);
   if (!dump.empty()) {
     nlohmann::json d = RecordsJson(true, menuStart);
     d["ticks"] = FramesRun;
     d["messages"] = gMessages;
-    std::ofstream(dump) << d.dump(1) << '\n';
+    if (!SysWriteRegularFile(dump, d.dump(1) + '\n', &error)) {
+      std::fprintf(stderr, "Trevik: %s\n", error.c_str());
+      if (code == 0) code = 1;
+    }
   }
+  // A replay whose last line was cut played what was whole, but did not end well.
+  if (code == 0 && ReplayWasCut()) code = 1;
   SysDestroyWindow();
-  return int(msg.wParam);
+  return code;
 }

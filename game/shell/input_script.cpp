@@ -84,9 +84,10 @@ int SimKeyCode(const std::string& raw) {
   return -1;
 }
 
-bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error) {
+bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error,
+                    SimScriptInfo* info) {
   events->clear();
-  std::istringstream in(text);
+  if (info) *info = SimScriptInfo{};
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
@@ -94,9 +95,25 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
     events->clear();
     return false;
   };
-  while (std::getline(in, line)) {
+  // Room for every line at once: no doubling of a large list while it is read.
+  events->reserve(
+      std::min<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1, kScriptMaxEvents));
+  for (std::size_t at = 0; at < text.size();) {
     ++number;
+    const std::size_t newline = text.find('\n', at);
+    const std::size_t end = newline == std::string::npos ? text.size() : newline;
+    if (end - at > kScriptMaxLineBytes)
+      return fail("longer than " + std::to_string(kScriptMaxLineBytes) + " bytes");
+    line.assign(text, at, end - at);
+    at = end + 1;
+    if (newline == std::string::npos && line.find_first_not_of(" \t\r") != std::string::npos) {
+      // Cut where it was written: "1437 clock 17" may have been "1437 clock 1742008".
+      if (!info) return fail("cut short: no newline at its end");
+      info->cutLine = number;
+      break;
+    }
     if (HasControlByte(line)) return fail("a NUL or control byte");
+    if (number == 1 && info) info->recorderHeader = line.rfind(kRecorderHeader, 0) == 0;
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
@@ -104,8 +121,12 @@ bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std:
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
     unsigned long tick;
-    if (!ParseNumber(w[0], &tick) || tick > 100000000ul)
-      return fail("bad tick '" + Shown(w[0]) + "'");
+    if (!ParseNumber(w[0], &tick)) return fail("bad tick '" + Shown(w[0]) + "'");
+    if (tick > static_cast<unsigned long>(kScriptMaxTick))
+      return fail("tick " + Shown(w[0]) + " above the limit " + std::to_string(kScriptMaxTick) +
+                  " (24 hours)");
+    if (events->size() >= kScriptMaxEvents)
+      return fail("more than " + std::to_string(kScriptMaxEvents) + " events");
     SimEvent e;
     e.tick = long(tick);
     if (w.size() == 3 && w[1] == "joy" && w[2] == "none") {

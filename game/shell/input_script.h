@@ -11,8 +11,10 @@
 //                           sound layer's own)
 //   TICK radio-lengths MS…  the radio stations' track lengths, first station first
 //   TICK end                the end of a recording: the last tick run is TICK - 1
-// '#' starts a comment; blank lines are ignored.
+// '#' starts a comment; blank lines are ignored. A line is whole with its newline only: a
+// last line without one (a file cut while it was written) is never read as a value.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,8 +40,26 @@ struct SimEvent {
   std::vector<int> lengths;                                                 // radio-lengths
 };
 
+// Bounds of what a script may hold; the recorder stops before it would pass them.
+constexpr std::size_t kScriptMaxLineBytes = 4096;             // one line, without its newline
+constexpr std::size_t kScriptMaxBytes = 64u * 1024u * 1024u;  // a whole script
+constexpr long kScriptMaxTick = 24L * 3600L * 50L;            // 24 hours of 20 ms ticks
+constexpr std::size_t kScriptMaxEvents = 4000000;             // lines with an event
+
+// The recorder's first line begins so.
+constexpr char kRecorderHeader[] = "# Trevik recording";
+
+// What the parse saw besides the events.
+struct SimScriptInfo {
+  bool recorderHeader = false;  // the first line is the recorder's own header
+  int cutLine = 0;              // a last line without its newline, not read (its number); 0 none
+};
+
 // Virtual-key code of a key name or number; -1 when unknown.
 int SimKeyCode(const std::string& name);
 
 // Parses a whole script; on the first bad line returns false with `error` naming its number.
-bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error);
+// A cut last line is such an error without `info`; with it the events before it are kept,
+// and info->cutLine names it.
+bool ParseSimScript(const std::string& text, std::vector<SimEvent>* events, std::string* error,
+                    SimScriptInfo* info = nullptr);

@@ -1,24 +1,36 @@
 // Input scripts written while a game runs and played back in the window.
 #include "game/shell/recording.h"
 
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "common/game_state.h"
+#include "common/texts.h"
 #include "game/shell/input_script.h"
 #include "game/shell/script_player.h"
 #include "game/sim/radio.h"
 #include "game/sound/sound_bank.h"
+#include "platform/sys.h"
 #include "platform/vkeys.h"
 
 namespace {
 
 struct RecorderRecord {
-  std::FILE* file = nullptr;
+  std::string path;
+  int fd = -1;            // open and locked from the start on; written from the first tick
+  bool started = false;   // emptied and given its header (after the single-instance check)
+  std::string pending;    // whole lines not yet written
+  std::size_t kept = 0;   // bytes of whole lines in the file
+  long lastTick = -1;     // the last tick whose lines were taken
+  std::size_t lines = 0;  // event lines taken
   std::uint8_t keys[256] = {};
   std::uint8_t joystickConnected = 0;
   std::uint32_t joystickX = 0, joystickY = 0;
@@ -36,24 +48,109 @@ RecorderRecord gRecorder;
 struct PlaybackRecord {
   bool active = false;
   long endTick = -1;
+  bool cut = false;  // the script's last line was cut: the program ends non-zero
 };
 PlaybackRecord gPlayback;
 
 int SecondOf(std::uint32_t ms) { return static_cast<int>(ms * 0.001); }
 
+// Room kept below the size limit: more than any one tick writes.
+constexpr std::size_t kTickRoom = 64 * 1024;
+constexpr int kNoticeTicks = 50 * 8;
+
+void Line(const char* format, ...) {
+  char buf[kScriptMaxLineBytes + 2];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  if (n > 0) gRecorder.pending.append(buf, std::size_t(n) < sizeof buf ? std::size_t(n) : 0);
+  if (n > 0 && buf[n - 1] == '\n') ++gRecorder.lines;
+}
+
+void CloseRecording() {
+  if (gRecorder.fd >= 0) close(gRecorder.fd);
+  gRecorder.fd = -1;
+  gRecorder.pending.clear();
+}
+
+// Said once, on stderr and on screen; the recording ends there.
+void StopWithNotice(const std::string& why, const char* notice) {
+  std::fprintf(stderr,
+               "Trevik: recording stopped after tick %ld: %s; the file ends on its last "
+               "whole line\n",
+               gRecorder.lastTick, why.c_str());
+  ShellNotice.text = notice;
+  ShellNotice.ticksLeft = kNoticeTicks;
+  CloseRecording();
+}
+
+// Writes the pending lines. On a failure the file is cut back to its last whole line, which a
+// replay reads to the end (a full disk, a file past ulimit -f, an I/O error).
+bool WritePending() {
+  RecorderRecord& r = gRecorder;
+  if (r.fd < 0 || r.pending.empty()) return r.fd >= 0;
+  std::size_t written = 0;
+  if (SysWriteAll(r.fd, r.pending.data(), r.pending.size(), &written)) {
+    r.kept += written;
+    r.pending.clear();
+    return true;
+  }
+  const int err = errno;
+  // Some of the lines may have gone: keep those that went whole.
+  const std::size_t lastNewline = r.pending.rfind('\n', written ? written - 1 : 0);
+  if (written > 0 && lastNewline != std::string::npos && lastNewline < written)
+    r.kept += lastNewline + 1;
+  if (ftruncate(r.fd, off_t(r.kept)) != 0) {
+    // Nothing more can be done; the reader stops before a cut last line anyway.
+  }
+  StopWithNotice(r.path + ": " + std::strerror(err),
+                 Tr("Nagrywanie przerwane: nie można zapisać pliku"));
+  return false;
+}
+
+// The first tick: the file is emptied only now, after the single-instance check, so a second
+// start never touches the first one's recording.
+bool BeginFile() {
+  RecorderRecord& r = gRecorder;
+  r.started = true;
+  if (ftruncate(r.fd, 0) != 0) {
+    StopWithNotice(r.path + ": " + std::strerror(errno),
+                   Tr("Nagrywanie przerwane: nie można zapisać pliku"));
+    return false;
+  }
+  Line(
+      "%s: replay with trevik-sim --script FILE (add --bus S for the Urbino, --menu for a "
+      "start in the title menu) or Trevik --replay FILE\n",
+      kRecorderHeader);
+  return WritePending();
+}
+
 void WriteChanges(long tick, const TickInputRecord& in) {
   RecorderRecord& r = gRecorder;
+  if (!r.started && !BeginFile()) return;
+  // Before either limit would pass, the recording ends here, readable as ever.
+  if (tick >= kScriptMaxTick || r.kept + r.pending.size() + kTickRoom > kScriptMaxBytes ||
+      r.lines + kTickRoom / 8 > kScriptMaxEvents) {
+    Line("%ld end\n", tick);
+    if (WritePending())
+      StopWithNotice(r.path + ": the longest recording a replay reads (24 hours, " +
+                         std::to_string(kScriptMaxBytes >> 20) + " MB or " +
+                         std::to_string(kScriptMaxEvents) + " lines)",
+                     Tr("Nagrywanie zakończone: nagranie osiągnęło limit"));
+    return;
+  }
   for (int k = 0; k < 256; ++k) {
     if (in.keys[k] == r.keys[k]) continue;
-    std::fprintf(r.file, "%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
+    Line("%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
     r.keys[k] = in.keys[k];
   }
   if (in.joystickConnected != r.joystickConnected ||
       (in.joystickConnected && (in.joystickX != r.joystickX || in.joystickY != r.joystickY))) {
     if (in.joystickConnected)
-      std::fprintf(r.file, "%ld joy %u %u\n", tick, unsigned(in.joystickX), unsigned(in.joystickY));
+      Line("%ld joy %u %u\n", tick, unsigned(in.joystickX), unsigned(in.joystickY));
     else
-      std::fprintf(r.file, "%ld joy none\n", tick);
+      Line("%ld joy none\n", tick);
     r.joystickConnected = in.joystickConnected;
     r.joystickX = in.joystickX;
     r.joystickY = in.joystickY;
@@ -62,7 +159,7 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   // fall into another second than the live one.
   const std::uint32_t predicted = r.clockBase + std::uint32_t(20 * (tick - r.clockBaseTick));
   if (!r.clockWritten || SecondOf(predicted) != SecondOf(in.clockMs)) {
-    std::fprintf(r.file, "%ld clock %u\n", tick, unsigned(in.clockMs));
+    Line("%ld clock %u\n", tick, unsigned(in.clockMs));
     r.clockWritten = true;
     r.clockBase = in.clockMs;
     r.clockBaseTick = tick;
@@ -70,8 +167,7 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   const int sound =
       (in.starterPlaying ? 1 : 0) | (in.starterLoaded ? 2 : 0) | (in.radioTrackEnded ? 4 : 0);
   if (sound != r.sound) {
-    std::fprintf(r.file, "%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1,
-                 (sound >> 2) & 1);
+    Line("%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1, (sound >> 2) & 1);
     r.sound = sound;
   }
   int count = Radio.lastStation - FirstRadioStation + 1;
@@ -81,16 +177,17 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   for (int i = 0; same && i < count; ++i)
     same = r.lengths[i] == RadioTrackLengthMs[FirstRadioStation + i];
   if (!same) {
-    std::fprintf(r.file, "%ld radio-lengths", tick);
+    Line("%ld radio-lengths", tick);
     for (int i = 0; i < count; ++i) {
       r.lengths[i] = RadioTrackLengthMs[FirstRadioStation + i];
-      std::fprintf(r.file, " %d", r.lengths[i]);
+      Line(" %d", r.lengths[i]);
     }
-    std::fputc('\n', r.file);
+    Line("\n");
     r.lengthCount = count;
   }
-  // Flushed once a second, so a crash leaves all but the last second.
-  if (tick % 50 == 49) std::fflush(r.file);
+  r.lastTick = tick;
+  // Written once a second, so a crash leaves all but the last second.
+  if (tick % 50 == 49) WritePending();
 }
 
 void PlayBack(long tick, TickInputRecord& in) {
@@ -110,47 +207,49 @@ void PlayBack(long tick, TickInputRecord& in) {
 }  // namespace
 
 bool StartRecording(const std::string& path, std::string* error) {
+  CloseRecording();
   gRecorder = RecorderRecord{};
-  gRecorder.file = std::fopen(path.c_str(), "w");
-  if (!gRecorder.file) {
-    *error = "cannot write " + path;
+  // Opened now so a bad path ends the start at once, but neither emptied nor written before
+  // the first tick. The lock keeps a second copy (another lock folder, another user's game
+  // writing there) from ever emptying a file that one writes.
+  const int fd = SysOpenRegularFile(path, SysFileWriteKeep, error);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    *error = path + ": another running game records into it";
     return false;
   }
-  std::fprintf(gRecorder.file,
-               "# Trevik recording: replay with trevik-sim --script FILE (add --bus S for the "
-               "Urbino, --menu for a start in the title menu) or Trevik --replay FILE\n");
-  std::fflush(gRecorder.file);
+  gRecorder.path = path;
+  gRecorder.fd = fd;
   return true;
 }
 
 void EndRecording(long ticks) {
-  if (!gRecorder.file) return;
-  std::fprintf(gRecorder.file, "%ld end\n", ticks);
-  std::fclose(gRecorder.file);
-  gRecorder.file = nullptr;
+  if (gRecorder.fd < 0) return;
+  // A game that ended before its first tick (a second start) leaves the file as it was.
+  if (gRecorder.started) {
+    Line("%ld end\n", ticks);
+    WritePending();
+  }
+  CloseRecording();
 }
 
 bool StartReplay(const std::string& path, std::string* error) {
   gPlayback = PlaybackRecord{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<SimEvent> events;
-  if (!ParseSimScript(text.str(), &events, error)) {
-    *error = path + ": " + *error;  // the line's number alone does not say which file
-    return false;
-  }
-  gPlayback.endTick = ScriptEndTick(events);
-  StartScriptPlayer(std::move(events), kScriptClockStartMs);
+  ScriptFileRecord script;
+  if (!ReadScriptFile(path, &script, error)) return false;
+  for (const std::string& w : script.warnings) std::fprintf(stderr, "Trevik: %s\n", w.c_str());
+  gPlayback.endTick = script.runTicks;
+  gPlayback.cut = script.info.cutLine > 0;
+  StartScriptPlayer(std::move(script.events), kScriptClockStartMs);
   gPlayback.active = true;
   return true;
 }
 
+bool ReplayWasCut() { return gPlayback.cut; }
+
 void RecordAndReplayTick(long tick, TickInputRecord& input) {
+  if (ShellNotice.ticksLeft > 0) --ShellNotice.ticksLeft;
   if (gPlayback.active) PlayBack(tick, input);
-  if (gRecorder.file) WriteChanges(tick, input);
+  if (gRecorder.fd >= 0) WriteChanges(tick, input);
 }

@@ -7,6 +7,7 @@
 #include "common/game_state.h"
 #include "game/sim/radio.h"
 #include "game/sound/sound_bank.h"
+#include "platform/sys.h"
 
 ScriptPlayerRecord ScriptPlayer;
 
@@ -74,4 +75,25 @@ long ScriptEndTick(const std::vector<SimEvent>& events) {
   for (const SimEvent& e : events)
     if (e.kind == SimEnd) return e.tick;
   return -1;
+}
+
+bool ReadScriptFile(const std::string& path, ScriptFileRecord* out, std::string* error) {
+  *out = ScriptFileRecord{};
+  std::string text;
+  if (!SysReadRegularFile(path, kScriptMaxBytes, &text, error)) return false;
+  if (!ParseSimScript(text, &out->events, error, &out->info)) {
+    *error = path + ": " + *error;
+    return false;
+  }
+  const long end = ScriptEndTick(out->events);
+  const long last = out->events.empty() ? -1 : out->events.back().tick;
+  out->runTicks = end >= 0 ? end : last + 1;
+  if (out->info.cutLine > 0)
+    out->warnings.push_back(path + ": line " + std::to_string(out->info.cutLine) +
+                            " has no newline (cut while written): played up to the line "
+                            "before it");
+  if (end < 0 && out->info.recorderHeader)
+    out->warnings.push_back(path + ": no end line, a recording cut short (by a crash?): played " +
+                            std::to_string(out->runTicks) + " ticks, to its last line");
+  return true;
 }

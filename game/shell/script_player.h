@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/shell/input_script.h"
@@ -39,3 +40,16 @@ void PlayScriptTick(long tick, TickInputRecord& input);
 
 // The tick of a script's end line; -1 when it has none.
 long ScriptEndTick(const std::vector<SimEvent>& events);
+
+// A script file as the players read it.
+struct ScriptFileRecord {
+  std::vector<SimEvent> events;
+  SimScriptInfo info;
+  long runTicks = 0;  // its end line's tick; without one, up to and with its last line's tick
+  std::vector<std::string> warnings;  // one line each for stderr, naming the file
+};
+// Reads `path` (a regular file of at most kScriptMaxBytes) and parses it. False with `error`
+// (naming the file, and the line when one is bad) when it cannot be played at all. A cut last
+// line or a recording without its end line still plays, with a warning; after a cut one the
+// program ends non-zero.
+bool ReadScriptFile(const std::string& path, ScriptFileRecord* out, std::string* error);

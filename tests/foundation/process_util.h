@@ -71,13 +71,15 @@ struct ChildGame {
   std::string errPath;
 };
 
-// Starts the game in `dir` with `args` and the given extra environment entries.
+// Starts the game in `dir` with `args` and the given extra environment entries; `setup`, when
+// given, runs in the child just before the game (its own process group, limits).
 inline ChildGame StartGame(const std::string& dir, const std::vector<std::string>& args,
-                           const std::vector<std::string>& env) {
+                           const std::vector<std::string>& env, void (*setup)() = nullptr) {
   ChildGame g;
   g.errPath = dir + "/stderr.txt";
   g.pid = fork();
   if (g.pid == 0) {
+    if (setup) setup();
     if (chdir(dir.c_str()) != 0) _exit(127);
     int fd = open(g.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);

@@ -225,6 +225,57 @@ TEST(Program, SignalsAtRandomMomentsNeverHangTheGame) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+// A kill of the game's whole process group (a terminal's Ctrl+\, kill -9 %1) leaves its display
+// watcher alive, in a session of its own, to put the desktop's mode back; it then ends by
+// itself, the game being gone.
+TEST(Program, DisplayWatcherOutlivesAKillOfTheGamesGroup) {
+  std::string dir = MakeTempDir();
+  ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dir + "/Dane").c_str()), 0);
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned watcher comes to us
+  for (int sig : {SIGKILL, SIGQUIT}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    ChildGame g = StartGame(dir, {"V"},
+                            {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=offscreen",
+                             "TREVIK_HEADLESS=1", "SDL_AUDIODRIVER=dummy"},
+                            [] {
+                              setpgid(0, 0);  // as a terminal's job
+                              rlimit noCore{0, 0};
+                              setrlimit(RLIMIT_CORE, &noCore);
+                            });
+    pid_t watcher = -1;
+    for (int i = 0; i < 300 && watcher < 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::string status;
+      if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+          const pid_t pid = std::atoi(e->d_name);
+          if (pid <= 0) continue;
+          status = ReadAll(std::string("/proc/") + e->d_name + "/status");
+          const size_t at = status.find("PPid:\t");
+          if (at != std::string::npos && std::atoi(status.c_str() + at + 6) == g.pid) watcher = pid;
+        }
+        closedir(d);
+      }
+    }
+    ASSERT_GT(watcher, 0) << ReadAll(g.errPath);
+    EXPECT_NE(getsid(watcher), getsid(g.pid));
+    EXPECT_NE(getpgid(watcher), g.pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(-g.pid, sig), 0);
+    EXPECT_EQ(WaitGame(g, 30), 128 + sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 300 && ended != watcher; ++i) {
+      ended = waitpid(watcher, &status, WNOHANG);
+      if (ended != watcher) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(ended, watcher) << "the watcher did not end after the game";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  std::system(("rm -rf " + dir).c_str());
+}
+
 TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb not installed";
   std::string dir = MakeTempDir();

@@ -12,15 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,15 +139,39 @@ bool ParseLong(const char* s, long* out) {
   return true;
 }
 
-void WriteJson(const std::string& target, const json& j, std::ostream* stream) {
-  if (stream) {
-    *stream << j.dump() << '\n';
+// The dump: false with `error` when it could not be written whole.
+bool WriteDump(const std::string& target, const json& j, std::string* error) {
+  if (target != "-") return SysWriteRegularFile(target, j.dump(1) + '\n', error);
+  std::cout << j.dump(1) << std::endl;
+  if (!std::cout) *error = "standard output: cannot write";
+  return bool(std::cout);
+}
+
+// The trace, a line a tick, written in blocks; the first failure is kept for the end.
+struct TraceOutput {
+  bool on = false;
+  bool toStdout = false;
+  int fd = -1;
+  std::string path;
+  std::string block;
+  std::string error;
+};
+
+void TraceWrite(TraceOutput& t, bool finish) {
+  if (t.toStdout) {
+    std::cout << t.block;
+    t.block.clear();
+    if (finish) std::cout.flush();
+    if (!std::cout && t.error.empty()) t.error = "standard output: cannot write";
     return;
   }
-  if (target == "-") {
-    std::cout << j.dump(1) << std::endl;
-  } else {
-    std::ofstream(target) << j.dump(1) << '\n';
+  if (t.block.size() < (1u << 16) && !finish) return;
+  if (t.error.empty() && !SysWriteAll(t.fd, t.block.data(), t.block.size(), nullptr))
+    t.error = t.path + ": " + std::strerror(errno);
+  t.block.clear();
+  if (finish && t.fd >= 0) {
+    if (close(t.fd) != 0 && t.error.empty()) t.error = t.path + ": " + std::strerror(errno);
+    t.fd = -1;
   }
 }
 
@@ -205,7 +228,8 @@ int main(int argc, char** argv) {
     else if (a == "--timing")
       o.timing = true;
     else if (a == "--ticks") {
-      if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
+      if (!ParseLong(value("--ticks"), &o.ticks) || o.ticks > kScriptMaxTick)
+        return Usage(("--ticks takes a count up to " + std::to_string(kScriptMaxTick)).c_str());
       o.ticksGiven = true;
     } else if (a == "--script")
       o.script = value("--script");
@@ -237,23 +261,25 @@ int main(int argc, char** argv) {
   if (!o.trace.empty() && o.trace != "-" && o.trace[0] != '/')
     o.trace = SysCurrentDirectory() + "/" + o.trace;
 
-  std::vector<SimEvent> events;
-  if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "trevik-sim: cannot read script %s\n", o.script.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ParseSimScript(text.str(), &events, &error)) {
-      std::fprintf(stderr, "trevik-sim: %s: %s\n", o.script.c_str(), error.c_str());
+  std::string error;
+  for (const std::string* out : {&o.dump, &o.trace}) {
+    if (!out->empty() && *out != "-" && !SysWritablePath(*out, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
       return 2;
     }
   }
-  // A recording's end line gives the ticks to run when --ticks does not.
-  if (!o.ticksGiven && ScriptEndTick(events) >= 0) o.ticks = ScriptEndTick(events);
+  ScriptFileRecord script;
+  if (!o.script.empty()) {
+    if (!ReadScriptFile(o.script, &script, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
+      return 2;
+    }
+    for (const std::string& w : script.warnings)
+      std::fprintf(stderr, "trevik-sim: %s\n", w.c_str());
+  }
+  // A script's end line, or else its last line, gives the ticks to run when --ticks does not.
+  if (!o.ticksGiven) o.ticks = script.runTicks;
+  std::vector<SimEvent> events = std::move(script.events);
   if (!o.runDir.empty() && chdir(o.runDir.c_str()) != 0) {
     std::fprintf(stderr, "trevik-sim: cannot enter run folder %s\n", o.runDir.c_str());
     return 2;
@@ -287,25 +313,24 @@ int main(int argc, char** argv) {
   // The script reaches the ticks as Trevik --replay feeds them; its end line ends nothing here.
   SetTickInputHook([](TickInputRecord& input) { PlayScriptTick(FramesRun, input); });
 
-  std::ofstream traceFile;
-  std::ostream* trace = nullptr;
+  TraceOutput trace;
   if (!o.trace.empty()) {
-    if (o.trace == "-") {
-      trace = &std::cout;
-    } else {
-      traceFile.open(o.trace);
-      trace = &traceFile;
+    trace.on = true;
+    trace.toStdout = o.trace == "-";
+    trace.path = o.trace;
+    if (!trace.toStdout) {
+      trace.fd = SysOpenRegularFile(o.trace, SysFileWrite, &error);
+      if (trace.fd < 0) {
+        std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
+        return 2;
+      }
     }
   }
 
   bool quit = false;
   long tick = 0;
   std::vector<std::pair<long, double>> timings;  // drawn game ticks: tick, milliseconds
-  std::vector<double> cpuTimes;
-  if (o.timing) {
-    timings.reserve(std::size_t(o.ticks > 0 ? o.ticks : 0));
-    cpuTimes.reserve(timings.capacity());
-  }
+  std::vector<double> cpuTimes;  // both grow as the ticks run, never reserved up front
   for (; tick < o.ticks && !quit; ++tick) {
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
@@ -324,11 +349,13 @@ int main(int argc, char** argv) {
       gShotsThisTick = nullptr;
     }
     SoundAdvance(20);
-    if (trace) {
+    if (trace.on) {
       json t = RecordsJson(false, o.menu);
       t["tick"] = tick;
       t["sound"] = SoundCalls();
-      WriteJson("", t, trace);
+      trace.block += t.dump();
+      trace.block += '\n';
+      TraceWrite(trace, false);
     }
     SysMessage m;
     while (SysPollMessage(&m)) {
@@ -338,14 +365,24 @@ int main(int argc, char** argv) {
         SysDispatchMessage(m);
     }
   }
+  int code = 0;
+  if (trace.on) TraceWrite(trace, true);
   if (!o.dump.empty()) {
     json d = RecordsJson(true, o.menu);
     d["ticks"] = tick;
     d["messages"] = gMessages;
-    WriteJson(o.dump, d, nullptr);
+    if (!WriteDump(o.dump, d, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
+      code = 1;
+    }
   }
-  if (trace) trace->flush();
+  if (!trace.error.empty()) {
+    std::fprintf(stderr, "trevik-sim: %s\n", trace.error.c_str());
+    code = 1;
+  }
   if (o.timing) PrintTiming(timings, cpuTimes);
   SysDestroyWindow();
-  return 0;
+  // A script whose last line was cut played what was whole, but did not end well.
+  if (script.info.cutLine > 0 && code == 0) code = 1;
+  return code;
 }

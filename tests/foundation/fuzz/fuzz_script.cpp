@@ -20,5 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (error.rfind("line ", 0) != 0 || !events.empty()) {
     __builtin_trap();
   }
+  // As the players read files: a cut last line keeps what came before it, never a value of it.
+  SimScriptInfo info;
+  if (ParseSimScript(text, &events, &error, &info)) {
+    if (info.cutLine > 0 && (size == 0 || data[size - 1] == '\n')) __builtin_trap();
+    for (const SimEvent& e : events)
+      if (e.tick < 0 || e.tick > kScriptMaxTick) __builtin_trap();
+  } else if (error.rfind("line ", 0) != 0 || !events.empty()) {
+    __builtin_trap();
+  }
   return 0;
 }
