@@ -44,6 +44,10 @@ constexpr const char* kKeyClassic = "Klasyczny";  // 1: every extra as the game 
 constexpr const char* kKeyMenuBus = "Autobus";    // V or S: the bus of a game from the menu
 constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first minutes of a run
 
+// [Klawisze]: the keys and controller buttons of each action, one line per action
+// ("Gaz=Up", "Klakson=K,Pad.B"); an extra, ignored under Klasyczny=1.
+constexpr const char* kKeysSection = "Klawisze";
+
 // The display modes "Rozdzielczosc" counts, in the order the options program lists them.
 struct DisplayMode {
   int width;

@@ -26,6 +26,7 @@
 #include "common/settings_keys.h"
 #include "game/sound/sound_layer.h"
 #include "options/extras_page.h"
+#include "options/keys_page.h"
 #include "options/form2.h"
 #include "options/messages.h"
 #include "options/page_control.h"
@@ -143,6 +144,7 @@ void TForm1::BuildControls() {
   keysPage_ = pages_->AddPage(U("Klawiszologia"));
   whatsNewPage_ = pages_->AddPage(U("Co nowego"));
   extrasSheet_ = pages_->AddPage(tr("Dodatki"));
+  keysSheet_ = pages_->AddPage(tr("Klawisze"));
 
   // Ogólne
   picture_ = new QLabel(generalPage_);
@@ -245,6 +247,8 @@ void TForm1::BuildControls() {
 
   // Dodatki
   extras_ = std::make_unique<ExtrasPage>(extrasSheet_);
+  // Klawisze
+  keys_ = new KeysPage(keysSheet_);
 
   saveButton_ = new QPushButton(U("&Zapisz"), this);
   saveButton_->setGeometry(0, 361, 97, 25);
@@ -413,6 +417,7 @@ void TForm1::LoadSettings() {
                        U("Błąd"), MessageErrorIcon);
   // Our own section is read key by key: a bad value in [Opcje] does not hide it.
   extras_->Load(ini);
+  keys_->Load(ini);
   std::string text[kOptionsKeyCount];
   for (int i = 0; i < kOptionsKeyCount; ++i)
     if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i])) text[i] = kMissingKey;
@@ -461,6 +466,7 @@ void TForm1::SaveSettings() {
       folder = stored;
     SettingsSetString(&ini, kOptionsSection, kKeyFolderMp3, folder);
     extras_->Save(&ini);
+    keys_->Save(&ini);
     ok = SettingsSave(path, ini);
   }
   if (!ok) ShowOptionsMessage(U("Błąd zapisu ustawień!"), U("Błąd"), MessageErrorIcon);
