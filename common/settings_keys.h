@@ -46,6 +46,10 @@ constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first 
 constexpr const char* kKeyRoute = "Trasa";        // folder under Dane/Trasy; Test by default
 constexpr const char* kKeyLanguage = "Jezyk";     // pl, en, ...: the texts' language
 
+// [Klawisze]: the keys and controller buttons of each action, one line per action
+// ("Gaz=Up", "Klakson=K,Pad.B"); an extra, ignored under Klasyczny=1.
+constexpr const char* kKeysSection = "Klawisze";
+
 // The display modes "Rozdzielczosc" counts, in the order the options program lists them.
 struct DisplayMode {
   int width;

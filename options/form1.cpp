@@ -26,6 +26,7 @@
 #include "common/settings_keys.h"
 #include "game/sound/sound_layer.h"
 #include "options/extras_page.h"
+#include "options/keys_page.h"
 #include "options/form2.h"
 #include "options/messages.h"
 #include "options/page_control.h"
@@ -143,6 +144,7 @@ void TForm1::BuildControls() {
   keysPage_ = pages_->AddPage(tr("Klawiszologia"));
   whatsNewPage_ = pages_->AddPage(tr("Co nowego"));
   extrasSheet_ = pages_->AddPage(tr("Dodatki"));
+  keysSheet_ = pages_->AddPage(tr("Klawisze"));
 
   // Ogólne
   picture_ = new QLabel(generalPage_);
@@ -248,6 +250,8 @@ void TForm1::BuildControls() {
 
   // Dodatki
   extras_ = std::make_unique<ExtrasPage>(extrasSheet_, programFolder_ + QStringLiteral("/Dane"));
+  // Klawisze
+  keys_ = new KeysPage(keysSheet_);
 
   saveButton_ = new QPushButton(tr("&Zapisz"), this);
   saveButton_->setGeometry(0, 361, 97, 25);
@@ -430,6 +434,7 @@ void TForm1::LoadSettings() {
                        tr("Błąd"), MessageErrorIcon);
   // Our own section is read key by key: a bad value in [Opcje] does not hide it.
   extras_->Load(ini);
+  keys_->Load(ini);
   std::string text[kOptionsKeyCount];
   for (int i = 0; i < kOptionsKeyCount; ++i)
     if (!SettingsGetString(ini, kOptionsSection, kOptionsKeys[i], &text[i])) text[i] = kMissingKey;
@@ -478,6 +483,7 @@ void TForm1::SaveSettings() {
       folder = stored;
     SettingsSetString(&ini, kOptionsSection, kKeyFolderMp3, folder);
     extras_->Save(&ini);
+    keys_->Save(&ini);
     ok = SettingsSave(path, ini);
   }
   if (!ok) ShowOptionsMessage(tr("Błąd zapisu ustawień!"), tr("Błąd"), MessageErrorIcon);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ExtrasPage;
+class KeysPage;
 class PageControl;
 class QComboBox;
 class QGroupBox;
@@ -91,6 +92,7 @@ class TForm1 : public QWidget {
   QWidget* keysPage_ = nullptr;       // "Klawiszologia"
   QWidget* whatsNewPage_ = nullptr;   // "Co nowego"
   QWidget* extrasSheet_ = nullptr;    // "Dodatki", our own page after the designed six
+  QWidget* keysSheet_ = nullptr;      // "Klawisze", the key bindings, after "Dodatki"
 
   QLabel* picture_ = nullptr;
   QGroupBox* presetGroup_ = nullptr;
@@ -137,6 +139,7 @@ class TForm1 : public QWidget {
 
   TForm2* folderDialog_ = nullptr;
   std::unique_ptr<ExtrasPage> extras_;  // the controls of [Dodatki]
+  KeysPage* keys_ = nullptr;            // the controls of [Klawisze], owned by its sheet
 
   SettingControl settingControls_[NumericSettingCount];
 

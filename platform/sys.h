@@ -177,6 +177,44 @@ bool SysReadControllerMappings(const std::string& path,
                                std::string* error);
 void SysClearJoystickOverride();
 
+// The buttons of the game controller in use, by SDL's numbers (0 A, 1 B, 2 X, 3 Y, 4 Back,
+// 6 Start, 9/10 left/right shoulder, 11..14 d-pad up, down, left, right …): bit n is button
+// n held. stickY is its left stick's y (-32768 up .. 32767 down). False, with nothing
+// written, when no game controller is in use (none, a plain joystick, or the override).
+bool SysControllerButtons(std::uint32_t* held, int* stickY);
+constexpr int SysPadButtonCount = 21;
+// A button from its name ("A", "LeftShoulder", "DpUp" …, any letter case); -1 when unknown.
+int SysPadButtonFromName(const std::string& name);
+// The name SysPadButtonFromName reads; "" for a number out of range.
+const char* SysPadButtonName(int button);
+
+// ---- keys by position -------------------------------------------------------------------
+
+// Positions of keys are SDL scancodes (the USB usage numbers), 1..SysScancodeCount-1.
+constexpr int SysScancodeCount = 512;
+// With a map set (an extra), a key reaches the game by its position: the map gives the
+// virtual key of each position, 0 for a position passed on as nothing. An empty map goes
+// back to the designed way: a key is the virtual key of the symbol the desktop's layout
+// gives it. A key of no known position always goes by its symbol.
+void SysSetKeyMap(const std::vector<std::uint8_t>& virtualKeyByScancode);
+// The virtual key of a position on a US layout; 0 for a position the game does not know.
+int SysUsVirtualKey(int scancode);
+// The position of a virtual key on a US layout; 0 when none has it.
+int SysScancodeOfVirtualKey(int virtualKey);
+// A position from its name: SDL's scancode names ("Up", "PageDown", "Keypad 7", "F1") or
+// the words for punctuation ("Comma", "Period", "Slash", "Semicolon" …), any letter case,
+// spaces ignored; 0 when unknown.
+int SysScancodeFromName(const std::string& name);
+// The name of a position as SysScancodeFromName reads it ("Period", "Keypad 7", "A").
+std::string SysScancodeName(int scancode);
+// The character the key at a position types on the desktop's layout now, as SDL names it
+// ("A", "É", ";"); "" for a key that types none (arrows, F keys, Delete, Space …).
+std::string SysKeyLabel(int scancode);
+
+// The position of a key from the Linux input layer's code (evdev, as an X or Wayland key
+// code less 8); 0 for codes the table does not hold.
+int SysScancodeFromEvdev(int code);
+
 // ---- files ------------------------------------------------------------------------------
 
 // Current directory (any length).

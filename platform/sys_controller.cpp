@@ -111,6 +111,20 @@ int PedalAxis(int v, int full) {
 }
 
 std::uint32_t FromStick(int v) { return std::uint32_t(32768 + StickAxis(v)); }
+
+// Brings the devices' state up to date and opens the first one; false when none is there.
+bool Poll() {
+  Start();
+  if (!gAvailable) return false;
+  SDL_GameControllerUpdate();  // also finds devices plugged in or pulled out
+  if (gJoystick && !SDL_JoystickGetAttached(gJoystick)) Release();
+  if (!gJoystick) {
+    OpenFirst();
+    if (!gJoystick) return false;
+    SDL_GameControllerUpdate();  // a controller reads its triggers only from its first update
+  }
+  return true;
+}
 }  // namespace
 
 void SysSetJoystickDeadZone(int percent) {
@@ -135,15 +149,7 @@ bool SysJoystickPosition(std::uint32_t* x, std::uint32_t* y) {
     *y = gOverrideY;
     return true;
   }
-  Start();
-  if (!gAvailable) return false;
-  SDL_GameControllerUpdate();  // also finds devices plugged in or pulled out
-  if (gJoystick && !SDL_JoystickGetAttached(gJoystick)) Release();
-  if (!gJoystick) {
-    OpenFirst();
-    if (!gJoystick) return false;
-    SDL_GameControllerUpdate();  // a controller reads its triggers only from its first update
-  }
+  if (!Poll()) return false;
 
   if (!gController) {
     *x = FromStick(SDL_JoystickGetAxis(gJoystick, 0));
@@ -200,5 +206,16 @@ bool SysReadControllerMappings(const std::string& path,
     found[MappingKey(line.substr(0, comma), true)] = line;
   }
   for (auto& m : found) (*mappings)[m.first] = std::move(m.second);
+  return true;
+}
+
+bool SysControllerButtons(std::uint32_t* held, int* stickY) {
+  if (gOverride) return false;
+  if (!Poll() || !gController) return false;
+  std::uint32_t bits = 0;
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
+    if (SDL_GameControllerGetButton(gController, SDL_GameControllerButton(b))) bits |= 1u << b;
+  *held = bits;
+  *stickY = SDL_GameControllerGetAxis(gController, SDL_CONTROLLER_AXIS_LEFTY);
   return true;
 }

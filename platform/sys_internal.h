@@ -9,6 +9,8 @@ bool SysEnsureVideo();
 SDL_Window* SysSdlWindow();
 // Windows virtual-key code for an SDL key, 0 for keys the game does not know.
 int SysVirtualKeyFromSdl(SDL_Keycode key);
+// The virtual key a key event reaches the game as: by the key map when one is set.
+int SysVirtualKeyOfEvent(const SDL_Keysym& key);
 // Turns an SDL event into a window message; false for events the game never sees.
 bool SysTranslateEvent(const SDL_Event& e, SysMessage* out);
 // Once per quit signal: true the first time it is asked after SIGINT, SIGTERM or SIGHUP.

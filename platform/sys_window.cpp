@@ -303,7 +303,7 @@ bool SysTranslateEvent(const SDL_Event& e, SysMessage* out) {
       }
       // Alt+key, Alt itself and F10 are system keys: they never become key messages.
       if (e.key.keysym.mod & KMOD_ALT) return false;
-      int vk = SysVirtualKeyFromSdl(e.key.keysym.sym);
+      int vk = SysVirtualKeyOfEvent(e.key.keysym);
       if (vk <= 0 || vk == VK_MENU || vk == VK_F10) return false;
       out->kind = (e.type == SDL_KEYDOWN) ? SYS_MSG_KEYDOWN : SYS_MSG_KEYUP;
       out->wParam = std::uint32_t(vk);

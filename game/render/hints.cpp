@@ -1,11 +1,16 @@
 #include "game/render/hints.h"
 
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
 #include "common/game_settings.h"
 #include "common/texts.h"
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
+#include "game/sim/key_bindings.h"
 #include "game/sim/mission.h"
 
 namespace {
@@ -21,6 +26,27 @@ int RunSeconds() {
   return seconds;
 }
 
+// A hint that names keys: its own text while every key it names is the designed one and the
+// keyboard labels it so; otherwise `format` with the player's keys, as the layout labels them.
+const char* KeyHint(const char* text, const char* format, std::initializer_list<KeyAction> keys) {
+  static std::string shown;
+  std::string names[3];
+  bool designed = true;
+  int n = 0;
+  for (KeyAction a : keys) {
+    if (n == 3) break;
+    names[n] = ActionKeysText(a);
+    if (names[n] != KeyName(KeyActionOf(a).keys[0])) designed = false;
+    ++n;
+  }
+  if (designed) return Tr(text);
+  char line[200];
+  std::snprintf(line, sizeof line, Tr(format), names[0].c_str(), names[1].c_str(),
+                names[2].c_str());
+  shown = line;
+  return shown.c_str();
+}
+
 }  // namespace
 
 const char* CurrentHint() {
@@ -30,21 +56,36 @@ const char* CurrentHint() {
   const bool finalPosition = StopGuide.nextStop >= StopList.count - 1;
   // The halt first: it holds the gear, so the driving hints would mislead.
   if (StopService.doorsOpened == 1) {
-    if (StopGuide.atStop == 0) return Tr("Zamknij drzwi: Insert, Home, Page Up");
+    if (StopGuide.atStop == 0)
+      return KeyHint("Zamknij drzwi: Insert, Home, Page Up", "Zamknij drzwi: %s, %s, %s",
+                     {KeyAction::Door1Close, KeyAction::Door2Close, KeyAction::Door3Close});
     if (StopService.exchanging == 1) return Tr("Pasażerowie wsiadają i wysiadają, poczekaj");
-    return Tr("Zamknij drzwi (Insert, Home, Page Up) i jedź dalej");
+    return KeyHint("Zamknij drzwi (Insert, Home, Page Up) i jedź dalej",
+                   "Zamknij drzwi (%s, %s, %s) i jedź dalej",
+                   {KeyAction::Door1Close, KeyAction::Door2Close, KeyAction::Door3Close});
   }
   if (b.engineOff == 1) {
-    if (b.ignitionKeyReady == 0) return Tr("Silnik zapalił: puść S");
-    return Tr("Uruchom silnik: przytrzymaj S");
+    if (b.ignitionKeyReady == 0)
+      return KeyHint("Silnik zapalił: puść S", "Silnik zapalił: puść %s", {KeyAction::Engine});
+    return KeyHint("Uruchom silnik: przytrzymaj S", "Uruchom silnik: przytrzymaj %s",
+                   {KeyAction::Engine});
   }
   if (StopGuide.atStop == 1) {
-    if (b.speed != 0) return Tr("Hamuj (strzałka w dół) i zatrzymaj się w ramce");
-    if (finalPosition) return Tr("Koniec trasy: wyłącz silnik klawiszem S");
-    return Tr("Otwórz drzwi: Delete, End, Page Down");
+    if (b.speed != 0)
+      return KeyHint("Hamuj (strzałka w dół) i zatrzymaj się w ramce",
+                     "Hamuj (%s) i zatrzymaj się w ramce", {KeyAction::Brake});
+    if (finalPosition)
+      return KeyHint("Koniec trasy: wyłącz silnik klawiszem S",
+                     "Koniec trasy: wyłącz silnik klawiszem %s", {KeyAction::Engine});
+    return KeyHint("Otwórz drzwi: Delete, End, Page Down", "Otwórz drzwi: %s, %s, %s",
+                   {KeyAction::Door1Open, KeyAction::Door2Open, KeyAction::Door3Open});
   }
-  if (b.gear == 1) return Tr("Wrzuć bieg: Q do przodu, Z wstecz");
-  if (b.speed == 0) return Tr("Gaz: strzałka w górę, skręt: strzałki w bok");
+  if (b.gear == 1)
+    return KeyHint("Wrzuć bieg: Q do przodu, Z wstecz", "Wrzuć bieg: %s do przodu, %s wstecz",
+                   {KeyAction::GearForward, KeyAction::GearReverse});
+  if (b.speed == 0)
+    return KeyHint("Gaz: strzałka w górę, skręt: strzałki w bok", "Gaz: %s, skręt: %s i %s",
+                   {KeyAction::Throttle, KeyAction::SteerLeft, KeyAction::SteerRight});
   if (finalPosition) return Tr("Jedź za strzałką na postój w zajezdni");
   return Tr("Jedź za strzałką do przystanku i stań w żółtej ramce");
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "common/texts.h"
 #include "game/assets/display_lists.h"
@@ -19,6 +20,7 @@
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/key_actions.h"
+#include "game/sim/key_bindings.h"
 #include "game/sim/mission.h"
 
 namespace {
@@ -129,7 +131,7 @@ void DrawStatisticsByKind() {
   PrintCentred(320, 104, 0, remark);
   glColor3ub(255, 220, 60);
   char leave[64];
-  std::snprintf(leave, sizeof leave, "%s - %s", KeyName(KeyActionOf(KeyAction::Leave).keys[0]),
+  std::snprintf(leave, sizeof leave, "%s - %s", ActionKeysText(KeyAction::Leave).c_str(),
                 Tr("wyjście"));
   PrintCentred(320, 80, 0, leave);
 }
@@ -163,14 +165,11 @@ void DrawKeyHelpPanel() {
       PrintText(x, firstY - step * row, 1, "%s", KeyGroupName(e.group));
       ++row;
     }
-    char keys[48] = "";
-    for (int k = 0; k < MaxKeysPerAction && e.keys[k] != 0; ++k) {
-      if (k > 0) std::strncat(keys, "/", sizeof keys - std::strlen(keys) - 1);
-      std::strncat(keys, KeyName(e.keys[k]), sizeof keys - std::strlen(keys) - 1);
-    }
+    // the keys the player has bound, named as the keyboard's layout labels them
+    const std::string keys = ActionKeysText(e.action);
     const int y = firstY - step * row;
     glColor3ub(151, 179, 228);
-    PrintText(x, y, 0, "%s", keys);
+    PrintText(x, y, 0, "%s", keys.c_str());
     glColor3f(1.0f, 1.0f, 1.0f);
     PrintText(x + 127, y, 0, "%s", Tr(e.text));
     ++row;

@@ -5,10 +5,12 @@
 
 #include <cstring>
 
+#include "common/game_settings.h"
 #include "common/game_state.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
 #include "game/shell/menu.h"
+#include "game/shell/pad_buttons.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"
@@ -50,6 +52,8 @@ void FillTickInput() {
       TickInput.joystickY = y;
     }
   }
+  // A controller's buttons stand for keys: ours, so not under Klasyczny=1.
+  if (ExtrasOn()) ApplyPadButtons(inGame, TickInput);
   TickInput.clockMs = SysTickCount();
   if (inGame) FillSoundObservations();
 }

@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/game_state.h"
-#include "common/route_file.h"
 #include "common/language.h"
+#include "common/route_file.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 #include "common/texts.h"
 #include "game/shell/flow.h"
+#include "game/sim/key_bindings.h"
 #include "platform/sys.h"
 
 namespace {
@@ -95,6 +98,17 @@ void ReadSettingsFrom(const std::string& path) {
     g.menuBus = 'V';
     g.hints = 0;
     g.route = kTestRouteName;
+  }
+  // Keys by their position on the keyboard, bound as [Klawisze] says; under Klasyczny=1 by
+  // their symbols, as designed.
+  if (g.classic) {
+    KeyBindings = DefaultKeyBindings();
+    SysSetKeyMap({});
+  } else {
+    std::vector<std::string> problems;
+    KeyBindings = ParseKeyBindings(file, kSettingsFileName, &problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "Trevik: %s\n", p.c_str());
+    SysSetKeyMap(KeyMapOf(KeyBindings));
   }
   // The command-line letter wins over the bus chosen for games from the menu.
   if (GameFlow.directStart == 0) BusChoice = g.menuBus == 'S' ? Urbino12 : Volvo7000;

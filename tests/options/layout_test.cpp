@@ -109,22 +109,22 @@ class LayoutTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     PageControl* pc = Control<PageControl>(form, "PageControl1");
-    // The designed six, then our own "Dodatki".
-    const char* captions[7] = {"Ogólne",        "Grafika",   "Dźwięk", "Tymczasowe opcje",
-                               "Klawiszologia", "Co nowego", "Dodatki"};
-    QCOMPARE(pc->count(), 7);
-    for (int i = 0; i < 7; ++i) QCOMPARE(pc->tabText(i), QString::fromUtf8(captions[i]));
+    // The designed six, then our own "Dodatki" and "Klawisze".
+    const char* captions[8] = {"Ogólne",        "Grafika",   "Dźwięk",  "Tymczasowe opcje",
+                               "Klawiszologia", "Co nowego", "Dodatki", "Klawisze"};
+    QCOMPARE(pc->count(), 8);
+    for (int i = 0; i < 8; ++i) QCOMPARE(pc->tabText(i), QString::fromUtf8(captions[i]));
     QCOMPARE(pc->currentIndex(), 0);
     QVERIFY(pc->RowCount() <= 2);  // three rows would leave the pages too short
     const QFontMetrics fm(pc->font());
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       QVERIFY(fm.horizontalAdvance(pc->tabText(i)) + 8 <= pc->TabRect(i).width());
       QVERIFY(pc->rect().contains(pc->TabRect(i)));
     }
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       pc->setCurrentIndex(i);
       QVERIFY(pc->page(i)->isVisibleTo(&form));
-      for (int j = 0; j < 7; ++j)
+      for (int j = 0; j < 8; ++j)
         if (j != i) QVERIFY(!pc->page(j)->isVisibleTo(&form));
       QCOMPARE(pc->TabRect(i).bottom() + 1, pc->PageRect().top() - 4);
     }

@@ -3,9 +3,12 @@
 // Klasyczny=1.
 
 #include <string>
+#include <vector>
 
 #include "common/game_settings.h"
+#include "common/settings_file.h"
 #include "game/render/hints.h"
+#include "game/sim/key_bindings.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -64,6 +67,39 @@ TEST_F(Hints, FollowTheDriversSteps) {
     StopService.exchanging = c.exchanging;
     EXPECT_EQ(Hint(), c.hint) << c.what;
   }
+}
+
+// Keys bound in [Klawisze] are the ones the hints name.
+TEST_F(Hints, NameTheBoundKeys) {
+  SettingsFile f;
+  f.lines = {"[Klawisze]",   "Silnik=E", "BiegPrzod=W",  "Gaz=I",          "Lewo=J",
+             "Debug=F9",     "Prawo=L",  "Lusterka=F10", "Drzwi1Otworz=1", "RadioPoprzednia=F11",
+             "Hamulec=Space"};
+  std::vector<std::string> problems;
+  KeyBindings = ParseKeyBindings(f, "Opcje.ini", &problems);
+  ASSERT_TRUE(problems.empty()) << problems[0];
+  const struct {
+    int engineOff, keyReady, gear;
+    float speed;
+    bool atStop;
+    const char* hint;
+  } cases[] = {
+      {1, 1, 1, 0, false, "Uruchom silnik: przytrzymaj E"},
+      {1, 0, 1, 0, false, "Silnik zapalił: puść E"},
+      {0, 1, 1, 0, false, "Wrzuć bieg: W do przodu, Z wstecz"},
+      {0, 1, 0, 0, false, "Gaz: I, skręt: J i L"},
+      {0, 1, 0, 0.05f, true, "Hamuj (spacja) i zatrzymaj się w ramce"},
+      {0, 1, 0, 0, true, "Otwórz drzwi: 1, End, Page Down"},
+  };
+  for (const auto& c : cases) {
+    BusState.engineOff = c.engineOff;
+    BusState.ignitionKeyReady = c.keyReady;
+    BusState.gear = c.gear;
+    BusState.speed = c.speed;
+    StopGuide.atStop = c.atStop;
+    EXPECT_EQ(Hint(), c.hint);
+  }
+  KeyBindings = DefaultKeyBindings();
 }
 
 TEST_F(Hints, GoAfterTheFirstMinutesOnceAStopIsServed) {

@@ -24,3 +24,12 @@ void SoundStreamStop(SoundStreamHandle) {}
 void SoundStreamClose(SoundStreamHandle) {}
 void SoundStreamSetTime(SoundStreamHandle, int) {}
 int SoundStreamGetLengthMs(SoundStreamHandle) { return 0; }
+
+// Key positions and controller buttons: none known, so every binding is empty.
+int SysScancodeOfVirtualKey(int) { return 0; }
+int SysUsVirtualKey(int) { return 0; }
+int SysScancodeFromName(const std::string&) { return 0; }
+std::string SysScancodeName(int) { return std::string(); }
+std::string SysKeyLabel(int) { return std::string(); }
+int SysPadButtonFromName(const std::string&) { return -1; }
+const char* SysPadButtonName(int) { return ""; }
