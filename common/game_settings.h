@@ -26,12 +26,15 @@ struct GameSettingsRecord {
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
+  int collisions = 1;       // Kolizje: a solid world, off-road resistance, the car waits
 };
 extern GameSettingsRecord GameSettings;
 
 // Whether the extras of our own are on: false under Klasyczny=1, where the game behaves
 // exactly as designed.
 inline bool ExtrasOn() { return GameSettings.classic == 0; }
+// Whether the world is solid (Kolizje=1 and the extras on).
+inline bool CollisionsOn() { return ExtrasOn() && GameSettings.collisions != 0; }
 
 // Back to the values before reading (tests).
 void ResetGameSettings();

@@ -95,6 +95,20 @@ const Extra kExtras[] = {
      0,
      0,
      {}},
+    {kKeyCollisions,
+     SwitchExtra,
+     QT_TRANSLATE_NOOP("ExtrasPage", " Kolizje "),
+     QT_TRANSLATE_NOOP("ExtrasPage", "Budynki, drzewa, słupy i samochód są twarde"),
+     QT_TRANSLATE_NOOP("ExtrasPage",
+                       "Autobus zatrzymuje się na przeszkodach, a uderzenie kosztuje punkty "
+                       "karne zależnie od prędkości. Poza jezdnią jedzie się wolniej. Samochód "
+                       "czeka, gdy autobus stoi mu na drodze."),
+     "1",
+     "0",
+     false,
+     0,
+     0,
+     {}},
 };
 constexpr int kExtraCount = int(sizeof kExtras / sizeof kExtras[0]);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/game_state.h"
+#include "game/assets/collision_data.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
@@ -73,6 +74,7 @@ void LoadGameAssets() {
   LoadTexture("Dane/czcionka.gfx", 0, TextureSetId::Font);
   BuildFont();
   LoadStops();
+  if (CollisionsOn()) LoadCollisionData();
   ScanRadioFolder(GameSettings.folderMp3);
 }
 
@@ -89,5 +91,6 @@ void ResetAssets() {
   ResetMeshes();
   ResetTextureSets();
   ResetRunFiles();
+  ResetCollisionData();
   FontListBase = 0;
 }
