@@ -20,8 +20,12 @@ namespace {
 constexpr int kCandidateCapacity = 512;
 int Candidates[kCandidateCapacity];
 
-constexpr double kKmhPerUnit = 222.0;       // a world unit per tick, in km/h (as the HUD shows)
-constexpr double kSearchSteps = 14;         // halvings of the path back to the free position
+constexpr double kKmhPerUnit = 222.0;     // a world unit per tick, in km/h (as the HUD shows)
+constexpr double kRadians = 0.017453292;  // the game's own degrees to radians
+constexpr int kSearchSteps = 10;          // halvings of the path back to the free position
+// Free, for the step, is a little stricter than a touch (1e-4): the position's rounding to
+// single precision never makes a free body overlap.
+constexpr double kFreeSlop = 2e-5;
 constexpr double kGlancing = 0.5;           // |heading . normal| below: the bus slides on
 constexpr double kOffRoadDrag = 0.004;      // share of the speed lost per tick off the road
 constexpr float kCarBrakeStep = 1.0f / 12;  // the car stops from full pace in 12 ticks
@@ -30,46 +34,68 @@ constexpr double kCarGap = 1.5;             // it keeps this far from the bus
 
 struct Pose {
   double x, z, heading;  // world z
+  double fx, fz;         // unit: the heading's direction
 };
 
+Pose PoseOf(double x, double z, double heading) {
+  return {x, z, heading, std::sin(heading * kRadians), -std::cos(heading * kRadians)};
+}
+
 BodyRect BodyOf(const Pose& p) {
-  return BusBodyAt(p.x, p.z, p.heading, BusBody.length, BusBody.width, BusBody.offset);
+  BodyRect r;
+  r.fx = p.fx;
+  r.fz = p.fz;
+  r.cx = p.x + p.fx * BusBody.offset;
+  r.cz = p.z + p.fz * BusBody.offset;
+  r.halfLength = BusBody.length / 2.0;
+  r.halfWidth = BusBody.width / 2.0;
+  return r;
 }
 
 BodyRect CarBody() {
   return CarBodyAt(OtherCar.x, OtherCar.z, OtherCar.heading, CarBodyLength, CarBodyWidth);
 }
 
-void BoxOf(const BodyRect& r, double margin, float box[4]) {
+void BoxOf(const BodyRect& r, double box[4]) {
   double xs[4], zs[4];
   RectCorners(r, xs, zs);
-  double x0 = xs[0], x1 = xs[0], z0 = zs[0], z1 = zs[0];
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::fmin(x0, xs[i]);
-    x1 = std::fmax(x1, xs[i]);
-    z0 = std::fmin(z0, zs[i]);
-    z1 = std::fmax(z1, zs[i]);
+  for (int i = 0; i < 4; ++i) {
+    box[0] = std::fmin(box[0], xs[i]);
+    box[1] = std::fmin(box[1], zs[i]);
+    box[2] = std::fmax(box[2], xs[i]);
+    box[3] = std::fmax(box[3], zs[i]);
   }
-  box[0] = float(x0 - margin);
-  box[1] = float(z0 - margin);
-  box[2] = float(x1 + margin);
-  box[3] = float(z1 + margin);
 }
 
-// Whether the body overlaps anything solid; with `contact` the deepest overlap, and whether
-// it is the car's.
+// The outlines near this tick's path, found once through the grid; every test of the tick
+// looks only at them.
+int NearCount = 0;
+bool NearCar = false;
+
+void Gather(const BodyRect& a, const BodyRect& b) {
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  BoxOf(a, box);
+  BoxOf(b, box);
+  const double margin = 0.5;  // room for the slide along a face
+  NearCount =
+      CollisionCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
+                          float(box[3] + margin), false, Candidates, kCandidateCapacity);
+  // the car only when it is near: its body costs a sine and a cosine
+  const double reach = CarBodyLength + margin;
+  NearCar = OtherCar.x > box[0] - reach && OtherCar.x < box[2] + reach &&
+            OtherCar.z > box[1] - reach && OtherCar.z < box[3] + reach;
+}
+
+// Whether the body overlaps anything gathered; with `contact` the deepest overlap, and
+// whether it is the car's.
 bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
-  float box[4];
-  BoxOf(body, 0.05, box);
-  const int n =
-      CollisionCandidates(box[0], box[1], box[2], box[3], false, Candidates, kCandidateCapacity);
   bool any = false;
   ContactInfo c;
   const CollisionWorldRecord& w = CollisionWorld;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < NearCount; ++i) {
     const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
     if (!RectOverlapsOutline(body, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count,
-                             &c))
+                             &c, kFreeSlop))
       continue;
     if (!contact) return true;
     if (!any || c.depth > contact->depth) {
@@ -78,7 +104,7 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
     }
     any = true;
   }
-  if (RectOverlapsRect(body, CarBody(), &c)) {
+  if (NearCar && RectOverlapsRect(body, CarBody(), &c, kFreeSlop)) {
     if (!contact) return true;
     if (!any || c.depth > contact->depth) {
       *contact = c;
@@ -95,19 +121,23 @@ bool Free(const Pose& p) { return !Blocked(BodyOf(p), nullptr, nullptr); }
 Pose PushOut(Pose p) {
   for (int i = 0; i < 32; ++i) {
     ContactInfo c;
-    if (!Blocked(BodyOf(p), &c, nullptr)) return p;
+    const BodyRect body = BodyOf(p);
+    Gather(body, body);
+    if (!Blocked(body, &c, nullptr)) return p;
     p.x += c.nx * (c.depth + 0.01);
     p.z += c.nz * (c.depth + 0.01);
   }
   return p;
 }
 
+int RoadCandidates[64];  // apart from the gathered solids, which the step still needs
+
 bool OnRoad(double x, double z) {
-  const int n = CollisionCandidates(float(x), float(z), float(x), float(z), true, Candidates,
-                                    kCandidateCapacity);
+  const int n =
+      CollisionCandidates(float(x), float(z), float(x), float(z), true, RoadCandidates, 64);
   const CollisionWorldRecord& w = CollisionWorld;
   for (int i = 0; i < n; ++i) {
-    const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
+    const CollisionOutline& o = w.outlines[std::size_t(RoadCandidates[i])];
     if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count))
       return true;
   }
@@ -120,7 +150,7 @@ void Place(const Pose& p) {
   BusState.heading = float(p.heading);
 }
 
-Pose Current() { return {BusState.posX, -double(BusState.posZ), BusState.heading}; }
+Pose Current() { return PoseOf(BusState.posX, -double(BusState.posZ), BusState.heading); }
 
 // A new contact: counted, charged by its speed toward the obstacle, heard and felt.
 void Knock(double impactKmh, bool car) {
@@ -136,6 +166,15 @@ void Knock(double impactKmh, bool car) {
   BusState.pitch = float(BusState.pitch - 0.08 - 0.25 * strength);
   s.sway = float(0.02 + 0.08 * strength);
   s.swayTicks = 50;
+}
+
+// Where the step leaves the bus, free (its end is checked before it returns).
+void LeftFree() {
+  CollisionStateRecord& s = CollisionState;
+  s.leftFree = 1;
+  s.leftX = BusState.posX;
+  s.leftZ = -BusState.posZ;
+  s.leftHeading = BusState.heading;
 }
 
 }  // namespace
@@ -158,23 +197,30 @@ void OtherCarTick() {
   s.startX = BusState.posX;
   s.startZ = -BusState.posZ;
   s.startHeading = BusState.heading;
-  const BodyRect bus = BodyOf(Current());
   const OtherCarRecord& c = OtherCar;
-  const double fx = std::sin(c.heading * 0.017453292), fz = std::cos(c.heading * 0.017453292);
-  // Its braking distance at the present pace, and a gap: the bus's body there stops it.
+  // Its braking distance at the present pace, and a gap: the bus's body there stops it. Far
+  // from the bus nothing can, and neither body need be placed.
   const double braking = 6.0 * c.speed * s.carPace * s.carPace + kCarGap;
-  BodyRect ahead = CarBody();
-  ahead.halfLength = (CarBodyLength + braking) / 2;
-  ahead.cx += fx * braking / 2;
-  ahead.cz += fz * braking / 2;
-  ahead.halfWidth += 0.2;
-  BodyRect next = CarBody();
-  next.cx += fx * c.speed;
-  next.cz += fz * c.speed;
-  const bool intoBus = RectOverlapsRect(next, bus, nullptr);
+  const double dx = c.x - s.startX, dz = c.z - s.startZ;
+  const double reach = braking + CarBodyLength + BusBody.length + BusBody.width;
+  bool blocked = false, intoBus = false;
+  if (dx * dx + dz * dz < reach * reach) {
+    const BodyRect bus = BodyOf(Current());
+    const double fx = std::sin(c.heading * kRadians), fz = std::cos(c.heading * kRadians);
+    BodyRect ahead = CarBody();
+    ahead.halfLength = (CarBodyLength + braking) / 2;
+    ahead.cx += fx * braking / 2;
+    ahead.cz += fz * braking / 2;
+    ahead.halfWidth += 0.2;
+    BodyRect next = CarBody();
+    next.cx += fx * c.speed;
+    next.cz += fz * c.speed;
+    intoBus = RectOverlapsRect(next, bus, nullptr);
+    blocked = intoBus || RectOverlapsRect(ahead, bus, nullptr);
+  }
   if (intoBus) {
     s.carPace = 0;
-  } else if (RectOverlapsRect(ahead, bus, nullptr)) {
+  } else if (blocked) {
     s.carPace = std::fmax(0.0f, s.carPace - kCarBrakeStep);
   } else {
     s.carPace = std::fmin(1.0f, s.carPace + kCarStartStep);
@@ -201,13 +247,22 @@ void BusCollisionStep() {
   }
 
   const Pose end = Current();
-  Pose start{s.startX, s.startZ, s.startHeading};
-  // Put inside by a load (or a car that could not wait): out the shortest way, no knock.
-  const bool startInside = !Free(start);
-  if (startInside) start = PushOut(start);
+  Pose start = end;
+  if (s.startX != end.x || s.startZ != end.z || s.startHeading != end.heading)
+    start = PoseOf(s.startX, s.startZ, s.startHeading);
+  const BodyRect body = BodyOf(end);
+  Gather(BodyOf(start), body);
+  // Put inside by a load (or a car that could not wait): out the shortest way, no knock. Where
+  // the last step left the bus free, and nothing moved it since, it is free.
+  const bool leftFree = s.leftFree && s.leftX == s.startX && s.leftZ == s.startZ &&
+                        s.leftHeading == s.startHeading && !NearCar;
+  const bool startInside = !leftFree && !Free(start);
+  if (startInside) {
+    start = PushOut(start);
+    Gather(BodyOf(start), body);
+  }
 
   // Off the road surface the bus rolls harder: slower, never backwards.
-  const BodyRect body = BodyOf(end);
   s.offRoad = OnRoad(body.cx, body.cz) ? 0 : 1;
   if (s.offRoad) {
     const double drag = std::fabs(b.velocity) * kOffRoadDrag;
@@ -218,12 +273,18 @@ void BusCollisionStep() {
   bool car = false;
   if (!Blocked(body, &contact, &car)) {
     s.touching = 0;
+    LeftFree();
     return;
   }
   // Back along the path to the last free position: halve the way between free and blocked.
   auto at = [&](double t) {
-    return Pose{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
-                start.heading + (end.heading - start.heading) * t};
+    Pose p{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
+           start.heading + (end.heading - start.heading) * t, start.fx + (end.fx - start.fx) * t,
+           start.fz + (end.fz - start.fz) * t};
+    const double l = std::sqrt(p.fx * p.fx + p.fz * p.fz);
+    p.fx /= l;
+    p.fz /= l;
+    return p;
   };
   double lo = 0, hi = 1;
   for (int i = 0; i < kSearchSteps; ++i) {
@@ -237,8 +298,7 @@ void BusCollisionStep() {
   Blocked(BodyOf(at(hi)), &contact, &car);
 
   // The motion splits at the obstacle's face: into it stops, along it goes on.
-  const double fx = std::sin(end.heading * 0.017453292), fz = -std::cos(end.heading * 0.017453292);
-  const double along = fx * contact.nx + fz * contact.nz;
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
   const double before = b.velocity;
   const double impactKmh = std::fabs(before * along) * kKmhPerUnit;
   const bool glancing = std::fabs(along) < kGlancing;
@@ -250,7 +310,8 @@ void BusCollisionStep() {
   if (glancing) {
     const double rx = end.x - free.x, rz = end.z - free.z;
     const double into = rx * contact.nx + rz * contact.nz;
-    const Pose slid{free.x + rx - into * contact.nx, free.z + rz - into * contact.nz, end.heading};
+    const Pose slid{free.x + rx - into * contact.nx, free.z + rz - into * contact.nz, end.heading,
+                    end.fx, end.fz};
     if (Free(slid)) {
       free = slid;
     } else {
@@ -262,6 +323,7 @@ void BusCollisionStep() {
   if (!Free(Current())) Place(Free(start) ? start : PushOut(start));
   if (s.touching == 0 && !startInside) Knock(impactKmh, car);
   s.touching = 1;
+  LeftFree();
 }
 
 void ResetCollisions() { CollisionState = CollisionStateRecord{}; }

@@ -15,6 +15,9 @@ struct CollisionStateRecord {
   float sway = 0;             // its roll amplitude
   // where the bus stood when the tick began (world z): the last free position
   float startX = 0, startZ = 0, startHeading = 0;
+  // where the last step left it, free
+  std::uint8_t leftFree = 0;
+  float leftX = 0, leftZ = 0, leftHeading = 0;
   // the other car: its share of a normal step per tick (its braking ramp), and the steps owed
   float carPace = 1;
   float carProgress = 0;

@@ -105,11 +105,11 @@ bool RectOverlapsOutline(const BodyRect& r, const float* xs, const float* zs, in
   return Separate(rx, rz, 4, px, pz, n, contact, slop);
 }
 
-bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact) {
+bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact, double slop) {
   double ax[4], az[4], bx[4], bz[4];
   RectCorners(a, ax, az);
   RectCorners(b, bx, bz);
-  return Separate(ax, az, 4, bx, bz, 4, contact, 1e-4);
+  return Separate(ax, az, 4, bx, bz, 4, contact, slop);
 }
 
 bool PointInOutline(double x, double z, const float* xs, const float* zs, int n) {

@@ -30,7 +30,8 @@ void RectCorners(const BodyRect& r, double xs[4], double zs[4]);
 // along an edge is no overlap. With `contact`, the least push that parts them.
 bool RectOverlapsOutline(const BodyRect& r, const float* xs, const float* zs, int n,
                          ContactInfo* contact, double slop = 1e-4);
-bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact);
+bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact,
+                      double slop = 1e-4);
 
 // Whether the point lies inside (or on) the convex outline, given in either winding.
 bool PointInOutline(double x, double z, const float* xs, const float* zs, int n);
