@@ -28,12 +28,15 @@ struct GameSettingsRecord {
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
   std::string route = "Test";  // Trasa: the folder under Dane/Trasy of the route to drive
   std::string language = "pl";  // Jezyk, else the locale: the code of the texts' language
+  int collisions = 1;       // Kolizje: a solid world, off-road resistance, the car waits
 };
 extern GameSettingsRecord GameSettings;
 
 // Whether the extras of our own are on: false under Klasyczny=1, where the game behaves
 // exactly as designed.
 inline bool ExtrasOn() { return GameSettings.classic == 0; }
+// Whether the world is solid (Kolizje=1 and the extras on).
+inline bool CollisionsOn() { return ExtrasOn() && GameSettings.collisions != 0; }
 
 // `--route NAME` of Trevik and trevik-sim: wins over Trasa (not over Klasyczny=1); "" when
 // not given. Set before the settings are read.

@@ -45,6 +45,7 @@ constexpr const char* kKeyMenuBus = "Autobus";    // V or S: the bus of a game f
 constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first minutes of a run
 constexpr const char* kKeyRoute = "Trasa";        // folder under Dane/Trasy; Test by default
 constexpr const char* kKeyLanguage = "Jezyk";     // pl, en, ...: the texts' language
+constexpr const char* kKeyCollisions = "Kolizje";  // 1: buildings, trees and the car are solid
 
 // [Klawisze]: the keys and controller buttons of each action, one line per action
 // ("Gaz=Up", "Klakson=K,Pad.B"); an extra, ignored under Klasyczny=1.

@@ -3,14 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "bench/common/counting_allocator.h"
+#include "common/game_settings.h"
+#include "game/assets/collision_data.h"
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
@@ -24,6 +29,10 @@
 namespace {
 
 std::uint32_t BenchClock() { return 100000; }
+
+// Keeps the step from being optimised away. A copy goes to DoNotOptimize: given the record's
+// own float, its "+m,r" constraint may write a register's stale bits back into the position.
+void Keep(float value) { benchmark::DoNotOptimize(value); }
 
 void StartDrive() {
   ResetSimulationRecords();
@@ -66,7 +75,7 @@ void BM_SimulationStep(benchmark::State& state) {
   for (auto _ : state) {
     ScriptKeys(tick++);
     SimulationStep();
-    benchmark::DoNotOptimize(BusState.posX);
+    Keep(BusState.posX);
   }
   state.counters["allocs_per_step"] =
       benchmark::Counter(double(HeapAllocations() - before) / double(tick ? tick : 1));
@@ -74,5 +83,89 @@ void BM_SimulationStep(benchmark::State& state) {
   SysClearJoystickOverride();
 }
 BENCHMARK(BM_SimulationStep);
+
+// A town larger than the route, solid at every 8 units with a post, a road surface under
+// half of it: the body meets a post every few hundred ticks and goes back along its path.
+void SolidTown() {
+  std::string text;
+  char line[160];
+  for (int i = -60; i < 60; ++i)
+    for (int k = -60; k < 60; ++k) {
+      const float x = i * 8.0f + 1, z = k * 8.0f + 3;
+      std::snprintf(line, sizeof line, "slup 4 %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", x, z,
+                    x + 0.4f, z, x + 0.4f, z + 0.4f, x, z + 0.4f);
+      text += line;
+    }
+  for (int i = -60; i < 60; i += 2) {
+    std::snprintf(line, sizeof line, "jezdnia 4 %d -480 %d -480 %d 480 %d 480\n", i * 8, i * 8 + 8,
+                  i * 8 + 8, i * 8);
+    text += line;
+  }
+  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  std::string error;
+  if (!file || !ReadCollisionText(file, "bench", &CollisionWorld, &error)) std::abort();
+  std::fclose(file);
+}
+
+// The drive of BM_SimulationStep in that town (Kolizje=1); every 1000 ticks the bus starts
+// afresh at the next free spot, so it keeps meeting posts rather than standing wedged.
+void BM_SimulationStepWithCollisions(benchmark::State& state) {
+  StartDrive();
+  SolidTown();
+  GameSettings.classic = 0;
+  GameSettings.collisions = 1;
+  int tick = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    if (tick % 1000 == 0) {
+      BusState.posX = float(4 * ((tick / 1000) % 40) - 80);
+      BusState.posZ = 0;
+      BusState.heading = float((tick / 1000) % 12 * 30);
+      BusState.velocity = 0;
+    }
+    ScriptKeys(tick++);
+    SimulationStep();
+    Keep(BusState.posX);
+  }
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(double(HeapAllocations() - before) / double(tick ? tick : 1));
+  state.counters["knocks_per_1000_steps"] =
+      benchmark::Counter(1000.0 * CollisionState.count / double(tick ? tick : 1));
+  GameSettings = GameSettingsRecord{};
+  ResetCollisionData();
+  SysSetTickSource(nullptr);
+  SysClearJoystickOverride();
+}
+BENCHMARK(BM_SimulationStepWithCollisions);
+
+// A step of plain driving in that town: the bus runs down a lane between two rows of posts,
+// every step tests its body and the road surface, none touches.
+void BM_SimulationStepSolidTownClear(benchmark::State& state) {
+  StartDrive();
+  SolidTown();
+  GameSettings.classic = 0;
+  GameSettings.collisions = 1;
+  BusState.posX = -3;  // between two rows of posts, along them
+  BusState.posZ = 0;
+  BusState.heading = 0;
+  TickInput.keys[VK_UP] = 1;
+  for (int i = 0; i < 600; ++i) SimulationStep();  // up to speed
+  const long before = HeapAllocations();
+  long steps = 0;
+  for (auto _ : state) {
+    SimulationStep();
+    ++steps;
+    Keep(BusState.posX);
+  }
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(double(HeapAllocations() - before) / double(steps ? steps : 1));
+  state.counters["touching"] = CollisionState.touching;
+  TickInput.keys[VK_UP] = 0;
+  GameSettings = GameSettingsRecord{};
+  ResetCollisionData();
+  SysSetTickSource(nullptr);
+  SysClearJoystickOverride();
+}
+BENCHMARK(BM_SimulationStepSolidTownClear);
 
 }  // namespace

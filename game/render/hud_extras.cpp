@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/game_settings.h"
 #include "common/texts.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
@@ -17,6 +18,7 @@
 #include "game/render/text_panel.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/key_actions.h"
@@ -106,8 +108,10 @@ void DrawHintLine() {
 }
 
 void DrawStatisticsByKind() {
-  // below the mirrors and above the passengers
-  DarkPanel(110, 70, 530, 236, 12, 16, 24, 215);
+  // below the mirrors and above the passengers; the collisions' line makes room below
+  const bool collisions = CollisionsOn();
+  const int down = collisions ? 16 : 0;
+  DarkPanel(110, 70 - down, 530, 236, 12, 16, 24, 215);
   glColor3f(1.0f, 1.0f, 1.0f);
   PrintCentred(320, 214, 1, Tr("statystyka:"));
   PrintText(130, 194, 0, "%s %3.0f", Tr("punkty karne:"), std::floor(PenaltyPoints));
@@ -123,17 +127,22 @@ void DrawStatisticsByKind() {
     PrintText(130, r.y, 0, "%s", PenaltyReasonText(r.kind));
     PrintText(470, r.y, 0, "%4.1f", r.points);
   }
+  if (collisions) {
+    glColor3ub(200, 206, 220);
+    PrintText(130, 128, 0, "%s: %d", Tr("Kolizje"), CollisionState.count);
+    PrintText(470, 128, 0, "%4.1f", PenaltyKinds.collisions);
+  }
   glColor3f(1.0f, 1.0f, 1.0f);
-  PrintCentred(320, 122, 1, Tr("uwagi:"));
+  PrintCentred(320, 122 - down, 1, Tr("uwagi:"));
   // the remark's leading blanks centred it on the designed screen; here it is centred anew
   const char* remark = PenaltyRemark ? Tr(PenaltyRemark) : "";
   while (*remark == ' ') ++remark;
-  PrintCentred(320, 104, 0, remark);
+  PrintCentred(320, 104 - down, 0, remark);
   glColor3ub(255, 220, 60);
   char leave[64];
   std::snprintf(leave, sizeof leave, "%s - %s", ActionKeysText(KeyAction::Leave).c_str(),
                 Tr("wyjście"));
-  PrintCentred(320, 80, 0, leave);
+  PrintCentred(320, 80 - down, 0, leave);
 }
 
 // Two columns of the key table under their groups' headings, on a dark panel over all but

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "common/game_state.h"
+#include "common/settings_keys.h"
+#include "game/assets/collision_data.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/font.h"
-#include "common/settings_keys.h"
 #include "game/assets/geometry.h"
 #include "game/assets/route.h"
 #include "game/assets/run_files.h"
@@ -85,6 +86,7 @@ void LoadGameAssets() {
   LoadTexture("Dane/czcionka.gfx", 0, TextureSetId::Font);
   BuildFont();
   LoadStops();
+  if (CollisionsOn()) LoadCollisionData();
   ScanRadioFolder(GameSettings.folderMp3);
 }
 
@@ -111,5 +113,6 @@ void ResetAssets() {
   ResetTextureSets();
   ResetRunFiles();
   ResetRoute();
+  ResetCollisionData();
   FontListBase = 0;
 }

@@ -8,6 +8,7 @@
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
@@ -179,6 +180,20 @@ json RecordsJson(bool parameters, bool menu) {
                          {"doorsOnPassengers", F(k.doorsOnPassengers)},
                          {"lastReason", k.lastReason},
                          {"reasonTicks", k.reasonTicks}};
+    if (CollisionsOn()) {
+      const CollisionStateRecord& c = CollisionState;
+      j["PenaltyKinds"]["collisions"] = F(k.collisions);
+      j["Collisions"] = {{"count", c.count},
+                         {"withCar", c.withCar},
+                         {"lastImpactKmh", F(c.lastImpactKmh)},
+                         {"points", F(c.points)},
+                         {"touching", c.touching},
+                         {"offRoad", c.offRoad},
+                         {"swayTicks", c.swayTicks},
+                         {"carPace", F(c.carPace)},
+                         {"carProgress", F(c.carProgress)},
+                         {"carWaiting", c.carWaiting}};
+    }
     j["PauseMenu"] = {{"open", PauseMenu.open}, {"selection", PauseMenu.selection}};
   }
   j["Camera"] = {{"eyeX", F(Camera.eyeX)},       {"eyeY", F(Camera.eyeY)},

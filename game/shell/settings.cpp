@@ -75,6 +75,7 @@ void ReadSettingsFrom(const std::string& path) {
   if (!SettingsGetString(file, extras, kKeyRoute, &g.route) || g.route.empty())
     g.route = kTestRouteName;
   if (!RouteOnCommandLine.empty()) g.route = RouteOnCommandLine;
+  g.collisions = SettingsGetInt(file, extras, kKeyCollisions, 1) != 0 ? 1 : 0;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
   std::string language;
   const bool languageGiven = SettingsGetString(file, extras, kKeyLanguage, &language);
@@ -92,12 +93,13 @@ void ReadSettingsFrom(const std::string& path) {
   }
   if (g.classic) {
     // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
-    // no hints.
+    // no hints, nothing solid.
     g.screenMode = 0;
     g.deadZonePercent = 0;
     g.menuBus = 'V';
     g.hints = 0;
     g.route = kTestRouteName;
+    g.collisions = 0;
   }
   // Keys by their position on the keyboard, bound as [Klawisze] says; under Klasyczny=1 by
   // their symbols, as designed.

@@ -6,6 +6,7 @@
 #include "common/game_state.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
+#include "game/sim/collision.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
 #include "game/sim/mission.h"
@@ -93,7 +94,7 @@ bool RunPhases() {
   }
   if (GamePaused == 1 || RunFinished == 1) return false;
 
-  OtherCarStep();
+  OtherCarTick();
   // Until a controller is connected the arrow keys steer, as in keyboard control.
   if (GameSettings.joystick == 1 && JoystickPosition.connected) {
     // Signed offsets from the centre; the keyboard limit does not apply to the stick.
@@ -117,6 +118,7 @@ bool RunPhases() {
   BrakeStep();
   ThrottleStep();
   GearKeysStep();
+  BusCollisionStep();
   FuelConsumptionStep();
   PassengerExchangeStep();
   EndOfRunTest();
@@ -151,6 +153,7 @@ void StartRunAfresh() {
   ResetCamera();
   ResetDoorsAndLamps();
   ResetTraffic();
+  ResetCollisions();
   ResetMission();
   ResetRadio();
 }

@@ -219,6 +219,7 @@ const char* PenaltyReasonText(int kind) {
     case PenaltySpeeding: return Tr("Przekroczenie prędkości");
     case PenaltyDoorsAway: return Tr("Drzwi otwarte poza przystankiem");
     case PenaltyDoorsOnPeople: return Tr("Drzwi zamknięte na pasażerach");
+    case PenaltyCollision: return Tr("Kolizja");
     default: return "";
   }
 }
@@ -240,6 +241,10 @@ void Charge(double points, float PenaltyKindsRecord::*kind, int reason) {
 }
 
 }  // namespace
+
+void ChargeCollisionPenalty(float points) {
+  Charge(points, &PenaltyKindsRecord::collisions, PenaltyCollision);
+}
 
 void PenaltyStep(bool phasesRan) {
   if (ExtrasOn() && PenaltyKinds.reasonTicks > 0) PenaltyKinds.reasonTicks -= 1;

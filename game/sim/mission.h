@@ -68,15 +68,19 @@ enum PenaltyKind : int {
   PenaltySpeeding = 1,       // faster than 65 km/h
   PenaltyDoorsAway = 2,      // doors open away from a stop
   PenaltyDoorsOnPeople = 3,  // doors closed on passengers
+  PenaltyCollision = 4,      // the bus hit something solid (Kolizje=1)
 };
 struct PenaltyKindsRecord {
   float speeding = 0.0f;
   float doorsAway = 0.0f;
   float doorsOnPassengers = 0.0f;
+  float collisions = 0.0f;
   int lastReason = PenaltyNone;  // kind that last carried the total over a whole point
   int reasonTicks = 0;           // ticks the reason line still shows
 };
 extern PenaltyKindsRecord PenaltyKinds;
+// The collision step: a knock's points, as their own kind.
+void ChargeCollisionPenalty(float points);
 // Ticks a penalty reason stays on the screen.
 constexpr int PenaltyReasonTicks = 200;
 // The reason line's text of a kind, through Tr(); empty for PenaltyNone.

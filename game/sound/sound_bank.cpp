@@ -8,6 +8,7 @@
 #include "platform/sys.h"
 
 SoundSampleHandle SoundBank[kSoundBankSlots] = {};
+SoundSampleHandle CollisionSample = 0;
 SoundStreamHandle RadioStreams[kRadioStreamCount] = {};
 
 namespace {
@@ -36,11 +37,13 @@ constexpr SlotFile kSlotFiles[kSoundBankSlots] = {
 };
 
 constexpr const char* kMenuMusicFile = "Dane/Menu/muzyka.wav";
+constexpr const char* kCollisionFile = "Dane/Dzwiek/Volvo7000/uderzenie.sfx";
 
 int BankSlotOf(SoundSampleHandle sample) {
   if (sample == 0) return -1;
   for (int i = 0; i < kSoundBankSlots; ++i)
     if (SoundBank[i] == sample) return i;
+  if (sample == CollisionSample) return kSoundBankSlots;
   return -1;
 }
 
@@ -70,6 +73,7 @@ void InitSound() {
   }
   for (int i = 0; i < kSoundBankSlots; ++i)
     SoundBank[i] = SoundSampleLoad(kSlotFiles[i].file, kSlotFiles[i].mode);
+  if (CollisionsOn()) CollisionSample = SoundSampleLoad(kCollisionFile, SoundPlayOnce);
   RadioStreams[kMenuMusicStream] = SoundStreamOpen(kMenuMusicFile, SoundPlayLooped);
 }
 
@@ -78,6 +82,8 @@ void ReleaseSound() {
     SoundSampleFree(SoundBank[i]);
     SoundBank[i] = 0;
   }
+  if (CollisionSample != 0) SoundSampleFree(CollisionSample);
+  CollisionSample = 0;
   // The library's close releases the stream itself.
   RadioStreams[kMenuMusicStream] = 0;
   SoundClose();
@@ -93,6 +99,10 @@ void PlaySoundCue(int frequency, int cue) {
       if (cue >= Door1Open && cue <= AirBrake) SoundPlaySound(cue, SoundBank[cue]);
       return;
   }
+}
+
+void PlayCollisionSound() {
+  if (CollisionSample != 0) SoundPlaySound(ChannelCollision, CollisionSample);
 }
 
 void ResetSoundBank() {

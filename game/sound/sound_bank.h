@@ -31,6 +31,7 @@ enum SoundChannel : int {
   ChannelStarter = 4,
   ChannelSignal = 7,
   ChannelEngineLoad = 13,  // engine under load (slot 13), played by the throttle itself
+  ChannelCollision = 14,   // a knock against something solid (Kolizje=1)
   ChannelMenuMusic = 20,
   ChannelRadio = 21,
 };
@@ -40,6 +41,11 @@ constexpr int kEngineRunningSlot = 0;
 constexpr int kEngineLoadSlot = 13;
 // Sample handles by slot; filled by InitSound, cleared by ReleaseSound.
 extern SoundSampleHandle SoundBank[kSoundBankSlots];
+
+// Extras: the knock of a collision, loaded by InitSound only with collisions on.
+extern SoundSampleHandle CollisionSample;
+// The collision step: the knock, from its start.
+void PlayCollisionSound();
 
 // Stream table: index 0 the menu music (InitSound opens it), 1 unused, 2..101 radio stations.
 constexpr int kRadioStreamCount = 102;

@@ -3,9 +3,11 @@
 // and a run in progress: the common start of the simulation tests and benchmarks.
 
 #include "common/game_state.h"
+#include "game/assets/collision_data.h"
 #include "game/assets/run_files.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/engine.h"
@@ -24,6 +26,8 @@ inline void ResetSimulationRecords() {
   ResetMission();
   ResetRadio();
   ResetRunFiles();
+  ResetCollisions();
+  ResetCollisionData();
   ResetTickInput();
   ResetWheels();
   GameFlow = GameFlowRecord{};

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/assets/collision_data.h"
 #include "game/assets/font.h"
 #include "game/assets/geometry.h"
 #include "game/assets/run_files.h"
@@ -726,5 +727,188 @@ TEST_F(DataSet, SignalGroupsFaceCrossingDirections) {
     AlongPath(loop, acx, acz, &r, &d);
     EXPECT_LT(d, 15.0) << colour;
     EXPECT_LT(std::hypot(acx - bcx, acz - bcz), 15.0) << colour;
+  }
+}
+
+namespace {
+
+struct TextOutline {
+  std::string kind;
+  std::vector<double> x, z;
+};
+
+std::vector<TextOutline> ReadOutlines(const std::string& path) {
+  std::vector<TextOutline> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    TextOutline o;
+    int n = 0;
+    ls >> o.kind >> n;
+    for (int i = 0; i < n; ++i) {
+      double x = 0, z = 0;
+      ls >> x >> z;
+      o.x.push_back(x);
+      o.z.push_back(z);
+    }
+    out.push_back(o);
+  }
+  return out;
+}
+
+// Distance from a point to a convex outline; 0 inside.
+double DistanceTo(const TextOutline& o, double x, double z) {
+  const std::size_t n = o.x.size();
+  bool inside = true;
+  int sign = 0;
+  double best = 1e18;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    const double ex = o.x[j] - o.x[i], ez = o.z[j] - o.z[i];
+    const double cross = ex * (z - o.z[i]) - ez * (x - o.x[i]);
+    const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    if (s != 0) {
+      if (sign == 0) sign = s;
+      if (s != sign) inside = false;
+    }
+    const double l2 = ex * ex + ez * ez;
+    const double t =
+        l2 > 0 ? std::clamp(((x - o.x[i]) * ex + (z - o.z[i]) * ez) / l2, 0.0, 1.0) : 0;
+    best = std::min(best, std::hypot(x - o.x[i] - ex * t, z - o.z[i] - ez * t));
+  }
+  return inside ? 0 : best;
+}
+
+// Whether two convex outlines share an area deeper than `slop` (separating axes).
+bool OutlinesOverlap(const TextOutline& a, const TextOutline& b, double slop) {
+  for (const TextOutline* s : {&a, &b}) {
+    const std::size_t n = s->x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = (i + 1) % n;
+      double ax = -(s->z[j] - s->z[i]), az = s->x[j] - s->x[i];
+      const double len = std::hypot(ax, az);
+      if (len < 1e-9) continue;
+      ax /= len;
+      az /= len;
+      double alo = 1e18, ahi = -1e18, blo = 1e18, bhi = -1e18;
+      for (std::size_t k = 0; k < a.x.size(); ++k) {
+        alo = std::min(alo, a.x[k] * ax + a.z[k] * az);
+        ahi = std::max(ahi, a.x[k] * ax + a.z[k] * az);
+      }
+      for (std::size_t k = 0; k < b.x.size(); ++k) {
+        blo = std::min(blo, b.x[k] * ax + b.z[k] * az);
+        bhi = std::max(bhi, b.x[k] * ax + b.z[k] * az);
+      }
+      if (std::min(ahi - blo, bhi - alo) <= slop) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The collision file: the game's reader takes it; every drawn wall, post, trunk, pump or
+// shelter that stands on the ground and reaches bus height stands on a solid outline, so
+// every building drawn has its footprint.
+TEST_F(DataSet, EverythingStandingAtBusHeightHasAnOutline) {
+  const std::string path = P("Dane/Trasy/Test/Kolizje.txt");
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  CollisionWorldRecord world;
+  std::string error;
+  EXPECT_TRUE(ReadCollisionText(f, "Kolizje.txt", &world, &error)) << error;
+  std::fclose(f);
+  EXPECT_GT(world.solids, 300);
+  EXPECT_GT(world.roads, 100);
+  const std::vector<TextOutline> outlines = ReadOutlines(path);
+  std::vector<const TextOutline*> solids;
+  std::map<std::string, int> kinds;
+  for (const TextOutline& o : outlines) {
+    kinds[o.kind] += 1;
+    if (o.kind != "jezdnia") solids.push_back(&o);
+  }
+  for (const char* kind : {"budynek", "drzewo", "latarnia", "slup", "wiata", "dystrybutor", "filar",
+                           "zywoplot", "jezdnia"})
+    EXPECT_GT(kinds[kind], 0) << kind;
+
+  Mesh plansza = Load("Dane/Trasy/Test/Plansza.trevik");
+  int standing = 0, bare = 0;
+  for (int i = 0; i < plansza.count(); ++i) {
+    const float* v = plansza.v(i);
+    double ux = v[3] - v[0], uy = v[4] - v[1], uz = v[5] - v[2];
+    double wx = v[6] - v[0], wy = v[7] - v[1], wz = v[8] - v[2];
+    double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+    double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len <= 0 || std::fabs(ny / len) > 0.01) continue;  // upright faces only
+    double low = std::min({v[1], v[4], v[7]}), high = std::max({v[1], v[4], v[7]});
+    if (low > 0.25 || high < 1.9) continue;  // on the ground and up to a bus's flank
+    double sx = 0, sz = 0;
+    int feet = 0;
+    for (int k = 0; k < 3; ++k)
+      if (v[3 * k + 1] <= 0.25) {
+        sx += v[3 * k];
+        sz += v[3 * k + 2];
+        ++feet;
+      }
+    // the triangle of a face that holds its edge on the ground: that edge's middle (of a
+    // wall on its footprint's side, of a tree's picture at the trunk)
+    if (feet != 2) continue;
+    sx /= feet;
+    sz /= feet;
+    ++standing;
+    bool held = false;
+    for (const TextOutline* o : solids)
+      if (DistanceTo(*o, sx, sz) <= 0.05) {
+        held = true;
+        break;
+      }
+    if (!held && ++bare <= 5)
+      ADD_FAILURE() << "triangle " << i << " stands at (" << sx << ", " << sz
+                    << ") on no solid outline";
+  }
+  EXPECT_GT(standing, 1000);
+  EXPECT_EQ(bare, 0);
+}
+
+// Nothing that stands in a bus's way lies on the road surface: buildings, trees, lamp
+// posts, shelters and hedges all keep off it (the fuel station's pumps and pillars stand on
+// its forecourt on purpose).
+TEST_F(DataSet, NoFootprintOverlapsTheRoadSurface) {
+  const std::vector<TextOutline> outlines = ReadOutlines(P("Dane/Trasy/Test/Kolizje.txt"));
+  std::vector<const TextOutline*> roads;
+  for (const TextOutline& o : outlines)
+    if (o.kind == "jezdnia") roads.push_back(&o);
+  ASSERT_FALSE(roads.empty());
+  int checked = 0, onRoad = 0;
+  const std::set<std::string> kept = {"budynek", "drzewo", "latarnia", "wiata", "zywoplot"};
+  for (const TextOutline& o : outlines) {
+    if (!kept.count(o.kind)) continue;
+    ++checked;
+    for (const TextOutline* r : roads)
+      if (OutlinesOverlap(o, *r, 0.01)) {
+        if (++onRoad <= 5)
+          ADD_FAILURE() << o.kind << " at (" << o.x[0] << ", " << o.z[0] << ") lies on the road";
+        break;
+      }
+  }
+  EXPECT_GT(checked, 500);
+  EXPECT_EQ(onRoad, 0);
+}
+
+// Each bus's body beside its parameters: the rectangle of its model.
+TEST_F(DataSet, EachBusHasItsBody) {
+  for (const char* folder : kBusFolders) {
+    std::FILE* f = std::fopen(P(std::string(folder) + "/Obrys.busa").c_str(), "r");
+    ASSERT_NE(f, nullptr) << folder;
+    BusBodyRecord body;
+    body.length = body.width = body.offset = -1;
+    ReadBusBody(f, &body);
+    std::fclose(f);
+    EXPECT_NEAR(body.length, 12.1, 0.2) << folder;
+    EXPECT_EQ(body.width, 3.0f) << folder;
+    EXPECT_GT(body.offset, 0.5f) << folder;
+    EXPECT_LT(body.offset, 1.5f) << folder;
   }
 }

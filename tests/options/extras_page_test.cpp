@@ -28,6 +28,7 @@ QSpinBox* DeadZone(const TForm1& f) { return Control<QSpinBox>(f, "SpinEdit1"); 
 QComboBox* MenuBus(const TForm1& f) { return Combo(f, "ComboBox4"); }
 QCheckBox* Hints(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox2"); }
 QCheckBox* Classic(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox1"); }
+QCheckBox* Collisions(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox3"); }
 
 // "Ekran,MartwaStrefa,Autobus,Podpowiedzi,Klasyczny" as the page shows them.
 QString ExtrasState(const TForm1& f) {
@@ -78,7 +79,8 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(DeadZone(form)->maximum(), 90);
     QVERIFY(DeadZone(form)->text().endsWith('%'));
     // Each key's box explains it in a sentence of its own.
-    for (const char* box : {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15"}) {
+    for (const char* box :
+         {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15", "GroupBox16"}) {
       const QList<QLabel*> said = Control<QGroupBox>(form, box)->findChildren<QLabel*>();
       QVERIFY2(said.size() == 1 && said[0]->text().size() > 20, box);
     }
@@ -168,7 +170,7 @@ class ExtrasPageTest : public QObject {
     SetExtras(form, set);
     Button(form, "Button1")->click();
     QVERIFY(
-        folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Trasa=Test\nKlasyczny=0\n"));
+        folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Trasa=Test\nKolizje=1\nKlasyczny=0\n"));
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
     const GameSettingsRecord& g = GameSettings;
@@ -189,15 +191,17 @@ class ExtrasPageTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     SetExtras(form, "2,30,S,1");
-    const QWidget* controls[] = {ScreenMode(form), DeadZone(form), MenuBus(form), Hints(form)};
+    const QWidget* controls[] = {ScreenMode(form), DeadZone(form), MenuBus(form), Hints(form),
+                                 Collisions(form)};
     Classic(form)->click();
     QCOMPARE(ExtrasState(form), QStringLiteral("0,0,V,0,1"));
+    QVERIFY(!Collisions(form)->isChecked());
     for (const QWidget* c : controls) QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
     QVERIFY(Classic(form)->isEnabled());
     Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini")
                 .endsWith("[Dodatki]\nEkran=2\nMartwaStrefa=30\nAutobus=S\nPodpowiedzi=1\n"
-                          "Trasa=Test\nKlasyczny=1\n"));
+                          "Trasa=Test\nKolizje=1\nKlasyczny=1\n"));
     // The game plays as designed whatever the single keys say.
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
@@ -211,6 +215,7 @@ class ExtrasPageTest : public QObject {
 
     Classic(form)->click();
     QCOMPARE(ExtrasState(form), QStringLiteral("2,30,S,1,0"));
+    QVERIFY(Collisions(form)->isChecked());
     for (const QWidget* c : controls) QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
 
     // Read back from the file, the page opens overridden, the player's values kept behind it.
@@ -279,6 +284,41 @@ class ExtrasPageTest : public QObject {
                 .contains(QString::fromUtf8("Nie znaleziono")));
   }
 
+  // Kolizje: on unless 0, as the game reads it; saved as the box says, read back by the game.
+  void collisionsSwitchAsTheGameReadsIt_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("no file") << QByteArray() << true;
+    QTest::newRow("off") << Extras("Kolizje=0\n") << false;
+    QTest::newRow("on") << Extras("Kolizje=1\n") << true;
+    QTest::newRow("any other number is on") << Extras("Kolizje=7\n") << true;
+    QTest::newRow("classic turns it off") << Extras("Kolizje=1\nKlasyczny=1\n") << false;
+  }
+  void collisionsSwitchAsTheGameReadsIt() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, on);
+    ProgramFolder folder;
+    if (!ini.isEmpty()) folder.Write("Opcje.ini", ini);
+    TForm1 form(folder.Path());
+    QCOMPARE(Collisions(form)->isChecked(), on);
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    QCOMPARE(CollisionsOn(), on);
+  }
+  void collisionsSwitchIsSavedForTheGame() {
+    ProgramFolder folder;
+    TForm1 form(folder.Path());
+    Collisions(form)->setChecked(false);
+    Button(form, "Button1")->click();
+    QVERIFY(folder.Read("Opcje.ini").endsWith("Podpowiedzi=1\nTrasa=Test\nKolizje=0\nKlasyczny=0\n"));
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    QCOMPARE(GameSettings.collisions, 0);
+    QVERIFY(!CollisionsOn());
+    TForm1 again(folder.Path());
+    QVERIFY(!Collisions(again)->isChecked());
+  }
+
   // A save rewrites only the page's own keys: keys of later versions, other sections, comments
   // and line ends stay as they were, byte for byte.
   void keysThePageDoesNotKnowSurviveASave() {
@@ -296,7 +336,8 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(
         folder.Read("Opcje.ini"),
         QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
-                   "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKlasyczny=0\r\n"
+                   "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
+                   "Klasyczny=0\r\n"
                    "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
                    "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
                    "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));

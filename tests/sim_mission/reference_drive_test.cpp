@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "game/assets/collision_data.h"
+#include "game/sim/collision.h"
+#include "game/sim/collision_geometry.h"
 #include "game/sim/doors_lamps.h"
 #include "tests/sim_mission/reference_run.h"
 #include "tools/sim/sim_script.h"
 
 namespace {
 
-std::vector<SimEvent> ReferenceEvents() {
-  std::ifstream in(TREVIK_MISSION_SOURCE_DIR "/reference_drive.txt");
-  EXPECT_TRUE(in) << "reference_drive.txt is missing";
+std::vector<SimEvent> ReferenceEvents(const char* name = "reference_drive.txt") {
+  std::ifstream in(std::string(TREVIK_MISSION_SOURCE_DIR "/") + name);
+  EXPECT_TRUE(in) << name << " is missing";
   std::stringstream text;
   text << in.rdbuf();
   std::vector<SimEvent> events;
@@ -135,6 +138,49 @@ TEST(ReferenceDrive, StartFuelCarriesASlowFirstLoopButNotTwo) {
   ReleaseSound();
   SysSetTickSource(nullptr);
   std::memset(KeyState, 0, sizeof KeyState);
+}
+
+// The twin of the reference drive for a solid world (Kolizje=1): the same timetable without
+// a penalty point and without a single collision; the bus's body never overlaps anything
+// solid of the collision file on any tick.
+TEST(ReferenceDrive, TheSolidTwinFinishesWithoutACollision) {
+  std::vector<SimEvent> events = ReferenceEvents("reference_drive_solid.txt");
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(chdir(TREVIK_RUN_DIR), 0);
+  StartReferenceRun(1);
+  ASSERT_TRUE(CollisionsActive());
+  ASSERT_GT(CollisionWorld.solids, 300);
+  size_t next = 0;
+  const long lastTick = events.back().tick + 60;
+  int offRoadTicks = 0;
+  for (long tick = 0; tick <= lastTick; ++tick) {
+    PressKeysOf(events, tick, &next);
+    ReferenceTick(tick);
+    ASSERT_EQ(PenaltyPoints, 0.0f) << "penalty at tick " << tick;
+    ASSERT_EQ(CollisionState.count, 0) << "collision at tick " << tick;
+    const BodyRect body = BusBodyAt(BusState.posX, -BusState.posZ, BusState.heading, BusBody.length,
+                                    BusBody.width, BusBody.offset);
+    int near[64];
+    const int n = CollisionCandidates(float(body.cx - 8), float(body.cz - 8), float(body.cx + 8),
+                                      float(body.cz + 8), false, near, 64);
+    for (int i = 0; i < n; ++i) {
+      const CollisionOutline& o = CollisionWorld.outlines[std::size_t(near[i])];
+      ASSERT_FALSE(RectOverlapsOutline(body, &CollisionWorld.x[std::size_t(o.first)],
+                                       &CollisionWorld.z[std::size_t(o.first)], o.count, nullptr))
+          << "inside an outline at tick " << tick;
+    }
+    offRoadTicks += CollisionState.offRoad;
+  }
+  EXPECT_EQ(RunFinished, 1);
+  EXPECT_EQ(StopGuide.nextStop, StopList.count - 1);
+  EXPECT_EQ(Passengers.onBoard, 0.0f);
+  EXPECT_STREQ(PenaltyRemark, "sWIETNIE, PRZEJECHALES BEZBLEDNIE!!!");
+  std::printf("solid reference drive: %ld ticks, %d of them off the road surface\n", lastTick,
+              offRoadTicks);
+  ReleaseSound();
+  SysSetTickSource(nullptr);
+  std::memset(KeyState, 0, sizeof KeyState);
+  ResetCollisionData();
 }
 
 }  // namespace

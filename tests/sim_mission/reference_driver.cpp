@@ -3,9 +3,12 @@
 // position with the engine off. The driver runs the game's own simulation (the same library
 // and sound layer trevik-sim uses), so the script replays tick for tick.
 //
-//   reference_driver RUN_DIR OUT_FILE [ROUTE]
+//   reference_driver RUN_DIR OUT_FILE [ROUTE] [--solid]
 //
-// ROUTE drives another route of the run folder (trevik-sim --route ROUTE replays it).
+// ROUTE drives another route of the run folder (trevik-sim --route ROUTE replays it). With
+// --solid the world is solid (Kolizje=1): the driver keeps to its lane until the stop bay or
+// the fuel station's forecourt begins, so it never cuts over the pavement, where the street
+// lamps stand.
 
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include "game/shell/flow.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/doors_lamps.h"
 #include "game/sim/mission.h"
@@ -96,17 +100,27 @@ const char* KeyName(int vk) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: reference_driver RUN_DIR OUT_FILE [ROUTE]\n");
+  bool solid = false;
+  std::string route;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--solid") == 0)
+      solid = true;
+    else if (route.empty())
+      route = argv[i];
+    else
+      argc = -1;
+  }
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: reference_driver RUN_DIR OUT_FILE [ROUTE] [--solid]\n");
     return 2;
   }
-  if (argc == 4) RouteOnCommandLine = argv[3];
+  if (!route.empty()) RouteOnCommandLine = route;
   const std::string out = argv[2];
   if (chdir(argv[1]) != 0) {
     std::fprintf(stderr, "reference_driver: cannot enter %s\n", argv[1]);
     return 2;
   }
-  StartReferenceRun();
+  StartReferenceRun(solid ? 1 : 0);
 
   const std::vector<Point> lane = CarLane();
   const int laneCount = int(lane.size());
@@ -165,8 +179,13 @@ int main(int argc, char** argv) {
   long phaseTick = 0;
   Keys previous;
   std::string script =
-      "# The reference drive: depot, every stop with its exchange, the terminus, the final\n"
-      "# position, engine off. Written by reference_driver; replays with trevik-sim --bus V.\n";
+      solid
+          ? "# The reference drive in a solid world (Kolizje=1): depot, every stop with its\n"
+            "# exchange, the terminus, the final position, engine off, without a collision.\n"
+            "# Written by reference_driver --solid; replays with trevik-sim --bus V.\n"
+          : "# The reference drive: depot, every stop with its exchange, the terminus, the final\n"
+            "# position, engine off. Written by reference_driver; replays with trevik-sim --bus "
+            "V.\n";
   long tick = 0;
   long doneTick = -1;
   for (; tick < 200000; ++tick) {
@@ -238,12 +257,27 @@ int main(int argc, char** argv) {
         const double look = 6 + 25 * std::fabs(v);
         Point target = at(progress + long(look));
         const long toHalt = (haltIndex - progress % laneCount + laneCount) % laneCount;
-        if (finalLeg && (toHalt < 45 || toHalt > laneCount - 200)) {
+        // In a solid world the bus turns in only where the depot's driveway meets the road,
+        // past the lane's point nearest the final position.
+        const bool inDriveway = toHalt > laneCount - 200 && toHalt < laneCount - 14;
+        if (finalLeg && (solid ? inDriveway : toHalt < 45 || toHalt > laneCount - 200)) {
           target = halt;
-        } else if (toHalt < 60) {
+        } else if (toHalt < (!solid ? 60 : toFuel ? 22 : 26) && !(solid && finalLeg)) {
           const Point a = at(progress + long(look)), b = at(progress + long(look) + 1);
           const double fx = b.x - a.x, fz = b.z - a.z, l = std::hypot(fx, fz);
-          target = {a.x - fz / l * 3.5, a.z + fx / l * 3.5};
+          // in a solid world only as far as the stop counts from, so the bus stands straight
+          const double shift = solid && !toFuel ? 2.0 : 3.5;
+          target = {a.x - fz / l * shift, a.z + fx / l * shift};
+        } else if (solid) {
+          // The body turns about its middle, so its front sweeps wide of the lane in a bend,
+          // over the kerb where the lamps stand: keep to the inside of the bend ahead.
+          const Point a = at(progress + 2), b = at(progress + 12), c = at(progress + 22);
+          const double turn = Wrap180(std::atan2(c.x - b.x, -(c.z - b.z)) * 180 / Pi -
+                                      std::atan2(b.x - a.x, -(b.z - a.z)) * 180 / Pi);
+          const double inside = std::fmax(-2.0, std::fmin(2.0, turn / 10));
+          const Point d = at(progress + long(look) + 1);
+          const double fx = d.x - target.x, fz = d.z - target.z, l = std::hypot(fx, fz);
+          target = {target.x - fz / l * inside, target.z + fx / l * inside};
         }
         // Speed: slow for the bends ahead, and brake late and firmly for the halt (crawling
         // in the lowest band burns ten times the fuel per unit).
@@ -253,11 +287,20 @@ int main(int argc, char** argv) {
           const double turn = std::fabs(Wrap180(std::atan2(c.x - b.x, -(c.z - b.z)) * 180 / Pi -
                                                 std::atan2(b.x - a.x, -(b.z - a.z)) * 180 / Pi));
           const double perUnit = turn / 5.0;
-          if (perUnit > 0.3) speed = std::fmin(speed, 0.3 / perUnit);
+          // in a solid world more of the steering is kept in hand: the corners' lamps and
+          // trees stand close to the kerb
+          const double bend = solid ? 0.2 : 0.3;
+          if (perUnit > bend) speed = std::fmin(speed, bend / perUnit);
         }
         speed = std::fmax(speed, 0.03);
         if (d < 60)
           speed = std::fmin(speed, std::fmax(0.02, std::sqrt(0.0032 * std::fmax(0.0, d - 1.0))));
+        if (solid) {
+          // a sharp turn toward the target (into the depot) at a crawl, or it swings wide
+          const double want = std::atan2(target.x - x, -(target.z - z)) * 180 / Pi;
+          const double err = std::fabs(Wrap180(want - BusState.heading));
+          if (err > 20) speed = std::fmin(speed, std::fmax(0.04, 0.2 * (1 - err / 90)));
+        }
         steerToward(target, v);
         const bool near = toFuel ? d < 7 : d < 4.5;
         if (near && (d < 2.0 || d > lastDistance || toFuel)) {
@@ -349,12 +392,13 @@ int main(int argc, char** argv) {
                    tick, BusState.posX, -BusState.posZ, BusState.velocity, StopGuide.nextStop,
                    StopGuide.distance, BusState.fuel, PenaltyPoints);
   }
-  std::fprintf(stderr, "end at tick %ld: finished %d, points %.2f, fuel %.2f, stop %d\n", tick,
-               RunFinished, PenaltyPoints, BusState.fuel, StopGuide.nextStop);
+  std::fprintf(
+      stderr, "end at tick %ld: finished %d, points %.2f, fuel %.2f, stop %d, collisions %d\n",
+      tick, RunFinished, PenaltyPoints, BusState.fuel, StopGuide.nextStop, CollisionState.count);
   script += "# end: tick " + std::to_string(tick) + "\n";
   FILE* f = std::fopen(out.c_str(), "w");
   if (!f) return 1;
   std::fputs(script.c_str(), f);
   std::fclose(f);
-  return RunFinished == 1 && PenaltyPoints == 0 ? 0 : 1;
+  return RunFinished == 1 && PenaltyPoints == 0 && CollisionState.count == 0 ? 0 : 1;
 }

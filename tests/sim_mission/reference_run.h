@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "game/assets/collision_data.h"
 #include "game/assets/run_files.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 #include "game/shell/load_sequence.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/mission.h"
 #include "game/sound/sound_bank.h"
@@ -25,13 +27,15 @@ inline std::uint32_t& ReferenceClock() {
 }
 inline std::uint32_t ReferenceTickCount() { return ReferenceClock(); }
 
-// Call with the run folder as the current directory.
-inline void StartReferenceRun() {
+// Call with the run folder as the current directory. `collisions` sets Kolizje whatever the
+// folder's Opcje.ini says (the plain reference drive runs in air, its twin in a solid world).
+inline void StartReferenceRun(int collisions = 0) {
   SysSetTickSource(ReferenceTickCount);
   SoundSetOutput(SoundOutputLoopback);
   ReadCommandLine("V");
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
+  GameSettings.collisions = collisions;
   InitSound();
   SelectRunRoute();
   LoadBusParameters();
@@ -39,6 +43,9 @@ inline void StartReferenceRun() {
   BusState.velocity = 0;
   ApplyMissionStartValues();
   LoadStops();
+  ResetCollisions();
+  ResetCollisionData();
+  if (CollisionsOn()) LoadCollisionData();
   StopGuide.nextStop = 0;
 }
 

@@ -375,6 +375,11 @@ struct Bus {
                   s.doors[1] + 2 * kLeaf - kHingeZ, s.doors[2] - kHingeZ,
                   s.doors[2] + 2 * kLeaf - kHingeZ);
     ok = WriteTextFile(dir + "Parametry.busa", buf) && ok;
+    // the body as a rectangle on the ground: length, width, and how far its centre lies
+    // ahead of the point the bus's position names (the bus frame's origin)
+    std::snprintf(buf, sizeof buf, "%.3f\n%.3f\n%.3f\n", s.rear - s.front, 2 * kHalf,
+                  -(s.front + s.rear) / 2);
+    ok = WriteTextFile(dir + "Obrys.busa", buf) && ok;
     return ok;
   }
 };

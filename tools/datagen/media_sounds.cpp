@@ -284,6 +284,26 @@ Signal AirBrake() {
   return x;
 }
 
+// A knock of the body against something solid: a dull thump, the panel's ringing and a
+// short rattle of glass and trim.
+Signal Knock() {
+  Signal x(std::size_t(kEffectRate * 0.9), 0.0);
+  AddThump(x, 0.0, 1.0, 55.0);
+  AddThump(x, 0.012, 0.5, 120.0);
+  Noise rng(61);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double t = double(i) / kEffectRate;
+    const double ring = std::exp(-t * 9.0) * (0.25 * std::sin(kTwoPi * 310.0 * t) +
+                                              0.18 * std::sin(kTwoPi * 467.0 * t + 1.0) +
+                                              0.12 * std::sin(kTwoPi * 733.0 * t + 2.0));
+    const double rattle =
+        0.35 * rng.Next() * std::exp(-t * 14.0) * (0.6 + 0.4 * std::sin(kTwoPi * 23.0 * t));
+    x[i] += ring + rattle;
+  }
+  FadeEnds(x, kEffectRate, 1.0, 120.0);
+  return x;
+}
+
 // Door leaves: the valve's hiss, the leaves travelling, the stop at the end.
 Signal DoorSound(bool opening) {
   const double total = opening ? 1.6 : 1.5;
@@ -516,7 +536,8 @@ bool GenerateSounds(const std::string& root) {
          WriteEffect(root, "sygnal.sfx", kEffectRate, WarningSignal(), 0.6) &&
          WriteEffect(root, "hamulec_powietrze.sfx", kEffectRate, AirBrake(), 0.7) &&
          WriteEffect(root, "drzwi_o.sfx", kEffectRate, DoorSound(true), 0.7) &&
-         WriteEffect(root, "drzwi_z.sfx", kEffectRate, DoorSound(false), 0.7);
+         WriteEffect(root, "drzwi_z.sfx", kEffectRate, DoorSound(false), 0.7) &&
+         WriteEffect(root, "uderzenie.sfx", kEffectRate, Knock(), 0.8);
 }
 
 bool GenerateMenuMusic(const std::string& root) {

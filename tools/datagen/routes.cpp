@@ -63,7 +63,7 @@ bool GenerateRoutes(const std::string& root) {
   // The town's models and texture lists (whose pictures stay in the test route's folder).
   for (const char* f : {"Plansza.trevik", "TeksturyW.tex", "TeksturyN.tex", "Niebo.trevik",
                         "CzerwonyA.trevik", "ZoltyA.trevik", "ZielonyA.trevik", "CzerwonyB.trevik",
-                        "ZoltyB.trevik", "ZielonyB.trevik"}) {
+                        "ZoltyB.trevik", "ZielonyB.trevik", "Kolizje.txt"}) {
     std::filesystem::copy_file(from + f, to + f, std::filesystem::copy_options::overwrite_existing,
                                ec);
     ok = ok && !ec;

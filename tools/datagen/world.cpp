@@ -11,6 +11,7 @@
 #include "tools/datagen/tex_kit.h"
 #include "tools/datagen/world_kit.h"
 #include "tools/datagen/world_textures.h"
+#include "tools/datagen/writers.h"
 
 namespace wg {
 namespace {
@@ -52,8 +53,27 @@ struct World {
   std::vector<Gap> gaps;
   double zebra0 = 0, zebra1 = 0;
   std::vector<Patch> paving;  // roads, pavements and yards: the ground leaves them out
+  // What stands in a bus's way, and where it drives freely: written beside the geometry as
+  // the collision outlines, from the very calls that draw them.
+  std::vector<Outline> solids, roads;
 
   void Paved(P2 a, P2 b, P2 c, P2 d) { paving.push_back({{a, b, c, d}}); }
+  void Road(P2 a, P2 b, P2 c, P2 d) { roads.push_back({"jezdnia", {a, b, c, d}}); }
+  void RoadRect(double x0, double z0, double x1, double z1) {
+    Road({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
+  }
+  void SolidRect(const char* kind, double x0, double z0, double x1, double z1) {
+    solids.push_back({kind, {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}});
+  }
+  // A round trunk or post as an octagon of radius r.
+  void SolidRound(const char* kind, P2 c, double r) {
+    Outline o{kind, {}};
+    for (int k = 0; k < 8; ++k) {
+      double a = (k + 0.5) * M_PI / 4;
+      o.p.push_back({c.x + r * std::cos(a), c.z + r * std::sin(a)});
+    }
+    solids.push_back(o);
+  }
 
   // Keeps buildings off the road: every corner and the centre away from the loop's centre.
   bool ClearOfRoad(const Footprint& f, double clearance) const {
@@ -141,11 +161,13 @@ struct World {
       route.Quad(At(RightOf(a, -hw), 0), At(RightOf(a, hw), 0), At(RightOf(b, hw), 0),
                  At(RightOf(b, -hw), 0), {0, v0}, {1, v0}, {1, v1}, {0, v1}, tex, {0, 1, 0});
       Paved(RightOf(a, -hw), RightOf(a, hw), RightOf(b, hw), RightOf(b, -hw));
+      Road(RightOf(a, -hw), RightOf(a, hw), RightOf(b, hw), RightOf(b, -hw));
       double bay0 = BayWidth(s0), bay1 = BayWidth(s1);
       if (bay0 > 0.01 || bay1 > 0.01) {
         P2 p[4] = {RightOf(a, hw), RightOf(a, hw + bay0), RightOf(b, hw + bay1), RightOf(b, hw)};
         Floor(route, p[0], p[1], p[2], p[3], 0, t.asphalt, 10);
         Paved(p[0], p[1], p[2], p[3]);
+        Road(p[0], p[1], p[2], p[3]);
       }
       for (int side = 0; side < 2; ++side) {
         bool right = side == 0;
@@ -190,6 +212,7 @@ struct World {
       route.Quad({a0, 0, zj + hw}, {a0, 0, zj - hw}, {a1, 0, zj - hw}, {a1, 0, zj + hw},
                  {0, a0 / 12}, {1, a0 / 12}, {1, a1 / 12}, {0, a1 / 12}, t.asphaltLines, {0, 1, 0});
       Paved({a0, zj + hw}, {a0, zj - hw}, {a1, zj - hw}, {a1, zj + hw});
+      Road({a0, zj + hw}, {a0, zj - hw}, {a1, zj - hw}, {a1, zj + hw});
       for (int side = -1; side <= 1; side += 2) {
         double ze = zj + side * hw, zo = zj + side * (hw + pw);
         Wall(route, {a0, ze}, {a1, ze}, {a0, zj}, 0, kKerbY, t.kerb, 1.0, kKerbY);
@@ -231,6 +254,7 @@ struct World {
     plot.Take(f);
     P2 k[4];
     for (int i = 0; i < 4; ++i) k[i] = f.Corner(i);
+    solids.push_back({"budynek", {k[0], k[1], k[2], k[3]}});
     for (int i = 0; i < 4; ++i) {
       P2 p0 = k[i], p1 = k[(i + 1) % 4];
       V3 n{-(p1.z - p0.z), 0, p1.x - p0.x};
@@ -252,6 +276,7 @@ struct World {
     Footprint f{c, 1, 0, size * 0.3, size * 0.3};
     if (check && (!plot.Free(f) || !ClearOfRoad(f, Town().halfWidth + 1.0))) return;
     plot.Take(f);
+    SolidRound("drzewo", c, 0.3);
     double a = r.Range(0, M_PI);
     int tex = r.Next() < 0.5 ? t.tree : t.treeDark;
     double h = size * r.Range(1.0, 1.3);
@@ -319,6 +344,7 @@ struct World {
       // the post, open at both ends (its top is under the arm)
       const int post[6] = {t.metal, t.metal, -1, -1, t.metal, t.metal};
       route.Box({foot.x - r, kKerbY, foot.z - r}, {foot.x + r, top, foot.z + r}, post, 1.0);
+      SolidRect("latarnia", foot.x - r, foot.z - r, foot.x + r, foot.z + r);
       // the arm and head: a slab from the post out over the lane, the lens underneath
       const double hw = 0.3;
       const P2 along{p.fx * hw, p.fz * hw};
@@ -393,11 +419,13 @@ struct World {
     Wall(route, tb0, tb1, at(6.5, e + 3), 1.3, 2.2, t.timetableBoard, 0.44, 0.9);
     Footprint fp{at(0, (c0 + c1) / 2), f.x, f.z, 3, 1.2};
     plot.Take(fp);
+    solids.push_back({"wiata", {rl, rr, rbr, rbl}});
   }
 
-  void PoleAt(P2 c, double r, double y0, double y1, int tex) {
+  void PoleAt(P2 c, double r, double y0, double y1, int tex, const char* kind = "slup") {
     int faces[6] = {tex, tex, -1, tex, tex, tex};
     route.Box({c.x - r, y0, c.z - r}, {c.x + r, y1, c.z + r}, faces, 1.0);
+    SolidRect(kind, c.x - r, c.z - r, c.x + r, c.z + r);
   }
 
   // Signal heads at the four corners; group A faces the loop's traffic, B the crossing street.
@@ -446,6 +474,7 @@ struct World {
           12);
     Paved({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
     Paved({edge, zc - 25}, {x0, zc - 25}, {x0, zc + 25}, {edge, zc + 25});
+    RoadRect(edge, zc - 25, x0, zc + 25);
     // start and final stands
     // start and final stands, long enough for the whole bus either way round
     for (P2 p : {L.start, L.finalPosition})
@@ -455,6 +484,12 @@ struct World {
     // hall with open gates toward the yard
     double hx0 = edge + 60, hx1 = x1 - 2, hz0 = z0 + 3, hz1 = z1 - 3;
     P2 hc{(hx0 + hx1) / 2, (hz0 + hz1) / 2};
+    // the yard round the hall is free to drive on, the hall is not
+    RoadRect(x0, z0, hx0, z1);
+    RoadRect(hx0, z0, x1, hz0);
+    RoadRect(hx0, hz1, x1, z1);
+    RoadRect(hx1, hz0, x1, hz1);
+    SolidRect("budynek", hx0, hz0, hx1, hz1);
     Wall(route, {hx0, hz0}, {hx0, hz1}, hc, 0, 9, t.depotGate, 9.4, 9);
     Wall(route, {hx1, hz0}, {hx1, hz1}, hc, 0, 9, t.depotFacade[ShadeIndex({1, 0, 0})], 12, 9);
     Wall(route, {hx0, hz0}, {hx1, hz0}, hc, 0, 9, t.depotFacade[ShadeIndex({0, 0, -1})], 12, 9);
@@ -468,6 +503,8 @@ struct World {
     int hedgeFaces[6] = {t.hedge, t.hedge, -1, t.hedge, t.hedge, t.hedge};
     route.Box({x0, kGroundY, z1}, {x1, 1.4, z1 + 0.8}, hedgeFaces, 2);
     route.Box({x0, kGroundY, z0 - 0.8}, {x1, 1.4, z0}, hedgeFaces, 2);
+    SolidRect("zywoplot", x0, z1, x1, z1 + 0.8);
+    SolidRect("zywoplot", x0, z0 - 0.8, x1, z0);
   }
 
   void FuelStation() {
@@ -477,6 +514,13 @@ struct World {
     double x0 = edge, x1 = edge + 32, z0 = zc - 24, z1 = zc + 24;
     Floor(route, {x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, 0, t.concrete, 6);
     Paved({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1});
+    // the forecourt round the shop is free to drive on; pumps and posts stand on it
+    const double shopX0 = edge + 22, shopX1 = edge + 31;
+    RoadRect(x0, z0, shopX0, z1);
+    RoadRect(shopX0, z0, x1, zc - 10);
+    RoadRect(shopX0, zc + 10, x1, z1);
+    RoadRect(shopX1, zc - 10, x1, zc + 10);
+    SolidRect("budynek", shopX0, zc - 10, shopX1, zc + 10);
     // canopy on four posts over two pump islands
     double cx0 = edge + 4, cx1 = edge + 17, cz0 = zc - 11, cz1 = zc + 11, cy = 5.2;
     P2 cc{(cx0 + cx1) / 2, zc};
@@ -488,10 +532,11 @@ struct World {
     Wall(route, {cx0, cz0}, {cx1, cz0}, cc, cy, cy + 0.8, t.canopyEdge, 13, 0.8);
     Wall(route, {cx0, cz1}, {cx1, cz1}, cc, cy, cy + 0.8, t.canopyEdge, 13, 0.8);
     for (double px : {cx0 + 1, cx1 - 1})
-      for (double pz : {cz0 + 1, cz1 - 1}) PoleAt({px, pz}, 0.18, 0, cy, t.metal);
+      for (double pz : {cz0 + 1, cz1 - 1}) PoleAt({px, pz}, 0.18, 0, cy, t.metal, "filar");
     for (double pz : {zc - 5.0, zc + 5.0}) {
       int island[6] = {t.concrete, t.concrete, -1, t.concrete, t.concrete, t.concrete};
       route.Box({edge + 9.6, 0, pz - 2.2}, {edge + 11, 0.2, pz + 2.2}, island, 1);
+      SolidRect("dystrybutor", edge + 9.6, pz - 2.2, edge + 11, pz + 2.2);
       int pump[6] = {t.pump, t.pump, -1, t.metal, t.metal, t.metal};
       route.Box({edge + 9.9, 0.2, pz - 0.5}, {edge + 10.7, 2.0, pz + 0.5}, pump, 0);
     }
@@ -684,6 +729,9 @@ bool GenerateWorld(const std::string& root) {
   ok = WriteTrevik(dir + "CzerwonyB.trevik", lamps[0][1]) && ok;
   ok = WriteTrevik(dir + "ZoltyB.trevik", lamps[1][1]) && ok;
   ok = WriteTrevik(dir + "ZielonyB.trevik", lamps[2][1]) && ok;
+  ok = WriteTextFile(dir + "Kolizje.txt", CollisionFileText(w.solids, w.roads)) && ok;
+  std::fprintf(stderr, "datagen: %zu solid outlines, %zu pieces of road surface\n", w.solids.size(),
+               w.roads.size());
   std::fprintf(stderr,
                "datagen: route %d triangles (%s; %d tops above every eye left out), %zu textures\n",
                w.route.Count(), parts.c_str() + 1, counted - w.route.Count(), list.names.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace wg {
 
@@ -209,6 +210,26 @@ bool Plot::Free(const Footprint& f) const {
   for (const Footprint& u : used)
     if (Overlaps(u, f)) return false;
   return true;
+}
+
+std::string CollisionFileText(const std::vector<Outline>& solids,
+                              const std::vector<Outline>& roads) {
+  std::string text =
+      "# Trevik: what stands in a bus's way, and the road surface (docs/world/collisions.md)\n"
+      "# kind n x1 z1 ... xn zn: a convex outline in world x and world z; jezdnia is road\n";
+  char buf[48];
+  for (const std::vector<Outline>* list : {&solids, &roads})
+    for (const Outline& o : *list) {
+      text += o.kind;
+      std::snprintf(buf, sizeof buf, " %zu", o.p.size());
+      text += buf;
+      for (const P2& q : o.p) {
+        std::snprintf(buf, sizeof buf, " %.2f %.2f", q.x, q.z);
+        text += buf;
+      }
+      text += "\n";
+    }
+  return text;
 }
 
 }  // namespace wg

@@ -1,6 +1,7 @@
 #pragma once
 // Shared shapes for the town: walls, oriented boxes, trees and the footprints that keep
 // buildings and trees apart.
+#include <string>
 #include <vector>
 
 #include "tools/datagen/layout.h"
@@ -39,6 +40,16 @@ struct Footprint {
   P2 Corner(int k) const;
 };
 bool Overlaps(const Footprint& a, const Footprint& b);
+
+// A convex outline on the ground plan (x, world z), named by what it is: the collision file's
+// pieces (docs/world/collisions.md). "jezdnia" is road surface, every other kind is solid.
+struct Outline {
+  const char* kind;
+  std::vector<P2> p;
+};
+// The collision file's text: a heading, then one outline a line, the solid ones first.
+std::string CollisionFileText(const std::vector<Outline>& solids,
+                              const std::vector<Outline>& roads);
 
 // Keeps the footprints placed so far.
 struct Plot {

@@ -11,6 +11,7 @@ SoundSampleHandle SoundBank[kSoundBankSlots] = {};
 SoundStreamHandle RadioStreams[kRadioStreamCount] = {};
 
 void PlaySoundCue(int, int) {}
+void PlayCollisionSound() {}
 
 void SysShowMessage(const char*, const char*) {}
 std::vector<std::string> SysFindFiles(const std::string&, const char*) { return {}; }

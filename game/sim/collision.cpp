@@ -1,0 +1,329 @@
+// The solid world: the bus's body against the route's outlines and the other car, found
+// through the outlines' grid; the road surface for the rolling resistance; the other car
+// waiting for the bus. Nothing here allocates: the candidates go into a fixed table.
+#include "game/sim/collision.h"
+
+#include <cmath>
+
+#include "common/game_settings.h"
+#include "game/assets/collision_data.h"
+#include "game/sim/bus.h"
+#include "game/sim/collision_geometry.h"
+#include "game/sim/mission.h"
+#include "game/sim/traffic.h"
+#include "game/sound/sound_bank.h"
+
+CollisionStateRecord CollisionState;
+
+namespace {
+
+constexpr int kCandidateCapacity = 512;
+int Candidates[kCandidateCapacity];
+
+constexpr double kKmhPerUnit = 222.0;     // a world unit per tick, in km/h (as the HUD shows)
+constexpr double kRadians = 0.017453292;  // the game's own degrees to radians
+constexpr int kSearchSteps = 10;          // halvings of the path back to the free position
+// Free, for the step, is a little stricter than a touch (1e-4): the position's rounding to
+// single precision never makes a free body overlap.
+constexpr double kFreeSlop = 2e-5;
+constexpr double kGlancing = 0.5;           // |heading . normal| below: the bus slides on
+constexpr double kOffRoadDrag = 0.004;      // share of the speed lost per tick off the road
+constexpr float kCarBrakeStep = 1.0f / 12;  // the car stops from full pace in 12 ticks
+constexpr float kCarStartStep = 1.0f / 50;  // and is back at full pace a second after
+constexpr double kCarGap = 1.5;             // it keeps this far from the bus
+
+struct Pose {
+  double x, z, heading;  // world z
+  double fx, fz;         // unit: the heading's direction
+};
+
+Pose PoseOf(double x, double z, double heading) {
+  return {x, z, heading, std::sin(heading * kRadians), -std::cos(heading * kRadians)};
+}
+
+BodyRect BodyOf(const Pose& p) {
+  BodyRect r;
+  r.fx = p.fx;
+  r.fz = p.fz;
+  r.cx = p.x + p.fx * BusBody.offset;
+  r.cz = p.z + p.fz * BusBody.offset;
+  r.halfLength = BusBody.length / 2.0;
+  r.halfWidth = BusBody.width / 2.0;
+  return r;
+}
+
+BodyRect CarBody() {
+  return CarBodyAt(OtherCar.x, OtherCar.z, OtherCar.heading, CarBodyLength, CarBodyWidth);
+}
+
+void BoxOf(const BodyRect& r, double box[4]) {
+  double xs[4], zs[4];
+  RectCorners(r, xs, zs);
+  for (int i = 0; i < 4; ++i) {
+    box[0] = std::fmin(box[0], xs[i]);
+    box[1] = std::fmin(box[1], zs[i]);
+    box[2] = std::fmax(box[2], xs[i]);
+    box[3] = std::fmax(box[3], zs[i]);
+  }
+}
+
+// The outlines near this tick's path, found once through the grid; every test of the tick
+// looks only at them.
+int NearCount = 0;
+bool NearCar = false;
+
+void Gather(const BodyRect& a, const BodyRect& b) {
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  BoxOf(a, box);
+  BoxOf(b, box);
+  const double margin = 0.5;  // room for the slide along a face
+  NearCount =
+      CollisionCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
+                          float(box[3] + margin), false, Candidates, kCandidateCapacity);
+  // the car only when it is near: its body costs a sine and a cosine
+  const double reach = CarBodyLength + margin;
+  NearCar = OtherCar.x > box[0] - reach && OtherCar.x < box[2] + reach &&
+            OtherCar.z > box[1] - reach && OtherCar.z < box[3] + reach;
+}
+
+// Whether the body overlaps anything gathered; with `contact` the deepest overlap, and
+// whether it is the car's.
+bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
+  bool any = false;
+  ContactInfo c;
+  const CollisionWorldRecord& w = CollisionWorld;
+  for (int i = 0; i < NearCount; ++i) {
+    const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
+    if (!RectOverlapsOutline(body, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count,
+                             &c, kFreeSlop))
+      continue;
+    if (!contact) return true;
+    if (!any || c.depth > contact->depth) {
+      *contact = c;
+      if (car) *car = false;
+    }
+    any = true;
+  }
+  if (NearCar && RectOverlapsRect(body, CarBody(), &c, kFreeSlop)) {
+    if (!contact) return true;
+    if (!any || c.depth > contact->depth) {
+      *contact = c;
+      if (car) *car = true;
+    }
+    any = true;
+  }
+  return any;
+}
+
+bool Free(const Pose& p) { return !Blocked(BodyOf(p), nullptr, nullptr); }
+
+// A body found inside something (a load put it there) goes out the shortest way.
+Pose PushOut(Pose p) {
+  for (int i = 0; i < 32; ++i) {
+    ContactInfo c;
+    const BodyRect body = BodyOf(p);
+    Gather(body, body);
+    if (!Blocked(body, &c, nullptr)) return p;
+    p.x += c.nx * (c.depth + 0.01);
+    p.z += c.nz * (c.depth + 0.01);
+  }
+  return p;
+}
+
+int RoadCandidates[64];  // apart from the gathered solids, which the step still needs
+
+bool OnRoad(double x, double z) {
+  const int n =
+      CollisionCandidates(float(x), float(z), float(x), float(z), true, RoadCandidates, 64);
+  const CollisionWorldRecord& w = CollisionWorld;
+  for (int i = 0; i < n; ++i) {
+    const CollisionOutline& o = w.outlines[std::size_t(RoadCandidates[i])];
+    if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count))
+      return true;
+  }
+  return false;
+}
+
+void Place(const Pose& p) {
+  BusState.posX = float(p.x);
+  BusState.posZ = float(-p.z);
+  BusState.heading = float(p.heading);
+}
+
+Pose Current() { return PoseOf(BusState.posX, -double(BusState.posZ), BusState.heading); }
+
+// A new contact: counted, charged by its speed toward the obstacle, heard and felt.
+void Knock(double impactKmh, bool car) {
+  CollisionStateRecord& s = CollisionState;
+  s.count += 1;
+  if (car) s.withCar += 1;
+  s.lastImpactKmh = float(impactKmh);
+  const float points = CollisionPenaltyPoints(float(impactKmh));
+  s.points += points;
+  if (points > 0) ChargeCollisionPenalty(points);
+  PlayCollisionSound();
+  const double strength = std::fmin(1.0, impactKmh / 30.0);
+  BusState.pitch = float(BusState.pitch - 0.08 - 0.25 * strength);
+  s.sway = float(0.02 + 0.08 * strength);
+  s.swayTicks = 50;
+}
+
+// Where the step leaves the bus, free (its end is checked before it returns).
+void LeftFree() {
+  CollisionStateRecord& s = CollisionState;
+  s.leftFree = 1;
+  s.leftX = BusState.posX;
+  s.leftZ = -BusState.posZ;
+  s.leftHeading = BusState.heading;
+}
+
+}  // namespace
+
+bool CollisionsActive() { return CollisionsOn() && CollisionWorld.loaded; }
+
+float CollisionPenaltyPoints(float impactKmh) {
+  if (impactKmh < 5) return 0;
+  if (impactKmh <= 15) return 1;
+  if (impactKmh <= 30) return 3;
+  return 5;
+}
+
+void OtherCarTick() {
+  if (!CollisionsActive()) {
+    OtherCarStep();
+    return;
+  }
+  CollisionStateRecord& s = CollisionState;
+  s.startX = BusState.posX;
+  s.startZ = -BusState.posZ;
+  s.startHeading = BusState.heading;
+  const OtherCarRecord& c = OtherCar;
+  // Its braking distance at the present pace, and a gap: the bus's body there stops it. Far
+  // from the bus nothing can, and neither body need be placed.
+  const double braking = 6.0 * c.speed * s.carPace * s.carPace + kCarGap;
+  const double dx = c.x - s.startX, dz = c.z - s.startZ;
+  const double reach = braking + CarBodyLength + BusBody.length + BusBody.width;
+  bool blocked = false, intoBus = false;
+  if (dx * dx + dz * dz < reach * reach) {
+    const BodyRect bus = BodyOf(Current());
+    const double fx = std::sin(c.heading * kRadians), fz = std::cos(c.heading * kRadians);
+    BodyRect ahead = CarBody();
+    ahead.halfLength = (CarBodyLength + braking) / 2;
+    ahead.cx += fx * braking / 2;
+    ahead.cz += fz * braking / 2;
+    ahead.halfWidth += 0.2;
+    BodyRect next = CarBody();
+    next.cx += fx * c.speed;
+    next.cz += fz * c.speed;
+    intoBus = RectOverlapsRect(next, bus, nullptr);
+    blocked = intoBus || RectOverlapsRect(ahead, bus, nullptr);
+  }
+  if (intoBus) {
+    s.carPace = 0;
+  } else if (blocked) {
+    s.carPace = std::fmax(0.0f, s.carPace - kCarBrakeStep);
+  } else {
+    s.carPace = std::fmin(1.0f, s.carPace + kCarStartStep);
+  }
+  s.carWaiting = s.carPace == 0 ? 1 : 0;
+  // Whole steps of its loop only, so its course stays the same whatever the pace; standing,
+  // it neither moves nor turns.
+  s.carProgress += s.carPace;
+  if (s.carProgress >= 1.0f) {
+    s.carProgress -= 1.0f;
+    OtherCarStep();
+  }
+}
+
+void BusCollisionStep() {
+  if (!CollisionsActive()) return;
+  CollisionStateRecord& s = CollisionState;
+  BusStateRecord& b = BusState;
+
+  if (s.swayTicks > 0) {
+    s.swayTicks -= 1;
+    if (StopService.doorsOpened == 0)
+      b.roll = float(b.roll + s.sway * std::sin(s.swayTicks * 0.6) * s.swayTicks / 50.0);
+  }
+
+  const Pose end = Current();
+  Pose start = end;
+  if (s.startX != end.x || s.startZ != end.z || s.startHeading != end.heading)
+    start = PoseOf(s.startX, s.startZ, s.startHeading);
+  const BodyRect body = BodyOf(end);
+  Gather(BodyOf(start), body);
+  // Put inside by a load (or a car that could not wait): out the shortest way, no knock. Where
+  // the last step left the bus free, and nothing moved it since, it is free.
+  const bool leftFree = s.leftFree && s.leftX == s.startX && s.leftZ == s.startZ &&
+                        s.leftHeading == s.startHeading && !NearCar;
+  const bool startInside = !leftFree && !Free(start);
+  if (startInside) {
+    start = PushOut(start);
+    Gather(BodyOf(start), body);
+  }
+
+  // Off the road surface the bus rolls harder: slower, never backwards.
+  s.offRoad = OnRoad(body.cx, body.cz) ? 0 : 1;
+  if (s.offRoad) {
+    const double drag = std::fabs(b.velocity) * kOffRoadDrag;
+    b.velocity = float(b.velocity > 0 ? b.velocity - drag : b.velocity + drag);
+  }
+
+  ContactInfo contact;
+  bool car = false;
+  if (!Blocked(body, &contact, &car)) {
+    s.touching = 0;
+    LeftFree();
+    return;
+  }
+  // Back along the path to the last free position: halve the way between free and blocked.
+  auto at = [&](double t) {
+    Pose p{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
+           start.heading + (end.heading - start.heading) * t, start.fx + (end.fx - start.fx) * t,
+           start.fz + (end.fz - start.fz) * t};
+    const double l = std::sqrt(p.fx * p.fx + p.fz * p.fz);
+    p.fx /= l;
+    p.fz /= l;
+    return p;
+  };
+  double lo = 0, hi = 1;
+  for (int i = 0; i < kSearchSteps; ++i) {
+    const double mid = (lo + hi) / 2;
+    if (Free(at(mid)))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  Pose free = at(lo);
+  Blocked(BodyOf(at(hi)), &contact, &car);
+
+  // The motion splits at the obstacle's face: into it stops, along it goes on.
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
+  const double before = b.velocity;
+  const double impactKmh = std::fabs(before * along) * kKmhPerUnit;
+  const bool glancing = std::fabs(along) < kGlancing;
+  if (!glancing) {
+    b.velocity = 0;
+  } else if (s.touching == 0) {
+    b.velocity = float(before * std::sqrt(1 - along * along));
+  }
+  if (glancing) {
+    const double rx = end.x - free.x, rz = end.z - free.z;
+    const double into = rx * contact.nx + rz * contact.nz;
+    const Pose slid{free.x + rx - into * contact.nx, free.z + rz - into * contact.nz, end.heading,
+                    end.fx, end.fz};
+    if (Free(slid)) {
+      free = slid;
+    } else {
+      b.velocity = 0;  // wedged: no way along the face either
+    }
+  }
+  Place(free);
+  // The stored position is rounded to single precision: never leave it inside.
+  if (!Free(Current())) Place(Free(start) ? start : PushOut(start));
+  if (s.touching == 0 && !startInside) Knock(impactKmh, car);
+  s.touching = 1;
+  LeftFree();
+}
+
+void ResetCollisions() { CollisionState = CollisionStateRecord{}; }
