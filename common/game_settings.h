@@ -26,6 +26,8 @@ struct GameSettingsRecord {
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
+  int recordRuns = 1;       // Nagrywaj: every run recorded into replays/ in the run folder
+  int ghost = 0;            // Duch: the best recorded run of the route and bus as a ghost
 };
 extern GameSettingsRecord GameSettings;
 

@@ -40,9 +40,11 @@ constexpr int kControllerJoystick = 1;
 constexpr const char* kExtrasSection = "Dodatki";
 constexpr const char* kKeyScreenMode = "Ekran";
 constexpr const char* kKeyDeadZone = "MartwaStrefa";
-constexpr const char* kKeyClassic = "Klasyczny";  // 1: every extra as the game was designed
-constexpr const char* kKeyMenuBus = "Autobus";    // V or S: the bus of a game from the menu
-constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first minutes of a run
+constexpr const char* kKeyClassic = "Klasyczny";    // 1: every extra as the game was designed
+constexpr const char* kKeyMenuBus = "Autobus";      // V or S: the bus of a game from the menu
+constexpr const char* kKeyHints = "Podpowiedzi";    // 1: hint lines in the first minutes of a run
+constexpr const char* kKeyRecordRuns = "Nagrywaj";  // 1: every run recorded into replays/
+constexpr const char* kKeyGhost = "Duch";  // 1: the best recorded run drives beside as a ghost
 
 // The display modes "Rozdzielczosc" counts, in the order the options program lists them.
 struct DisplayMode {

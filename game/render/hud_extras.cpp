@@ -13,6 +13,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/hints.h"
 #include "game/render/hud.h"
+#include "game/render/results_panel.h"
 #include "game/render/text_panel.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
@@ -246,7 +247,10 @@ void DrawExtrasHudTexts() {
   } else {
     DrawTopBand();
     DrawPassengers();
-    if (RunFinished != 0) DrawStatisticsByKind();
+    if (RunFinished != 0) {
+      DrawStatisticsByKind();
+      DrawResultsPanel();
+    }
     DrawHintLine();
   }
   // The pause menu says the run is paused.

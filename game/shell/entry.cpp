@@ -7,10 +7,13 @@
 
 #include "common/game_settings.h"
 #include "common/game_state.h"
+#include "game/shell/command_paths.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"
 #include "game/shell/recording.h"
+#include "game/shell/replay_viewer.h"
+#include "game/shell/results.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 
@@ -39,7 +42,7 @@ int TrevikMain(int argc, char** argv) {
         std::fprintf(stderr, "Trevik: %s needs a file\n", a.c_str());
         return 2;
       }
-      *option = argv[++i];
+      *option = CommandLinePath(argv[++i]);
       continue;
     }
     if (!args.empty()) args += ' ';
@@ -56,6 +59,8 @@ int TrevikMain(int argc, char** argv) {
     std::fprintf(stderr, "Trevik: %s\n", error.c_str());
     return 2;
   }
+  // A replay's run is no new result of the player's.
+  KeepResults(replay.empty());
   if (!record.empty() || !replay.empty())
     SetTickInputHook([](TickInputRecord& input) { RecordAndReplayTick(FramesRun, input); });
   if (!dump.empty()) SysSetMessageHook(KeepMessage);
@@ -84,6 +89,18 @@ int TrevikMain(int argc, char** argv) {
     Shutdown();
   }
   SysShowWindow();
+  // A replay is watched through the viewer: its keys, speeds and camera around the ticks.
+  void (*frame)() = [] { RunFrame(); };
+  if (!replay.empty()) {
+    StartReplayViewer(nullptr, ReplayPlaying);
+    // The live sound layer answers what the script does not say: exact at normal speed only.
+    if (ReplayAssumption())
+      std::fprintf(stderr,
+                   "Trevik: %s has no sound observations; the replay assumes the sound of this "
+                   "game's own sound layer, exact at normal speed only\n",
+                   replay.c_str());
+    frame = ReplayViewerFrame;
+  }
   // 8. The main loop: messages first, then at most one due frame per pass; until the next
   // tick is due it sleeps, woken by any message, and naps the last millisecond finely.
   SysMessage msg;
@@ -93,7 +110,7 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    if (FrameTickerPass([] { RunFrame(); })) continue;
+    if (FrameTickerPass(frame)) continue;
     const std::uint32_t idleMs = FrameTickerIdleMs();
     if (idleMs == 0) {
       SysSleepMicroseconds(200);

@@ -8,7 +8,9 @@
 #include "common/game_state.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
+#include "game/shell/ghost.h"
 #include "game/shell/menu.h"
+#include "game/shell/results.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"
@@ -74,8 +76,11 @@ void RunFrame(FrameDrawing drawing) {
   if (gTickInputHook) gTickInputHook(TickInput);
   if (inGame) {
     const bool draw = drawing == DrawEveryTick;
-    GameStep(draw);
-    if (GameFlow.restartRun) RestartRun();
+    GameStep(draw || drawing == StepAsDrawn);
+    const bool restarted = GameFlow.restartRun != 0;
+    if (restarted) RestartRun();
+    RunResultTick(true, restarted);
+    GhostFrame(RunTicksSoFar());
     if (draw) {
       static const bool memoryKept = (KeepFrameMemory(), true);
       (void)memoryKept;
@@ -83,9 +88,12 @@ void RunFrame(FrameDrawing drawing) {
       glFlush();
       SysSwapBuffers();
     }
-  } else if (MenuStep()) {
-    DrawMenuFrame();
-    if (SysHasGLContext()) SysSwapBuffers();
+  } else {
+    RunResultTick(false, false);
+    if (MenuStep()) {
+      DrawMenuFrame();
+      if (SysHasGLContext()) SysSwapBuffers();
+    }
   }
   ++FramesRun;
   if (QuitRequested) {

@@ -150,6 +150,8 @@ bool StartReplay(const std::string& path, std::string* error) {
   return true;
 }
 
+bool ReplayPlaying() { return gPlayback.active; }
+
 void RecordAndReplayTick(long tick, TickInputRecord& input) {
   if (gPlayback.active) PlayBack(tick, input);
   if (gRecorder.file) WriteChanges(tick, input);

@@ -15,6 +15,9 @@ void EndRecording(long ticks);
 // Trevik --replay: reads the script; false (with `error`) when it cannot be read.
 bool StartReplay(const std::string& path, std::string* error);
 
+// Whether a replay is playing: started and neither ended nor handed back by Escape.
+bool ReplayPlaying();
+
 // The shell's tick input hook while recording or replaying: a replay replaces the tick's
 // input with the script's (until Escape is pressed, which ends the playback and reaches the
 // game as a run's Escape would; at the script's end the program ends), then a recording

@@ -64,14 +64,18 @@ void ReadSettingsFrom(const std::string& path) {
   std::string bus;
   g.menuBus = SettingsGetString(file, extras, kKeyMenuBus, &bus) && bus == "S" ? 'S' : 'V';
   g.hints = SettingsGetInt(file, extras, kKeyHints, 1) != 0 ? 1 : 0;
+  g.recordRuns = SettingsGetInt(file, extras, kKeyRecordRuns, 1) != 0 ? 1 : 0;
+  g.ghost = SettingsGetInt(file, extras, kKeyGhost, 0) != 0 ? 1 : 0;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
   if (g.classic) {
     // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
-    // no hints.
+    // no hints, no recordings, no ghost.
     g.screenMode = 0;
     g.deadZonePercent = 0;
     g.menuBus = 'V';
     g.hints = 0;
+    g.recordRuns = 0;
+    g.ghost = 0;
   }
   // The command-line letter wins over the bus chosen for games from the menu.
   if (GameFlow.directStart == 0) BusChoice = g.menuBus == 'S' ? Urbino12 : Volvo7000;

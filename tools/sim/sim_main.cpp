@@ -2,13 +2,20 @@
 //
 // trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
-//            [--no-draw] [--timing]
+//            [--no-draw] [--timing] [--watch FILE] [--results] [--path FILE] [--ghost FILE]
 // Without --ticks a script's end line (a recording's) says how many ticks to run.
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
 // --timing: at the end, the wall time of the drawn game ticks (step, drawing, swap) as a share
 // of the 20 ms tick: median, 95th percentile and slowest, the median CPU time of all threads,
 // and the median of each 1000 ticks.
+// --watch FILE: the script is watched through the replay viewer, as Trevik --replay shows it;
+// FILE holds the viewer's key presses, `FRAME KEY down|up` by the viewer's frame (50 a
+// second), and --shot counts frames too. --no-draw then draws the shot frames only.
+// --results: a finished run adds its result to Wyniki.csv in the run folder, as the game's
+// runs do (a replay's never do otherwise).
+// --path FILE: per tick the bus's place, heading, doors, next stop and whether it is a run's
+// tick, the path a ghost follows. --ghost FILE: a ghost follows the run of that recording.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +38,11 @@
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
+#include "game/shell/ghost.h"
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
+#include "game/shell/replay_viewer.h"
+#include "game/shell/results.h"
 #include "game/shell/script_player.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_bank.h"
@@ -57,6 +67,10 @@ struct Options {
   bool noDraw = false;
   bool timing = false;
   bool ticksGiven = false;
+  std::string watch;
+  bool results = false;
+  std::string path;
+  std::string ghost;
 };
 
 // The share of the 20 ms tick at the quantile q of a list of milliseconds.
@@ -125,7 +139,8 @@ int Usage(const char* why) {
                "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--menu] "
                "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
                "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
-               "                  [--no-draw] [--timing]\n",
+               "                  [--no-draw] [--timing] [--watch FILE] [--results]\n"
+               "                  [--path FILE] [--ghost FILE]\n",
                why);
   return 2;
 }
@@ -176,6 +191,23 @@ json SoundCalls() {
   }
   return calls;
 }
+
+// A tick of a watched replay: the viewer runs it; the mixer and the trace follow it as they
+// follow a plain one.
+std::ostream* gTrace = nullptr;
+std::ostream* gPath = nullptr;
+bool gMenuStart = false;
+void WatchedTick(FrameDrawing drawing) {
+  RunFrame(drawing);
+  SoundAdvance(20);
+  if (gPath) *gPath << GhostPathLine(FramesRun - 1) << '\n';
+  if (gTrace) {
+    json t = RecordsJson(false, gMenuStart);
+    t["tick"] = FramesRun - 1;
+    t["sound"] = SoundCalls();
+    WriteJson("", t, gTrace);
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +232,14 @@ int main(int argc, char** argv) {
       o.noDraw = true;
     else if (a == "--timing")
       o.timing = true;
+    else if (a == "--path")
+      o.path = value("--path");
+    else if (a == "--ghost")
+      o.ghost = value("--ghost");
+    else if (a == "--results")
+      o.results = true;
+    else if (a == "--watch")
+      o.watch = value("--watch");
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks)) return Usage("--ticks takes a count");
       o.ticksGiven = true;
@@ -230,6 +270,8 @@ int main(int argc, char** argv) {
   }
   if (!o.dump.empty() && o.dump != "-" && o.dump[0] != '/')
     o.dump = SysCurrentDirectory() + "/" + o.dump;
+  if (!o.path.empty() && o.path[0] != '/') o.path = SysCurrentDirectory() + "/" + o.path;
+  if (!o.ghost.empty() && o.ghost[0] != '/') o.ghost = SysCurrentDirectory() + "/" + o.ghost;
   if (!o.trace.empty() && o.trace != "-" && o.trace[0] != '/')
     o.trace = SysCurrentDirectory() + "/" + o.trace;
 
@@ -248,6 +290,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::vector<SimEvent> watchKeys;
+  if (!o.watch.empty()) {
+    std::ifstream in(o.watch, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!in || !ParseSimScript(text.str(), &watchKeys, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s: %s\n", o.watch.c_str(),
+                   in ? error.c_str() : "cannot be read");
+      return 2;
+    }
+  }
   // A recording's end line gives the ticks to run when --ticks does not.
   if (!o.ticksGiven && ScriptEndTick(events) >= 0) o.ticks = ScriptEndTick(events);
   if (!o.runDir.empty() && chdir(o.runDir.c_str()) != 0) {
@@ -263,6 +317,7 @@ int main(int argc, char** argv) {
   SysOverrideJoystick(false, 0, 0);  // no real controller: the script brings the stick
   SoundSetOutput(SoundOutputLoopback);
   ReadCommandLine(o.menu ? "" : o.bus.c_str());
+  KeepResults(o.results);
   StartFrameTicker();
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
@@ -276,6 +331,17 @@ int main(int argc, char** argv) {
     QuitRequested = 0;
     Shutdown();
   }
+  if (!o.ghost.empty()) {
+    std::string error;
+    if (!LoadGhost(o.ghost, SysCurrentDirectory(), o.menu ? GameSettings.menuBus : o.bus[0],
+                   &error)) {
+      std::fprintf(stderr, "trevik-sim: ghost: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::ofstream pathFile;
+  if (!o.path.empty()) pathFile.open(o.path);
+  gPath = pathFile.is_open() ? &pathFile : nullptr;
   SoundCallEntry discard[kSoundCallLogCapacity];
   while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {}
   SysSetSwapHook(ShootBeforeSwap);
@@ -301,6 +367,42 @@ int main(int argc, char** argv) {
     timings.reserve(std::size_t(o.ticks > 0 ? o.ticks : 0));
     cpuTimes.reserve(timings.capacity());
   }
+  if (!o.watch.empty()) {
+    gTrace = trace;
+    gMenuStart = o.menu;
+    StartReplayViewer(WatchedTick, nullptr);
+    ReplayViewer.endTick = o.ticks;
+    ReplayViewer.stepMode = o.noDraw ? SkipGameDrawing : StepAsDrawn;
+    long lastKeyFrame = 0;
+    for (const SimEvent& e : watchKeys) lastKeyFrame = std::max(lastKeyFrame, e.tick);
+    // Paused or slow, the frames may outnumber the ticks: four a tick at most, after the keys.
+    const long frameLimit = lastKeyFrame + 4 * o.ticks + 4;
+    std::size_t next = 0;
+    for (long frame = 0; FramesRun < o.ticks && frame < frameLimit && !quit; ++frame) {
+      for (; next < watchKeys.size() && watchKeys[next].tick <= frame; ++next) {
+        const SimEvent& e = watchKeys[next];
+        if (e.kind == SimKeyDown || e.kind == SimKeyUp)
+          SimWindowProc(e.kind == SimKeyDown ? SYS_MSG_KEYDOWN : SYS_MSG_KEYUP, e.key & 0xFF, 0);
+      }
+      auto shot = o.shots.find(frame);
+      gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
+      ReplayViewer.drawFrames = !o.noDraw || gShotsThisTick;
+      ReplayViewerFrame();
+      if (gShotsThisTick) {
+        std::fprintf(stderr, "trevik-sim: nothing was drawn at frame %ld for --shot\n", frame);
+        gShotsThisTick = nullptr;
+      }
+      SysMessage m;
+      while (SysPollMessage(&m)) {
+        if (m.kind == SYS_MSG_QUIT)
+          quit = true;
+        else
+          SysDispatchMessage(m);
+      }
+    }
+    tick = FramesRun;
+    o.ticks = 0;  // the plain loop below has nothing left to run
+  }
   for (; tick < o.ticks && !quit; ++tick) {
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
@@ -319,6 +421,7 @@ int main(int argc, char** argv) {
       gShotsThisTick = nullptr;
     }
     SoundAdvance(20);
+    if (gPath) *gPath << GhostPathLine(tick) << '\n';
     if (trace) {
       json t = RecordsJson(false, o.menu);
       t["tick"] = tick;
