@@ -1,4 +1,6 @@
 // The program's start-up steps and its main loop.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -9,15 +11,28 @@
 #include "common/game_state.h"
 #include "game/shell/command_paths.h"
 #include "game/shell/flow.h"
+#include "game/shell/ghost.h"
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"
 #include "game/shell/recording.h"
 #include "game/shell/replay_viewer.h"
 #include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 
 namespace {
+// The first lines of a script, where a recording's header stands; empty if unreadable.
+std::string ReadScriptHead(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::string text(4096, '\0');
+  in.read(&text[0], std::streamsize(text.size()));
+  text.resize(std::size_t(in.gcount()));
+  return text;
+}
+
 // Messages shown while the program ran, for the dump.
 nlohmann::json gMessages = nlohmann::json::array();
 void KeepMessage(const char* caption, const char* text) {
@@ -30,12 +45,13 @@ int TrevikMain(int argc, char** argv) {
   SysInstallSignalHandlers();
   // 1. The command line: the text after the program name, once our own options (which may
   // stand anywhere) are taken out.
-  std::string args, record, replay, dump;
+  std::string args, record, replay, dump, ghost;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string* option = a == "--record"   ? &record
                           : a == "--replay" ? &replay
                           : a == "--dump"   ? &dump
+                          : a == "--ghost"  ? &ghost
                                             : nullptr;
     if (option) {
       if (i + 1 >= argc) {
@@ -49,6 +65,12 @@ int TrevikMain(int argc, char** argv) {
     args += a;
   }
   ReadCommandLine(args.c_str());
+  // A recording's header names its bus and the settings it was made with.
+  RecordingHeader header;
+  if (!replay.empty()) {
+    header = ReadRecordingHeader(ReadScriptHead(replay));
+    if (header.found) ReadCommandLine(std::string(1, header.bus).c_str());
+  }
   const bool menuStart = GameFlow.directStart == 0;
   std::string error;
   if (!replay.empty() && !StartReplay(replay, &error)) {
@@ -69,6 +91,19 @@ int TrevikMain(int argc, char** argv) {
   // 4. Working directory and settings (the bus texture list depends on BusChoice).
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
+  ApplyRecordingHeader(header);
+  // Every run recorded, and the ghost: extras, never in a replay.
+  RecordRuns(ExtrasOn() && GameSettings.recordRuns == 1 && replay.empty());
+  if (ExtrasOn() && replay.empty()) {
+    const char bus = BusChoice == Urbino12 ? 'S' : 'V';
+    if (ghost.empty() && GameSettings.ghost == 1)
+      ghost = BestRecording(WorkingDirectory + "/" + kReplaysFolder, CurrentRouteName(), bus);
+    if (!ghost.empty()) {
+      std::fprintf(stderr, "Trevik: the ghost's run is computed from %s\n", ghost.c_str());
+      if (!LoadGhost(ghost, WorkingDirectory, bus, &error))
+        std::fprintf(stderr, "Trevik: no ghost: %s\n", error.c_str());
+    }
+  }
   // 5.-7. The window; its creation message runs the whole graphics start-up.
   SysSetScreenMode(GameSettings.screenMode);
   // F11 and Alt+Enter between full screen and window: ours, so not under Klasyczny=1.
@@ -120,6 +155,7 @@ int TrevikMain(int argc, char** argv) {
     }
   }
   EndRecording(FramesRun);
+  EndRunRecording();
   if (!dump.empty()) {
     nlohmann::json d = RecordsJson(true, menuStart);
     d["ticks"] = FramesRun;

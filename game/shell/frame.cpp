@@ -11,6 +11,7 @@
 #include "game/shell/ghost.h"
 #include "game/shell/menu.h"
 #include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"
@@ -74,11 +75,15 @@ void RunFrame(FrameDrawing drawing) {
   const bool inGame = GameFlow.inGame != 0;
   FillTickInput();
   if (gTickInputHook) gTickInputHook(TickInput);
+  RunRecordingTick(TickInput);
   if (inGame) {
     const bool draw = drawing == DrawEveryTick;
     GameStep(draw || drawing == StepAsDrawn);
     const bool restarted = GameFlow.restartRun != 0;
-    if (restarted) RestartRun();
+    if (restarted) {
+      RestartRun();
+      RunRecordingRestarted();
+    }
     RunResultTick(true, restarted);
     GhostFrame(RunTicksSoFar());
     if (draw) {

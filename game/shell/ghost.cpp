@@ -181,7 +181,8 @@ void GhostFrame(long runTick) {
     return;
   }
   // At its end the ghost stays where its run ended.
-  std::size_t at = runTick < 0 ? 0 : std::size_t(runTick);
+  // After n ticks of the run the ghost stands where its run stood after n ticks.
+  std::size_t at = runTick < 1 ? 0 : std::size_t(runTick - 1);
   if (at >= gGhost.path.size()) at = gGhost.path.size() - 1;
   const GhostPoint& p = gGhost.path[at];
   v.shown = true;

@@ -29,9 +29,9 @@ bool LoadGhost(const std::string& recording, const std::string& runDir, char bus
 // The kept path (tests); empty when no ghost is loaded.
 const std::vector<GhostPoint>& GhostPath();
 
-// The frame's call before drawing: places the ghost at the run's tick `runTick` (ticks of the
-// run so far, pauses left out) and, when the run has just served a stop, the time ahead or
-// behind the ghost there.
+// The frame's call after each run tick, before drawing: places the ghost where its run stood
+// after `runTick` ticks (the run's ticks so far, this one included, pauses left out) and, when the
+// run has just served a stop, the time ahead or behind the ghost there.
 void GhostFrame(long runTick);
 
 // No ghost (tests).

@@ -17,18 +17,6 @@
 
 namespace {
 
-struct RecorderRecord {
-  std::FILE* file = nullptr;
-  std::uint8_t keys[256] = {};
-  std::uint8_t joystickConnected = 0;
-  std::uint32_t joystickX = 0, joystickY = 0;
-  bool clockWritten = false;
-  std::uint32_t clockBase = 0;  // the clock a replay computes: base + 20 per tick since
-  long clockBaseTick = 0;
-  int sound = -1;        // the three observations as bits; -1 none written yet
-  int lengthCount = -1;  // stations in the last radio-lengths line; -1 none yet
-  int lengths[kRadioStreamCount] = {};
-};
 RecorderRecord gRecorder;
 
 // The replay's own rules around the shared player: a real Escape hands the keyboard back, and
@@ -41,8 +29,9 @@ PlaybackRecord gPlayback;
 
 int SecondOf(std::uint32_t ms) { return static_cast<int>(ms * 0.001); }
 
-void WriteChanges(long tick, const TickInputRecord& in) {
-  RecorderRecord& r = gRecorder;
+}  // namespace
+
+void WriteRecordingChanges(RecorderRecord& r, long tick, const TickInputRecord& in) {
   for (int k = 0; k < 256; ++k) {
     if (in.keys[k] == r.keys[k]) continue;
     std::fprintf(r.file, "%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
@@ -92,6 +81,8 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   // Flushed once a second, so a crash leaves all but the last second.
   if (tick % 50 == 49) std::fflush(r.file);
 }
+
+namespace {
 
 void PlayBack(long tick, TickInputRecord& in) {
   // Escape on the keyboard ends the playback; the game sees it as a run's Escape.
@@ -154,5 +145,5 @@ bool ReplayPlaying() { return gPlayback.active; }
 
 void RecordAndReplayTick(long tick, TickInputRecord& input) {
   if (gPlayback.active) PlayBack(tick, input);
-  if (gRecorder.file) WriteChanges(tick, input);
+  if (gRecorder.file) WriteRecordingChanges(gRecorder, tick, input);
 }

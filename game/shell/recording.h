@@ -1,9 +1,30 @@
 #pragma once
 // Recording a real game as an input script, and playing one back in the window.
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "game/sim/tick_input.h"
+#include "game/sound/sound_bank.h"
+
+// What a recording has written so far, so that only changes are written.
+struct RecorderRecord {
+  std::FILE* file = nullptr;
+  std::uint8_t keys[256] = {};
+  std::uint8_t joystickConnected = 0;
+  std::uint32_t joystickX = 0, joystickY = 0;
+  bool clockWritten = false;
+  std::uint32_t clockBase = 0;  // the clock a replay computes: base + 20 per tick since
+  long clockBaseTick = 0;
+  int sound = -1;        // the three observations as bits; -1 none written yet
+  int lengthCount = -1;  // stations in the last radio-lengths line; -1 none yet
+  int lengths[kRadioStreamCount] = {};
+};
+
+// The lines of tick `tick` into r.file: whatever of `in` changed since the last written
+// (Trevik --record, and the recording of every run).
+void WriteRecordingChanges(RecorderRecord& r, long tick, const TickInputRecord& in);
 
 // Trevik --record: opens `path` and writes, tick by tick, everything the ticks read from
 // outside (key changes, joystick, clock, sound observations, radio track lengths), flushed

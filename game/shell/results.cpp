@@ -309,6 +309,7 @@ void RunResultTick(bool inGame, bool restarted) {
     r.inRun = true;
     r.ticks = 0;
     r.written = false;
+    r.lastBest = false;
     ResultsPanel = ResultsPanelRecord{};
     if (restarted) return;
   }

@@ -62,7 +62,8 @@ long RunTicksSoFar();
 // Whether runs write results (the extras on, not while a replay is watched; trevik-sim
 // --results). On by default.
 void KeepResults(bool on);
-// The result of the run on screen, and whether it is the best of its route and bus.
+// The result of the run on screen, and whether this run (until the next begins) set the best
+// result of its route and bus.
 const RunResult& LastRunResult();
 bool LastRunWasBest();
 

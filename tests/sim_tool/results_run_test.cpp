@@ -76,3 +76,28 @@ TEST(ResultsRun, UnderTheClassicGameNoResultIsKept) {
   DriveToTheEnd(dir, "--results");
   EXPECT_EQ(ReadAll(dir + "/Wyniki.csv"), "");
 }
+
+TEST(ResultsRun, EachRunIsRecordedAndItsRecordingReplaysToTheSameEnd) {
+  const std::string dir = RunDirWith("");
+  auto sim = [](const std::string& args) {
+    const std::string cmd = std::string(TREVIK_SIM_EXE) + " --no-draw " + args + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  };
+  sim("--run-dir " + dir +
+      " --bus V --ticks 18200 --script " TREVIK_REFERENCE_DRIVE " --results --record-runs --dump " +
+      dir + "/live.json");
+  // The first result is the best so far: its recording is kept for good.
+  const std::string list = dir + "/list.txt";
+  std::system(("ls " + dir + "/replays > " + list).c_str());
+  const std::string names = ReadAll(list);
+  ASSERT_EQ(Lines(names), 1) << names;
+  EXPECT_NE(names.find("_Test_V_najlepszy.txt"), std::string::npos) << names;
+  const std::string recording = dir + "/replays/" + names.substr(0, names.size() - 1);
+  EXPECT_NE(ReadAll(recording).find("# trevik-run: route=Test bus=V Klasyczny=0"),
+            std::string::npos);
+  // No --bus and no --ticks: the header and the end line say them.
+  const std::string other = RunDirWith("");
+  sim("--run-dir " + other + " --script " + recording + " --dump " + other + "/replay.json");
+  EXPECT_EQ(ReadAll(other + "/replay.json"), ReadAll(dir + "/live.json"));
+}

@@ -3,6 +3,7 @@
 // trevik-sim [--run-dir DIR] [--bus S|V] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
 //            [--no-draw] [--timing] [--watch FILE] [--results] [--path FILE] [--ghost FILE]
+//            [--record-runs]
 // Without --ticks a script's end line (a recording's) says how many ticks to run.
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
@@ -16,6 +17,8 @@
 // runs do (a replay's never do otherwise).
 // --path FILE: per tick the bus's place, heading, doors, next stop and whether it is a run's
 // tick, the path a ghost follows. --ghost FILE: a ghost follows the run of that recording.
+// --record-runs: each run is recorded into replays/ of the run folder, as the game's runs are
+// ([Dodatki] Nagrywaj); a recording's header gives the bus and settings when it is replayed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/game_state.h"
+#include "game/render/ghost_bus.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
@@ -43,6 +47,7 @@
 #include "game/shell/menu.h"
 #include "game/shell/replay_viewer.h"
 #include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/shell/script_player.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_bank.h"
@@ -71,6 +76,8 @@ struct Options {
   bool results = false;
   std::string path;
   std::string ghost;
+  bool busGiven = false;
+  bool recordRuns = false;
 };
 
 // The share of the 20 ms tick at the quantile q of a list of milliseconds.
@@ -140,7 +147,7 @@ int Usage(const char* why) {
                "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
                "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
                "                  [--no-draw] [--timing] [--watch FILE] [--results]\n"
-               "                  [--path FILE] [--ghost FILE]\n",
+               "                  [--path FILE] [--ghost FILE] [--record-runs]\n",
                why);
   return 2;
 }
@@ -225,6 +232,7 @@ int main(int argc, char** argv) {
       o.runDir = value("--run-dir");
     else if (a == "--bus") {
       o.bus = value("--bus");
+      o.busGiven = true;
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
     } else if (a == "--menu")
       o.menu = true;
@@ -232,6 +240,8 @@ int main(int argc, char** argv) {
       o.noDraw = true;
     else if (a == "--timing")
       o.timing = true;
+    else if (a == "--record-runs")
+      o.recordRuns = true;
     else if (a == "--path")
       o.path = value("--path");
     else if (a == "--ghost")
@@ -276,6 +286,7 @@ int main(int argc, char** argv) {
     o.trace = SysCurrentDirectory() + "/" + o.trace;
 
   std::vector<SimEvent> events;
+  RecordingHeader header;
   if (!o.script.empty()) {
     std::ifstream in(o.script, std::ios::binary);
     if (!in) {
@@ -289,6 +300,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "trevik-sim: %s: %s\n", o.script.c_str(), error.c_str());
       return 2;
     }
+    // A recording of a run names its bus (unless --bus says otherwise) and its settings.
+    header = ReadRecordingHeader(text.str());
+    if (header.found && !o.busGiven && !o.menu) o.bus = std::string(1, header.bus);
   }
   std::vector<SimEvent> watchKeys;
   if (!o.watch.empty()) {
@@ -321,6 +335,8 @@ int main(int argc, char** argv) {
   StartFrameTicker();
   WorkingDirectory = SysCurrentDirectory();
   ReadSettings();
+  ApplyRecordingHeader(header);
+  RecordRuns(o.recordRuns && ExtrasOn() && GameSettings.recordRuns == 1);
   SoundSetCallLog(true);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
                        SimWindowProc)) {
@@ -425,6 +441,13 @@ int main(int argc, char** argv) {
     if (trace) {
       json t = RecordsJson(false, o.menu);
       t["tick"] = tick;
+      // The ghost is no record of the game: only a run with one traces it.
+      if (!o.ghost.empty())
+        t["Ghost"] = {{"shown", GhostView.shown},
+                      {"posX", double(GhostView.posX)},
+                      {"posZ", double(GhostView.posZ)},
+                      {"heading", double(GhostView.heading)},
+                      {"doors", GhostView.doors}};
       t["sound"] = SoundCalls();
       WriteJson("", t, trace);
     }
@@ -436,6 +459,7 @@ int main(int argc, char** argv) {
         SysDispatchMessage(m);
     }
   }
+  EndRunRecording();
   if (!o.dump.empty()) {
     json d = RecordsJson(true, o.menu);
     d["ticks"] = tick;
