@@ -95,6 +95,33 @@ const Extra kExtras[] = {
      0,
      0,
      {}},
+    {kKeyRecordRuns,
+     SwitchExtra,
+     QT_TRANSLATE_NOOP("ExtrasPage", " Nagrania kursów "),
+     QT_TRANSLATE_NOOP("ExtrasPage", "Nagrywaj każdy kurs"),
+     QT_TRANSLATE_NOOP("ExtrasPage",
+                       "Każdy kurs zapisuje się w folderze „replays”; zostaje 20 ostatnich "
+                       "i każdy, który ustanowił najlepszy wynik."),
+     "1",
+     "0",
+     false,
+     0,
+     0,
+     {}},
+    {kKeyGhost,
+     SwitchExtra,
+     QT_TRANSLATE_NOOP("ExtrasPage", " Duch "),
+     QT_TRANSLATE_NOOP("ExtrasPage", "Pokazuj ducha najlepszego kursu"),
+     QT_TRANSLATE_NOOP("ExtrasPage",
+                       "Półprzezroczysty autobus jedzie jak najlepszy nagrany kurs tej trasy "
+                       "i tego autobusu; na przystankach widać, ile sekund przed nim lub za "
+                       "nim jesteś."),
+     "0",
+     "0",
+     false,
+     0,
+     0,
+     {}},
 };
 constexpr int kExtraCount = int(sizeof kExtras / sizeof kExtras[0]);
 

@@ -24,10 +24,12 @@ void DrawGhostBus() {
   glTranslatef(0.0f, 0.0f, -4.0f);  // the body stands 4 units ahead of the bus frame
   glDisable(GL_LIGHTING);
   glDisable(GL_ALPHA_TEST);
+  // A flat, pale shape: the lists' own colours and textures would hide the blend.
+  glDisable(GL_TEXTURE_2D);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glColor4f(0.55f, 0.8f, 1.0f, 0.35f);
+  glColor4f(0.6f, 0.85f, 1.0f, 0.45f);
   glCallList(ListNumber(DisplayListId::BusExterior));
   glPopMatrix();
   glPopAttrib();

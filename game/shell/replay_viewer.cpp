@@ -247,6 +247,11 @@ void ReadHeldKeys() {
 }
 
 void ReadKeys() {
+  // Escape ends the playback in the next tick: a paused replay runs that one.
+  if (KeyEdges.pressed[VK_ESCAPE] || KeyState[VK_ESCAPE]) {
+    ReplayViewer.paused = false;
+    ReplayViewer.speed = kReplaySpeedNormal;
+  }
   for (int k = 0; k < 256; ++k) {
     if (!KeyEdges.pressed[k]) continue;
     // A viewer's key is the viewer's alone; the recording's own keys come from the script.

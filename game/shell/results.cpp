@@ -22,7 +22,7 @@
 namespace {
 
 struct RunResultRecord {
-  bool keep = true;      // results are written at all
+  bool keep = false;     // results are written: the game's runs, trevik-sim --results
   bool inRun = false;    // the last tick was a run's
   long ticks = 0;        // the run's ticks, pauses left out
   bool written = false;  // this run's result is in the file

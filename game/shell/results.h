@@ -60,7 +60,7 @@ void RunResultTick(bool inGame, bool restarted);
 // Ticks of the current run so far, pauses left out (the ghost follows them).
 long RunTicksSoFar();
 // Whether runs write results (the extras on, not while a replay is watched; trevik-sim
-// --results). On by default.
+// --results). Off until the program turns it on.
 void KeepResults(bool on);
 // The result of the run on screen, and whether this run (until the next begins) set the best
 // result of its route and bus.

@@ -241,12 +241,14 @@ class OptionsWindowTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     Button(form, "Button1")->click();
-    QCOMPARE(folder.Read("Opcje.ini"),
-             QByteArray("[Opcje]\nRozdzielczosc=5\nJakoscTekstur=1\nMipmaping=1\n"
-                        "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
-                        "FolderMp3=Dane/Radio/\n"
-                        "[Dodatki]\nEkran=0\nMartwaStrefa=8\nAutobus=V\nPodpowiedzi=1\n"
-                        "Klasyczny=0\n"));
+    QCOMPARE(
+        folder.Read("Opcje.ini"),
+        QByteArray(
+            "[Opcje]\nRozdzielczosc=5\nJakoscTekstur=1\nMipmaping=1\n"
+            "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
+            "FolderMp3=Dane/Radio/\n"
+            "[Dodatki]\nEkran=0\nMartwaStrefa=8\nAutobus=V\nPodpowiedzi=1\nNagrywaj=1\nDuch=0\n"
+            "Klasyczny=0\n"));
     QCOMPARE(CountMessages(kSaveError), 0);
   }
 
@@ -336,7 +338,8 @@ class OptionsWindowTest : public QObject {
                         "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
                         "Mipmaping=1\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
                         "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n[Dodatki]\r\nEkran=0\r\n"
-                        "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nKlasyczny=0\r\n"));
+                        "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nNagrywaj=1\r\nDuch=0\r\n"
+                        "Klasyczny=0\r\n"));
   }
 
   void missingFolderKeyIsWrittenBackAsRead() {
