@@ -29,7 +29,7 @@ void DrawGhostBus() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glColor4f(0.6f, 0.85f, 1.0f, 0.45f);
+  glColor4f(0.25f, 0.55f, 1.0f, 0.5f);
   glCallList(ListNumber(DisplayListId::BusExterior));
   glPopMatrix();
   glPopAttrib();

@@ -14,6 +14,7 @@
 #include "common/game_state.h"
 #include "game/render/ghost_bus.h"
 #include "game/shell/input_script.h"
+#include "game/shell/run_recordings.h"
 #include "game/shell/script_player.h"
 #include "game/sim/bus.h"
 #include "game/sim/doors_lamps.h"
@@ -136,7 +137,9 @@ bool LoadGhost(const std::string& recording, const std::string& runDir, char bus
   }
   close(fd);
   const std::string sim = ProgramFolder() + "/trevik-sim";
-  const std::string busLetter(1, bus == 'S' ? 'S' : 'V');
+  // A run's recording names its own bus; an older one drives the player's.
+  const RecordingHeader header = ReadRecordingHeader(text.str());
+  const std::string busLetter(1, header.found ? header.bus : bus == 'S' ? 'S' : 'V');
   const std::string tickText = std::to_string(ticks);
   const char* argv[] = {
       sim.c_str(), "--run-dir",      runDir.c_str(), "--bus",    busLetter.c_str(),

@@ -23,7 +23,8 @@ std::string GhostPathLine(long tick);
 bool ParseGhostPath(const std::string& text, std::vector<GhostPoint>* path, std::string* error);
 
 // Before the run: replays `recording` headless with the trevik-sim beside the program, in the
-// run folder `runDir`, with the bus `bus` (S or V), and keeps its path. False with `error`.
+// run folder `runDir`, with the bus its header names (else `bus`, S or V), and keeps its path.
+// False with `error`.
 bool LoadGhost(const std::string& recording, const std::string& runDir, char bus,
                std::string* error);
 // The kept path (tests); empty when no ghost is loaded.
