@@ -197,7 +197,9 @@ void GhostFrame(long runTick) {
   const int stop = StopGuide.nextStop;
   if (gGhost.lastStop >= 0 && stop > gGhost.lastStop && stop >= 1 &&
       std::size_t(stop) <= gGhost.stopTicks.size()) {
-    v.deltaSeconds = float(double(runTick - gGhost.stopTicks[std::size_t(stop - 1)]) * 0.02);
+    // Path point t is where the ghost stood after t + 1 ticks.
+    const long ghostTicks = gGhost.stopTicks[std::size_t(stop - 1)] + 1;
+    v.deltaSeconds = float(double(runTick - ghostTicks) * 0.02);
     v.deltaTicks = kDeltaShowTicks;
   }
   gGhost.lastStop = stop;

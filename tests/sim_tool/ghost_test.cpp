@@ -14,13 +14,13 @@
 
 namespace {
 
-std::vector<nlohmann::json> Trace(const std::string& args) {
+std::vector<nlohmann::json> Trace(const std::string& args, long ticks = 18200,
+                                  const std::string& script = TREVIK_REFERENCE_DRIVE) {
   char tmpl[] = "/tmp/trevik-ghost-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + DefaultRunDir() +
-                          " --bus V --ticks 18200 --no-draw --script " TREVIK_REFERENCE_DRIVE
-                          " --trace " +
-                          dir + "/trace.jsonl " + args + " 2>/dev/null";
+                          " --bus V --ticks " + std::to_string(ticks) + " --no-draw --script " +
+                          script + " --trace " + dir + "/trace.jsonl " + args + " 2>/dev/null";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
   std::vector<nlohmann::json> trace;
@@ -53,6 +53,34 @@ TEST(Ghost, FollowsItsRecordingTickByTickAndChangesNoRecordOfTheRun) {
     ASSERT_EQ(with[t], without[t]) << "tick " << t;
   }
   EXPECT_GT(compared, 18000);
+}
+
+TEST(Ghost, AtEachStopTheHudSaysHowFarAheadOrBehindTheRunIs) {
+  // The ghost drives the reference drive 80 ticks (1.6 s) late.
+  char tmpl[] = "/tmp/trevik-ghost-late-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::ifstream in(TREVIK_REFERENCE_DRIVE);
+  std::ofstream late(dir + "/late.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t space = line.find(' ');
+    late << std::stol(line.substr(0, space)) + 80 << line.substr(space) << '\n';
+  }
+  late.close();
+  // The reference drive serves its first stop at tick 1399.
+  const std::vector<nlohmann::json> ahead = Trace("--ghost " + dir + "/late.txt", 1600);
+  ASSERT_EQ(ahead.size(), 1600u);
+  EXPECT_EQ(ahead[1398]["Ghost"]["deltaTicks"], 0);
+  EXPECT_EQ(ahead[1399]["StopGuide"]["nextStop"], 1);
+  EXPECT_GT(ahead[1399]["Ghost"]["deltaTicks"].get<int>(), 0);
+  EXPECT_NEAR(ahead[1399]["Ghost"]["deltaSeconds"].get<double>(), -1.6, 1e-5);
+  // And the other way round: the late run behind the reference.
+  const std::vector<nlohmann::json> behind =
+      Trace("--ghost " TREVIK_REFERENCE_DRIVE, 1600, dir + "/late.txt");
+  ASSERT_EQ(behind.size(), 1600u);
+  EXPECT_EQ(behind[1479]["StopGuide"]["nextStop"], 1);
+  EXPECT_NEAR(behind[1479]["Ghost"]["deltaSeconds"].get<double>(), 1.6, 1e-5);
+  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(Ghost, ARecordingThatCannotBeReadStopsTheRunWithAReason) {

@@ -443,11 +443,11 @@ int main(int argc, char** argv) {
       t["tick"] = tick;
       // The ghost is no record of the game: only a run with one traces it.
       if (!o.ghost.empty())
-        t["Ghost"] = {{"shown", GhostView.shown},
-                      {"posX", double(GhostView.posX)},
-                      {"posZ", double(GhostView.posZ)},
-                      {"heading", double(GhostView.heading)},
-                      {"doors", GhostView.doors}};
+        t["Ghost"] = {
+            {"shown", GhostView.shown},          {"posX", double(GhostView.posX)},
+            {"posZ", double(GhostView.posZ)},    {"heading", double(GhostView.heading)},
+            {"doors", GhostView.doors},          {"deltaSeconds", double(GhostView.deltaSeconds)},
+            {"deltaTicks", GhostView.deltaTicks}};
       t["sound"] = SoundCalls();
       WriteJson("", t, trace);
     }
