@@ -29,6 +29,8 @@ struct GameSettingsRecord {
   std::string route = "Test";  // Trasa: the folder under Dane/Trasy of the route to drive
   std::string language = "pl";  // Jezyk, else the locale: the code of the texts' language
   int collisions = 1;       // Kolizje: a solid world, off-road resistance, the car waits
+  int recordRuns = 1;       // Nagrywaj: every run recorded into replays/ in the run folder
+  int ghost = 0;            // Duch: the best recorded run of the route and bus as a ghost
 };
 extern GameSettingsRecord GameSettings;
 

@@ -46,6 +46,8 @@ constexpr const char* kKeyHints = "Podpowiedzi";  // 1: hint lines in the first 
 constexpr const char* kKeyRoute = "Trasa";        // folder under Dane/Trasy; Test by default
 constexpr const char* kKeyLanguage = "Jezyk";     // pl, en, ...: the texts' language
 constexpr const char* kKeyCollisions = "Kolizje";  // 1: buildings, trees and the car are solid
+constexpr const char* kKeyRecordRuns = "Nagrywaj";  // 1: every run recorded into replays/
+constexpr const char* kKeyGhost = "Duch";  // 1: the best recorded run drives beside as a ghost
 
 // [Klawisze]: the keys and controller buttons of each action, one line per action
 // ("Gaz=Up", "Klakson=K,Pad.B"); an extra, ignored under Klasyczny=1.

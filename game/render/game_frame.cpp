@@ -13,6 +13,7 @@
 #include "common/game_settings.h"
 #include "game/assets/display_lists.h"
 #include "game/assets/run_files.h"
+#include "game/render/ghost_bus.h"
 #include "game/render/hud.h"
 #include "game/render/pause_menu.h"
 #include "game/render/stop_marker.h"
@@ -602,6 +603,7 @@ void DrawGameView(int pass) {
       glPushMatrix();
       EnterWorldFrame();
       DrawStopMarker();
+      DrawGhostBus();
       glPopMatrix();
     });
   }
@@ -630,6 +632,7 @@ void DrawGameViews() {
     glViewport(0, 0, GameSettings.screenWidth, GameSettings.screenHeight);
     DrawOverlay();
     DrawHudTexts();
+    DrawGhostDelta();
     DrawPauseMenu();
   }
 }

@@ -15,6 +15,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/hints.h"
 #include "game/render/hud.h"
+#include "game/render/results_panel.h"
 #include "game/render/text_panel.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
@@ -260,7 +261,10 @@ void DrawExtrasHudTexts() {
       glDisable(GL_LIGHTING);  // the block leaves it on, as the designed HUD wants
     }
     DrawPassengers();
-    if (RunFinished != 0) DrawStatisticsByKind();
+    if (RunFinished != 0) {
+      DrawStatisticsByKind();
+      DrawResultsPanel();
+    }
     DrawHintLine();
   }
   // The pause menu says the run is paused.

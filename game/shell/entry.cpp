@@ -1,4 +1,6 @@
 // The program's start-up steps and its main loop.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -6,14 +8,30 @@
 
 #include "common/game_settings.h"
 #include "common/game_state.h"
+#include "game/shell/command_paths.h"
 #include "game/shell/flow.h"
+#include "game/shell/ghost.h"
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"
 #include "game/shell/recording.h"
+#include "game/shell/replay_viewer.h"
+#include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/shell/settings.h"
 #include "platform/sys.h"
 
 namespace {
+// The first lines of a script, where a recording's header stands; empty if unreadable.
+std::string ReadScriptHead(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::string text(4096, '\0');
+  in.read(&text[0], std::streamsize(text.size()));
+  text.resize(std::size_t(in.gcount()));
+  return text;
+}
+
 // Messages shown while the program ran, for the dump.
 nlohmann::json gMessages = nlohmann::json::array();
 void KeepMessage(const char* caption, const char* text) {
@@ -26,13 +44,14 @@ int TrevikMain(int argc, char** argv) {
   SysInstallSignalHandlers();
   // 1. The command line: the text after the program name, once our own options (which may
   // stand anywhere) are taken out.
-  std::string args, record, replay, dump, route;
+  std::string args, record, replay, dump, route, ghost;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string* option = a == "--record"   ? &record
                           : a == "--replay" ? &replay
                           : a == "--dump"   ? &dump
                           : a == "--route"  ? &route
+                          : a == "--ghost"  ? &ghost
                                             : nullptr;
     if (option) {
       if (i + 1 >= argc) {
@@ -40,13 +59,19 @@ int TrevikMain(int argc, char** argv) {
                      option == &route ? "route name" : "file");
         return 2;
       }
-      *option = argv[++i];
+      *option = option == &route ? std::string(argv[++i]) : CommandLinePath(argv[++i]);
       continue;
     }
     if (!args.empty()) args += ' ';
     args += a;
   }
   ReadCommandLine(args.c_str());
+  // A recording's header names its bus and the settings it was made with.
+  RecordingHeader header;
+  if (!replay.empty()) {
+    header = ReadRecordingHeader(ReadScriptHead(replay));
+    if (header.found) ReadCommandLine(std::string(1, header.bus).c_str());
+  }
   const bool menuStart = GameFlow.directStart == 0;
   std::string error;
   if (!replay.empty() && !StartReplay(replay, &error)) {
@@ -57,6 +82,8 @@ int TrevikMain(int argc, char** argv) {
     std::fprintf(stderr, "Trevik: %s\n", error.c_str());
     return 2;
   }
+  // A replay's run is no new result of the player's.
+  KeepResults(replay.empty());
   if (!record.empty() || !replay.empty())
     SetTickInputHook([](TickInputRecord& input) { RecordAndReplayTick(FramesRun, input); });
   if (!dump.empty() && !SysWritablePath(dump, &error)) {
@@ -70,6 +97,19 @@ int TrevikMain(int argc, char** argv) {
   WorkingDirectory = SysCurrentDirectory();
   RouteOnCommandLine = route;
   ReadSettings();
+  ApplyRecordingHeader(header);
+  // Every run recorded, and the ghost: extras, never in a replay.
+  RecordRuns(ExtrasOn() && GameSettings.recordRuns == 1 && replay.empty());
+  if (ExtrasOn() && replay.empty()) {
+    const char bus = BusChoice == Urbino12 ? 'S' : 'V';
+    if (ghost.empty() && GameSettings.ghost == 1)
+      ghost = BestRecording(WorkingDirectory + "/" + kReplaysFolder, CurrentRouteName(), bus);
+    if (!ghost.empty()) {
+      std::fprintf(stderr, "Trevik: the ghost's run is computed from %s\n", ghost.c_str());
+      if (!LoadGhost(ghost, WorkingDirectory, bus, &error))
+        std::fprintf(stderr, "Trevik: no ghost: %s\n", error.c_str());
+    }
+  }
   // 5.-7. The window; its creation message runs the whole graphics start-up.
   SysSetScreenMode(GameSettings.screenMode);
   // F11 and Alt+Enter between full screen and window: ours, so not under Klasyczny=1.
@@ -90,6 +130,18 @@ int TrevikMain(int argc, char** argv) {
     Shutdown();
   }
   SysShowWindow();
+  // A replay is watched through the viewer: its keys, speeds and camera around the ticks.
+  void (*frame)() = [] { RunFrame(); };
+  if (!replay.empty()) {
+    StartReplayViewer(nullptr, ReplayPlaying);
+    // The live sound layer answers what the script does not say: exact at normal speed only.
+    if (ReplayAssumption())
+      std::fprintf(stderr,
+                   "Trevik: %s has no sound observations; the replay assumes the sound of this "
+                   "game's own sound layer, exact at normal speed only\n",
+                   replay.c_str());
+    frame = ReplayViewerFrame;
+  }
   // 8. The main loop: messages first, then at most one due frame per pass; until the next
   // tick is due it sleeps, woken by any message, and naps the last millisecond finely.
   SysMessage msg;
@@ -99,7 +151,7 @@ int TrevikMain(int argc, char** argv) {
       SysDispatchMessage(msg);
       continue;
     }
-    if (FrameTickerPass([] { RunFrame(); })) continue;
+    if (FrameTickerPass(frame)) continue;
     const std::uint32_t idleMs = FrameTickerIdleMs();
     if (idleMs == 0) {
       SysSleepMicroseconds(200);
@@ -109,6 +161,7 @@ int TrevikMain(int argc, char** argv) {
     }
   }
   EndRecording(FramesRun);
+  EndRunRecording();
   int code = int(msg.wParam);
   if (!dump.empty()) {
     nlohmann::json d = RecordsJson(true, menuStart);

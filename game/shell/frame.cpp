@@ -9,8 +9,11 @@
 #include "common/game_state.h"
 #include "game/render/game_frame.h"
 #include "game/shell/flow.h"
+#include "game/shell/ghost.h"
 #include "game/shell/menu.h"
 #include "game/shell/pad_buttons.h"
+#include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/sim/bus.h"
 #include "game/sim/camera.h"
 #include "game/sim/controls.h"
@@ -76,10 +79,17 @@ void RunFrame(FrameDrawing drawing) {
   const bool inGame = GameFlow.inGame != 0;
   FillTickInput();
   if (gTickInputHook) gTickInputHook(TickInput);
+  RunRecordingTick(TickInput);
   if (inGame) {
     const bool draw = drawing == DrawEveryTick;
-    GameStep(draw);
-    if (GameFlow.restartRun) RestartRun();
+    GameStep(draw || drawing == StepAsDrawn);
+    const bool restarted = GameFlow.restartRun != 0;
+    if (restarted) {
+      RestartRun();
+      RunRecordingRestarted();
+    }
+    RunResultTick(true, restarted);
+    GhostFrame(RunTicksSoFar());
     if (draw) {
       static const bool memoryKept = (KeepFrameMemory(), true);
       (void)memoryKept;
@@ -87,9 +97,12 @@ void RunFrame(FrameDrawing drawing) {
       glFlush();
       SysSwapBuffers();
     }
-  } else if (MenuStep()) {
-    DrawMenuFrame();
-    if (SysHasGLContext()) SysSwapBuffers();
+  } else {
+    RunResultTick(false, false);
+    if (MenuStep()) {
+      DrawMenuFrame();
+      if (SysHasGLContext()) SysSwapBuffers();
+    }
   }
   ++FramesRun;
   if (QuitRequested) {

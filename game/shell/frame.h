@@ -7,6 +7,8 @@
 enum FrameDrawing : int {
   DrawEveryTick = 0,    // the program and trevik-sim
   SkipGameDrawing = 1,  // trevik-sim --no-draw: game ticks step only (the menu still draws)
+  StepAsDrawn = 2,      // game ticks step as drawn ones do (the wheels turn per view) but the
+                        // caller draws, or not: the replay viewer
 };
 
 // Called by RunFrame first: the key levels from KeyState, with a tap between two ticks seen

@@ -23,24 +23,6 @@
 
 namespace {
 
-struct RecorderRecord {
-  std::string path;
-  int fd = -1;            // open and locked from the start on; written from the first tick
-  bool started = false;   // emptied and given its header (after the single-instance check)
-  std::string pending;    // whole lines not yet written
-  std::size_t kept = 0;   // bytes of whole lines in the file
-  long lastTick = -1;     // the last tick whose lines were taken
-  std::size_t lines = 0;  // event lines taken
-  std::uint8_t keys[256] = {};
-  std::uint8_t joystickConnected = 0;
-  std::uint32_t joystickX = 0, joystickY = 0;
-  bool clockWritten = false;
-  std::uint32_t clockBase = 0;  // the clock a replay computes: base + 20 per tick since
-  long clockBaseTick = 0;
-  int sound = -1;        // the three observations as bits; -1 none written yet
-  int lengthCount = -1;  // stations in the last radio-lengths line; -1 none yet
-  int lengths[kRadioStreamCount] = {};
-};
 RecorderRecord gRecorder;
 
 // The replay's own rules around the shared player: a real Escape hands the keyboard back, and
@@ -58,37 +40,38 @@ int SecondOf(std::uint32_t ms) { return static_cast<int>(ms * 0.001); }
 constexpr std::size_t kTickRoom = 64 * 1024;
 constexpr int kNoticeTicks = 50 * 8;
 
-void Line(const char* format, ...) {
+// Said once, on stderr and on screen; the recording ends there.
+void StopWithNotice(RecorderRecord& r, const std::string& why, const char* notice) {
+  std::fprintf(stderr,
+               "Trevik: recording stopped after tick %ld: %s; the file ends on its last "
+               "whole line\n",
+               r.lastTick, why.c_str());
+  ShellNotice.text = notice;
+  ShellNotice.ticksLeft = kNoticeTicks;
+  CloseRecorder(r);
+}
+
+}  // namespace
+
+void RecorderLine(RecorderRecord& r, const char* format, ...) {
   char buf[kScriptMaxLineBytes + 2];
   va_list args;
   va_start(args, format);
   const int n = std::vsnprintf(buf, sizeof buf, format, args);
   va_end(args);
-  if (n > 0) gRecorder.pending.append(buf, std::size_t(n) < sizeof buf ? std::size_t(n) : 0);
-  if (n > 0 && buf[n - 1] == '\n') ++gRecorder.lines;
+  if (n > 0) r.pending.append(buf, std::size_t(n) < sizeof buf ? std::size_t(n) : 0);
+  if (n > 0 && buf[n - 1] == '\n') ++r.lines;
 }
 
-void CloseRecording() {
-  if (gRecorder.fd >= 0) close(gRecorder.fd);
-  gRecorder.fd = -1;
-  gRecorder.pending.clear();
+void CloseRecorder(RecorderRecord& r) {
+  if (r.fd >= 0) close(r.fd);
+  r.fd = -1;
+  r.pending.clear();
 }
 
-// Said once, on stderr and on screen; the recording ends there.
-void StopWithNotice(const std::string& why, const char* notice) {
-  std::fprintf(stderr,
-               "Trevik: recording stopped after tick %ld: %s; the file ends on its last "
-               "whole line\n",
-               gRecorder.lastTick, why.c_str());
-  ShellNotice.text = notice;
-  ShellNotice.ticksLeft = kNoticeTicks;
-  CloseRecording();
-}
-
-// Writes the pending lines. On a failure the file is cut back to its last whole line, which a
-// replay reads to the end (a full disk, a file past ulimit -f, an I/O error).
-bool WritePending() {
-  RecorderRecord& r = gRecorder;
+// On a failure the file is cut back to its last whole line, which a replay reads to the end
+// (a full disk, a file past ulimit -f, an I/O error).
+bool WriteRecorderPending(RecorderRecord& r) {
   if (r.fd < 0 || r.pending.empty()) return r.fd >= 0;
   std::size_t written = 0;
   if (SysWriteAll(r.fd, r.pending.data(), r.pending.size(), &written)) {
@@ -104,37 +87,40 @@ bool WritePending() {
   if (ftruncate(r.fd, off_t(r.kept)) != 0) {
     // Nothing more can be done; the reader stops before a cut last line anyway.
   }
-  StopWithNotice(r.path + ": " + std::strerror(err),
+  StopWithNotice(r, r.path + ": " + std::strerror(err),
                  Tr("Nagrywanie przerwane: nie można zapisać pliku"));
   return false;
 }
 
+namespace {
+
 // The first tick: the file is emptied only now, after the single-instance check, so a second
 // start never touches the first one's recording.
-bool BeginFile() {
-  RecorderRecord& r = gRecorder;
+bool BeginFile(RecorderRecord& r) {
   r.started = true;
   if (ftruncate(r.fd, 0) != 0) {
-    StopWithNotice(r.path + ": " + std::strerror(errno),
+    StopWithNotice(r, r.path + ": " + std::strerror(errno),
                    Tr("Nagrywanie przerwane: nie można zapisać pliku"));
     return false;
   }
-  Line(
-      "%s: replay with trevik-sim --script FILE (add --bus S for the Urbino, --menu for a "
+  RecorderLine(
+      r, "%s: replay with trevik-sim --script FILE (add --bus S for the Urbino, --menu for a "
       "start in the title menu) or Trevik --replay FILE\n",
       kRecorderHeader);
-  return WritePending();
+  return WriteRecorderPending(r);
 }
 
-void WriteChanges(long tick, const TickInputRecord& in) {
-  RecorderRecord& r = gRecorder;
-  if (!r.started && !BeginFile()) return;
+}  // namespace
+
+void WriteRecordingChanges(RecorderRecord& r, long tick, const TickInputRecord& in) {
+  if (r.fd < 0) return;
+  if (!r.started && !BeginFile(r)) return;
   // Before either limit would pass, the recording ends here, readable as ever.
   if (tick >= kScriptMaxTick || r.kept + r.pending.size() + kTickRoom > kScriptMaxBytes ||
       r.lines + kTickRoom / 8 > kScriptMaxEvents) {
-    Line("%ld end\n", tick);
-    if (WritePending())
-      StopWithNotice(r.path + ": the longest recording a replay reads (24 hours, " +
+    RecorderLine(r, "%ld end\n", tick);
+    if (WriteRecorderPending(r))
+      StopWithNotice(r, r.path + ": the longest recording a replay reads (24 hours, " +
                          std::to_string(kScriptMaxBytes >> 20) + " MB or " +
                          std::to_string(kScriptMaxEvents) + " lines)",
                      Tr("Nagrywanie zakończone: nagranie osiągnęło limit"));
@@ -142,15 +128,15 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   }
   for (int k = 0; k < 256; ++k) {
     if (in.keys[k] == r.keys[k]) continue;
-    Line("%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
+    RecorderLine(r, "%ld 0x%02X %s\n", tick, unsigned(k), in.keys[k] ? "down" : "up");
     r.keys[k] = in.keys[k];
   }
   if (in.joystickConnected != r.joystickConnected ||
       (in.joystickConnected && (in.joystickX != r.joystickX || in.joystickY != r.joystickY))) {
     if (in.joystickConnected)
-      Line("%ld joy %u %u\n", tick, unsigned(in.joystickX), unsigned(in.joystickY));
+      RecorderLine(r, "%ld joy %u %u\n", tick, unsigned(in.joystickX), unsigned(in.joystickY));
     else
-      Line("%ld joy none\n", tick);
+      RecorderLine(r, "%ld joy none\n", tick);
     r.joystickConnected = in.joystickConnected;
     r.joystickX = in.joystickX;
     r.joystickY = in.joystickY;
@@ -159,7 +145,7 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   // fall into another second than the live one.
   const std::uint32_t predicted = r.clockBase + std::uint32_t(20 * (tick - r.clockBaseTick));
   if (!r.clockWritten || SecondOf(predicted) != SecondOf(in.clockMs)) {
-    Line("%ld clock %u\n", tick, unsigned(in.clockMs));
+    RecorderLine(r, "%ld clock %u\n", tick, unsigned(in.clockMs));
     r.clockWritten = true;
     r.clockBase = in.clockMs;
     r.clockBaseTick = tick;
@@ -167,7 +153,7 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   const int sound =
       (in.starterPlaying ? 1 : 0) | (in.starterLoaded ? 2 : 0) | (in.radioTrackEnded ? 4 : 0);
   if (sound != r.sound) {
-    Line("%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1, (sound >> 2) & 1);
+    RecorderLine(r, "%ld sound %d %d %d\n", tick, sound & 1, (sound >> 1) & 1, (sound >> 2) & 1);
     r.sound = sound;
   }
   int count = Radio.lastStation - FirstRadioStation + 1;
@@ -177,18 +163,20 @@ void WriteChanges(long tick, const TickInputRecord& in) {
   for (int i = 0; same && i < count; ++i)
     same = r.lengths[i] == RadioTrackLengthMs[FirstRadioStation + i];
   if (!same) {
-    Line("%ld radio-lengths", tick);
+    RecorderLine(r, "%ld radio-lengths", tick);
     for (int i = 0; i < count; ++i) {
       r.lengths[i] = RadioTrackLengthMs[FirstRadioStation + i];
-      Line(" %d", r.lengths[i]);
+      RecorderLine(r, " %d", r.lengths[i]);
     }
-    Line("\n");
+    RecorderLine(r, "\n");
     r.lengthCount = count;
   }
   r.lastTick = tick;
   // Written once a second, so a crash leaves all but the last second.
-  if (tick % 50 == 49) WritePending();
+  if (tick % 50 == 49) WriteRecorderPending(r);
 }
+
+namespace {
 
 void PlayBack(long tick, TickInputRecord& in) {
   // Escape on the keyboard ends the playback; the game sees it as a run's Escape.
@@ -207,7 +195,7 @@ void PlayBack(long tick, TickInputRecord& in) {
 }  // namespace
 
 bool StartRecording(const std::string& path, std::string* error) {
-  CloseRecording();
+  CloseRecorder(gRecorder);
   gRecorder = RecorderRecord{};
   // Opened now so a bad path ends the start at once, but neither emptied nor written before
   // the first tick. The lock keeps a second copy (another lock folder, another user's game
@@ -228,10 +216,10 @@ void EndRecording(long ticks) {
   if (gRecorder.fd < 0) return;
   // A game that ended before its first tick (a second start) leaves the file as it was.
   if (gRecorder.started) {
-    Line("%ld end\n", ticks);
-    WritePending();
+    RecorderLine(gRecorder, "%ld end\n", ticks);
+    WriteRecorderPending(gRecorder);
   }
-  CloseRecording();
+  CloseRecorder(gRecorder);
 }
 
 bool StartReplay(const std::string& path, std::string* error) {
@@ -248,8 +236,10 @@ bool StartReplay(const std::string& path, std::string* error) {
 
 bool ReplayWasCut() { return gPlayback.cut; }
 
+bool ReplayPlaying() { return gPlayback.active; }
+
 void RecordAndReplayTick(long tick, TickInputRecord& input) {
   if (ShellNotice.ticksLeft > 0) --ShellNotice.ticksLeft;
   if (gPlayback.active) PlayBack(tick, input);
-  if (gRecorder.fd >= 0) WriteChanges(tick, input);
+  if (gRecorder.fd >= 0) WriteRecordingChanges(gRecorder, tick, input);
 }

@@ -76,6 +76,8 @@ void ReadSettingsFrom(const std::string& path) {
     g.route = kTestRouteName;
   if (!RouteOnCommandLine.empty()) g.route = RouteOnCommandLine;
   g.collisions = SettingsGetInt(file, extras, kKeyCollisions, 1) != 0 ? 1 : 0;
+  g.recordRuns = SettingsGetInt(file, extras, kKeyRecordRuns, 1) != 0 ? 1 : 0;
+  g.ghost = SettingsGetInt(file, extras, kKeyGhost, 0) != 0 ? 1 : 0;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
   std::string language;
   const bool languageGiven = SettingsGetString(file, extras, kKeyLanguage, &language);
@@ -93,13 +95,15 @@ void ReadSettingsFrom(const std::string& path) {
   }
   if (g.classic) {
     // The game as designed: a display-mode change, no dead zone, the Volvo from the menu,
-    // no hints, nothing solid.
+    // no hints, nothing solid, no recordings, no ghost.
     g.screenMode = 0;
     g.deadZonePercent = 0;
     g.menuBus = 'V';
     g.hints = 0;
     g.route = kTestRouteName;
     g.collisions = 0;
+    g.recordRuns = 0;
+    g.ghost = 0;
   }
   // Keys by their position on the keyboard, bound as [Klawisze] says; under Klasyczny=1 by
   // their symbols, as designed.

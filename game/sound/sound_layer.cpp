@@ -653,6 +653,11 @@ void SoundClose() {
 
 bool SoundIsOpen() { return gLayer.open; }
 
+void SoundSetMuted(bool muted) {
+  if (!gLayer.open) return;
+  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
 int SoundGetMaxChannels() { return gLayer.channelCount; }
 
 int SoundGetMaxSamples() { return kSoundMaxSamples; }

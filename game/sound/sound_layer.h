@@ -54,6 +54,9 @@ bool SoundInit(int mixRate, int channels);
 void SoundClose();
 // True while the library is open.
 bool SoundIsOpen();
+// Mutes (or unmutes) everything heard, without stopping or changing any channel or stream:
+// the replay viewer's fast and slow speeds. Nothing while the library is closed.
+void SoundSetMuted(bool muted);
 // Channel count after SoundInit (0 before) and the sample capacity.
 int SoundGetMaxChannels();
 int SoundGetMaxSamples();

@@ -69,6 +69,26 @@ code=$?
 game_pid=""
 [ "$code" -eq 0 ] || { fail "the game ended with $code"; cat "$work/game.err"; }
 
+# A run through the launcher from a folder of the player's: the file named on the command
+# line lands where the command was typed, the run's recording in the run folder.
+mkdir -p "$work/typed"
+(cd "$work/typed" && env -u SDL_VIDEODRIVER XDG_DATA_HOME="$xdg" DISPLAY="$display" \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TREVIK_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1 \
+  TREVIK_LOCK_DIR="$work" "$prefix/bin/trevik" V --dump state.json >"$work/game2.out" \
+  2>"$work/game2.err") &
+game_pid=$!
+for _ in $(seq 50); do
+  DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Trevik"' && break
+  sleep 0.2
+done
+sleep 1
+pkill -TERM -P "$game_pid" 2>/dev/null || true
+wait "$game_pid"
+game_pid=""
+[ -s "$work/typed/state.json" ] || { fail "--dump state.json not in the typed folder"; cat "$work/game2.err"; }
+[ ! -e "$run/state.json" ] || fail "--dump state.json written into the run folder"
+ls "$run"/replays/*_Test_V.txt >/dev/null 2>&1 || fail "no recording of the run in $run/replays"
+
 # The options program through its launcher: it runs in the same folder and stays up.
 if [ -x "$prefix/bin/trevik-opcje" ]; then
   XDG_DATA_HOME="$xdg" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TREVIK_HEADLESS=1 \

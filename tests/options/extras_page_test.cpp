@@ -22,13 +22,16 @@
 #include "options_fixture.h"
 
 namespace {
-// The page's controls, one per key: Ekran, MartwaStrefa, Autobus, Podpowiedzi, Klasyczny.
+// The page's controls, one per key: Ekran, MartwaStrefa, Autobus, Podpowiedzi, Nagrywaj, Duch,
+// Klasyczny.
 QComboBox* ScreenMode(const TForm1& f) { return Combo(f, "ComboBox3"); }
 QSpinBox* DeadZone(const TForm1& f) { return Control<QSpinBox>(f, "SpinEdit1"); }
 QComboBox* MenuBus(const TForm1& f) { return Combo(f, "ComboBox4"); }
 QCheckBox* Hints(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox2"); }
 QCheckBox* Classic(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox1"); }
 QCheckBox* Collisions(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox3"); }
+QCheckBox* RecordRuns(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox4"); }
+QCheckBox* Ghost(const TForm1& f) { return Control<QCheckBox>(f, "CheckBox5"); }
 
 // "Ekran,MartwaStrefa,Autobus,Podpowiedzi,Klasyczny" as the page shows them.
 QString ExtrasState(const TForm1& f) {
@@ -79,8 +82,8 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(DeadZone(form)->maximum(), 90);
     QVERIFY(DeadZone(form)->text().endsWith('%'));
     // Each key's box explains it in a sentence of its own.
-    for (const char* box :
-         {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15", "GroupBox16"}) {
+    for (const char* box : {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15",
+                            "GroupBox16", "GroupBox17", "GroupBox18", "GroupBox19"}) {
       const QList<QLabel*> said = Control<QGroupBox>(form, box)->findChildren<QLabel*>();
       QVERIFY2(said.size() == 1 && said[0]->text().size() > 20, box);
     }
@@ -101,7 +104,7 @@ class ExtrasPageTest : public QObject {
     for (QCheckBox* c : Control<QWidget>(form, "TabSheet7")->findChildren<QCheckBox*>())
       QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
     QScrollArea* scroll = Control<QScrollArea>(form, "ScrollBox1");
-    QGroupBox* last = Control<QGroupBox>(form, "GroupBox16");
+    QGroupBox* last = Control<QGroupBox>(form, "GroupBox19");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(scroll->viewport()->rect().contains(seen));
@@ -169,8 +172,8 @@ class ExtrasPageTest : public QObject {
     TForm1 form(folder.Path());
     SetExtras(form, set);
     Button(form, "Button1")->click();
-    QVERIFY(
-        folder.Read("Opcje.ini").endsWith("[Dodatki]\n" + written + "Trasa=Test\nKolizje=1\nKlasyczny=0\n"));
+    QVERIFY(folder.Read("Opcje.ini")
+                .endsWith("[Dodatki]\n" + written + "Trasa=Test\nKolizje=1\nNagrywaj=1\nDuch=0\nKlasyczny=0\n"));
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
     const GameSettingsRecord& g = GameSettings;
@@ -191,8 +194,11 @@ class ExtrasPageTest : public QObject {
     ProgramFolder folder;
     TForm1 form(folder.Path());
     SetExtras(form, "2,30,S,1");
-    const QWidget* controls[] = {ScreenMode(form), DeadZone(form), MenuBus(form), Hints(form),
-                                 Collisions(form)};
+    RecordRuns(form)->setChecked(false);
+    Ghost(form)->setChecked(true);
+    const QWidget* controls[] = {ScreenMode(form), DeadZone(form),   MenuBus(form),
+                                 Hints(form),      Collisions(form), RecordRuns(form),
+                                 Ghost(form)};
     Classic(form)->click();
     QCOMPARE(ExtrasState(form), QStringLiteral("0,0,V,0,1"));
     QVERIFY(!Collisions(form)->isChecked());
@@ -201,7 +207,8 @@ class ExtrasPageTest : public QObject {
     Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini")
                 .endsWith("[Dodatki]\nEkran=2\nMartwaStrefa=30\nAutobus=S\nPodpowiedzi=1\n"
-                          "Trasa=Test\nKolizje=1\nKlasyczny=1\n"));
+                          "Trasa=Test\nKolizje=1\nNagrywaj=0\nDuch=1\nKlasyczny=1\n"));
+    QVERIFY(!RecordRuns(form)->isChecked() && !Ghost(form)->isChecked());
     // The game plays as designed whatever the single keys say.
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
@@ -213,9 +220,13 @@ class ExtrasPageTest : public QObject {
                  .arg(GameSettings.classic),
              QStringLiteral("0,0,V,0,1"));
 
+    QCOMPARE(GameSettings.recordRuns, 0);
+    QCOMPARE(GameSettings.ghost, 0);
+
     Classic(form)->click();
     QCOMPARE(ExtrasState(form), QStringLiteral("2,30,S,1,0"));
     QVERIFY(Collisions(form)->isChecked());
+    QVERIFY(!RecordRuns(form)->isChecked() && Ghost(form)->isChecked());
     for (const QWidget* c : controls) QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
 
     // Read back from the file, the page opens overridden, the player's values kept behind it.
@@ -324,7 +335,7 @@ class ExtrasPageTest : public QObject {
   void keysThePageDoesNotKnowSurviveASave() {
     ProgramFolder folder;
     const QByteArray before =
-        "; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
+        "; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nZapis=nagrania/ja.txt\r\n"
         "Autobus=S\r\n[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
         "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\nJoystick=0\r\n"
         "FolderMp3=Dane/Radio/\r\nNowy=1\r\n";
@@ -333,15 +344,39 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(ExtrasState(form), QStringLiteral("1,8,S,1,0"));
     DeadZone(form)->setValue(12);
     Button(form, "Button1")->click();
-    QCOMPARE(
-        folder.Read("Opcje.ini"),
-        QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nDuch=nagrania/ja.txt\r\n"
-                   "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
-                   "Klasyczny=0\r\n"
-                   "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
-                   "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
-                   "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
+    QCOMPARE(folder.Read("Opcje.ini"),
+             QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nZapis=nagrania/ja.txt\r\n"
+                        "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
+                         "Nagrywaj=1\r\nDuch=0\r\n"
+                        "Klasyczny=0\r\n"
+                        "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
+                        "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                        "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
     QVERIFY(Messages().isEmpty());
+  }
+
+  // Nagrywaj and Duch: on for any number but 0, as the game reads them; off as designed.
+  void recordingAndGhostSwitches_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no file") << QByteArray() << "1,0";
+    QTest::newRow("both switched") << Extras("Nagrywaj=0\nDuch=1\n") << "0,1";
+    QTest::newRow("any number but 0 is on") << Extras("Nagrywaj=5\nDuch=-1\n") << "1,1";
+    QTest::newRow("as designed") << Extras("Nagrywaj=1\nDuch=1\nKlasyczny=1\n") << "0,0";
+  }
+  void recordingAndGhostSwitches() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, shown);
+    ProgramFolder folder;
+    if (!ini.isEmpty()) folder.Write("Opcje.ini", ini);
+    TForm1 form(folder.Path());
+    QCOMPARE(QStringLiteral("%1,%2")
+                 .arg(RecordRuns(form)->isChecked() ? 1 : 0)
+                 .arg(Ghost(form)->isChecked() ? 1 : 0),
+             shown);
+    ResetGameSettings();
+    ReadSettingsFrom(form.IniPath().toStdString());
+    QCOMPARE(QStringLiteral("%1,%2").arg(GameSettings.recordRuns).arg(GameSettings.ghost), shown);
   }
 
   // Closing without saving writes nothing, whatever the page shows.

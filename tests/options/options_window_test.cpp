@@ -246,7 +246,7 @@ class OptionsWindowTest : public QObject {
                         "KartaDzwiekowa=0\nZachmurzenie=0\nAlphaFunc=1\nJoystick=0\n"
                         "FolderMp3=Dane/Radio/\n"
                         "[Dodatki]\nEkran=0\nMartwaStrefa=8\nAutobus=V\nPodpowiedzi=1\n"
-                        "Trasa=Test\nKolizje=1\nKlasyczny=0\n"));
+                        "Trasa=Test\nKolizje=1\nNagrywaj=1\nDuch=0\nKlasyczny=0\n"));
     QCOMPARE(CountMessages(kSaveError), 0);
   }
 
@@ -338,7 +338,7 @@ class OptionsWindowTest : public QObject {
                  "Mipmaping=1\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
                  "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n[Dodatki]\r\nEkran=0\r\n"
                  "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
-                 "Klasyczny=0\r\n"));
+                 "Nagrywaj=1\r\nDuch=0\r\nKlasyczny=0\r\n"));
   }
 
   void missingFolderKeyIsWrittenBackAsRead() {

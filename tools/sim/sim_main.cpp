@@ -2,13 +2,23 @@
 //
 // trevik-sim [--run-dir DIR] [--bus S|V] [--route NAME] [--menu] [--ticks N] [--script FILE]
 //            [--clock-start MS] [--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...
-//            [--no-draw] [--timing]
+//            [--no-draw] [--timing] [--watch FILE] [--results] [--path FILE] [--ghost FILE]
+//            [--record-runs]
 // Without --ticks a script's end line (a recording's) says how many ticks to run.
 // --no-draw: game ticks run the simulation step and the HUD's penalty rules without drawing
 // (ticks named by --shot are drawn as usual), so long drives replay in seconds.
 // --timing: at the end, the wall time of the drawn game ticks (step, drawing, swap) as a share
 // of the 20 ms tick: median, 95th percentile and slowest, the median CPU time of all threads,
 // and the median of each 1000 ticks.
+// --watch FILE: the script is watched through the replay viewer, as Trevik --replay shows it;
+// FILE holds the viewer's key presses, `FRAME KEY down|up` by the viewer's frame (50 a
+// second), and --shot counts frames too. --no-draw then draws the shot frames only.
+// --results: a finished run adds its result to Wyniki.csv in the run folder, as the game's
+// runs do (a replay's never do otherwise).
+// --path FILE: per tick the bus's place, heading, doors, next stop and whether it is a run's
+// tick, the path a ghost follows. --ghost FILE: a ghost follows the run of that recording.
+// --record-runs: each run is recorded into replays/ of the run folder, as the game's runs are
+// ([Dodatki] Nagrywaj); a recording's header gives the bus and settings when it is replayed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -27,11 +38,16 @@
 #include <nlohmann/json.hpp>
 
 #include "common/game_state.h"
+#include "game/render/ghost_bus.h"
 #include "game/render/screenshot.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
+#include "game/shell/ghost.h"
 #include "game/shell/graphics.h"
 #include "game/shell/menu.h"
+#include "game/shell/replay_viewer.h"
+#include "game/shell/results.h"
+#include "game/shell/run_recordings.h"
 #include "game/shell/script_player.h"
 #include "game/shell/settings.h"
 #include "game/sound/sound_bank.h"
@@ -57,6 +73,12 @@ struct Options {
   bool noDraw = false;
   bool timing = false;
   bool ticksGiven = false;
+  std::string watch;
+  bool results = false;
+  std::string path;
+  std::string ghost;
+  bool busGiven = false;
+  bool recordRuns = false;
 };
 
 // The share of the 20 ms tick at the quantile q of a list of milliseconds.
@@ -121,13 +143,13 @@ long SimWindowProc(int kind, std::uint32_t wParam, std::uint32_t lParam) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(
-      stderr,
-      "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--route NAME] [--menu] "
-      "[--ticks N] [--script FILE]\n                  [--clock-start MS] [--dump "
-      "FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
-      "                  [--no-draw] [--timing]\n",
-      why);
+  std::fprintf(stderr,
+               "trevik-sim: %s\nusage: trevik-sim [--run-dir DIR] [--bus S|V] [--route NAME] "
+               "[--menu] [--ticks N] [--script FILE]\n                  [--clock-start MS] "
+               "[--dump FILE|-] [--trace FILE|-] [--shot TICK:FILE.png]...\n"
+               "                  [--no-draw] [--timing] [--watch FILE] [--results]\n"
+               "                  [--path FILE] [--ghost FILE] [--record-runs]\n",
+               why);
   return 2;
 }
 
@@ -201,6 +223,25 @@ json SoundCalls() {
   }
   return calls;
 }
+
+// A tick of a watched replay: the viewer runs it; the mixer and the trace follow it as they
+// follow a plain one.
+TraceOutput* gTrace = nullptr;
+std::ostream* gPath = nullptr;
+bool gMenuStart = false;
+void WatchedTick(FrameDrawing drawing) {
+  RunFrame(drawing);
+  SoundAdvance(20);
+  if (gPath) *gPath << GhostPathLine(FramesRun - 1) << '\n';
+  if (gTrace) {
+    json t = RecordsJson(false, gMenuStart);
+    t["tick"] = FramesRun - 1;
+    t["sound"] = SoundCalls();
+    gTrace->block += t.dump();
+    gTrace->block += '\n';
+    TraceWrite(*gTrace, false);
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +259,7 @@ int main(int argc, char** argv) {
       o.runDir = value("--run-dir");
     else if (a == "--bus") {
       o.bus = value("--bus");
+      o.busGiven = true;
       if (o.bus != "S" && o.bus != "V") return Usage("--bus takes S or V");
     } else if (a == "--route")
       o.route = value("--route");
@@ -227,6 +269,16 @@ int main(int argc, char** argv) {
       o.noDraw = true;
     else if (a == "--timing")
       o.timing = true;
+    else if (a == "--record-runs")
+      o.recordRuns = true;
+    else if (a == "--path")
+      o.path = value("--path");
+    else if (a == "--ghost")
+      o.ghost = value("--ghost");
+    else if (a == "--results")
+      o.results = true;
+    else if (a == "--watch")
+      o.watch = value("--watch");
     else if (a == "--ticks") {
       if (!ParseLong(value("--ticks"), &o.ticks) || o.ticks > kScriptMaxTick)
         return Usage(("--ticks takes a count up to " + std::to_string(kScriptMaxTick)).c_str());
@@ -258,17 +310,20 @@ int main(int argc, char** argv) {
   }
   if (!o.dump.empty() && o.dump != "-" && o.dump[0] != '/')
     o.dump = SysCurrentDirectory() + "/" + o.dump;
+  if (!o.path.empty() && o.path[0] != '/') o.path = SysCurrentDirectory() + "/" + o.path;
+  if (!o.ghost.empty() && o.ghost[0] != '/') o.ghost = SysCurrentDirectory() + "/" + o.ghost;
   if (!o.trace.empty() && o.trace != "-" && o.trace[0] != '/')
     o.trace = SysCurrentDirectory() + "/" + o.trace;
 
   std::string error;
-  for (const std::string* out : {&o.dump, &o.trace}) {
+  for (const std::string* out : {&o.dump, &o.trace, &o.path}) {
     if (!out->empty() && *out != "-" && !SysWritablePath(*out, &error)) {
       std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
       return 2;
     }
   }
   ScriptFileRecord script;
+  RecordingHeader header;
   if (!o.script.empty()) {
     if (!ReadScriptFile(o.script, &script, &error)) {
       std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
@@ -276,6 +331,26 @@ int main(int argc, char** argv) {
     }
     for (const std::string& w : script.warnings)
       std::fprintf(stderr, "trevik-sim: %s\n", w.c_str());
+    // A recording of a run names its bus (unless --bus says otherwise) and its settings, in
+    // its first lines.
+    char head[16384];
+    ssize_t got = 0;
+    const int fd = SysOpenRegularFile(o.script, SysFileRead, &error);
+    if (fd >= 0) {
+      got = read(fd, head, sizeof head);
+      close(fd);
+    }
+    header = ReadRecordingHeader(std::string(head, got > 0 ? std::size_t(got) : 0));
+    if (header.found && !o.busGiven && !o.menu) o.bus = std::string(1, header.bus);
+  }
+  std::vector<SimEvent> watchKeys;
+  if (!o.watch.empty()) {
+    ScriptFileRecord watch;
+    if (!ReadScriptFile(o.watch, &watch, &error)) {
+      std::fprintf(stderr, "trevik-sim: %s\n", error.c_str());
+      return 2;
+    }
+    watchKeys = std::move(watch.events);
   }
   // A script's end line, or else its last line, gives the ticks to run when --ticks does not.
   if (!o.ticksGiven) o.ticks = script.runTicks;
@@ -293,10 +368,13 @@ int main(int argc, char** argv) {
   SysOverrideJoystick(false, 0, 0);  // no real controller: the script brings the stick
   SoundSetOutput(SoundOutputLoopback);
   ReadCommandLine(o.menu ? "" : o.bus.c_str());
+  KeepResults(o.results);
   StartFrameTicker();
   WorkingDirectory = SysCurrentDirectory();
   RouteOnCommandLine = o.route;
   ReadSettings();
+  ApplyRecordingHeader(header);
+  RecordRuns(o.recordRuns && ExtrasOn() && GameSettings.recordRuns == 1);
   SoundSetCallLog(true);
   if (!SysCreateWindow("Trevik", GameSettings.screenWidth, GameSettings.screenHeight,
                        SimWindowProc)) {
@@ -307,6 +385,17 @@ int main(int argc, char** argv) {
     QuitRequested = 0;
     Shutdown();
   }
+  if (!o.ghost.empty()) {
+    std::string error;
+    if (!LoadGhost(o.ghost, SysCurrentDirectory(), o.menu ? GameSettings.menuBus : o.bus[0],
+                   &error)) {
+      std::fprintf(stderr, "trevik-sim: ghost: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::ofstream pathFile;
+  if (!o.path.empty()) pathFile.open(o.path);
+  gPath = pathFile.is_open() ? &pathFile : nullptr;
   SoundCallEntry discard[kSoundCallLogCapacity];
   while (SoundDrainCallLog(discard, kSoundCallLogCapacity) > 0) {}
   SysSetSwapHook(ShootBeforeSwap);
@@ -331,6 +420,42 @@ int main(int argc, char** argv) {
   long tick = 0;
   std::vector<std::pair<long, double>> timings;  // drawn game ticks: tick, milliseconds
   std::vector<double> cpuTimes;  // both grow as the ticks run, never reserved up front
+  if (!o.watch.empty()) {
+    gTrace = trace.on ? &trace : nullptr;
+    gMenuStart = o.menu;
+    StartReplayViewer(WatchedTick, nullptr);
+    ReplayViewer.endTick = o.ticks;
+    ReplayViewer.stepMode = o.noDraw ? SkipGameDrawing : StepAsDrawn;
+    long lastKeyFrame = 0;
+    for (const SimEvent& e : watchKeys) lastKeyFrame = std::max(lastKeyFrame, e.tick);
+    // Paused or slow, the frames may outnumber the ticks: four a tick at most, after the keys.
+    const long frameLimit = lastKeyFrame + 4 * o.ticks + 4;
+    std::size_t next = 0;
+    for (long frame = 0; FramesRun < o.ticks && frame < frameLimit && !quit; ++frame) {
+      for (; next < watchKeys.size() && watchKeys[next].tick <= frame; ++next) {
+        const SimEvent& e = watchKeys[next];
+        if (e.kind == SimKeyDown || e.kind == SimKeyUp)
+          SimWindowProc(e.kind == SimKeyDown ? SYS_MSG_KEYDOWN : SYS_MSG_KEYUP, e.key & 0xFF, 0);
+      }
+      auto shot = o.shots.find(frame);
+      gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
+      ReplayViewer.drawFrames = !o.noDraw || gShotsThisTick;
+      ReplayViewerFrame();
+      if (gShotsThisTick) {
+        std::fprintf(stderr, "trevik-sim: nothing was drawn at frame %ld for --shot\n", frame);
+        gShotsThisTick = nullptr;
+      }
+      SysMessage m;
+      while (SysPollMessage(&m)) {
+        if (m.kind == SYS_MSG_QUIT)
+          quit = true;
+        else
+          SysDispatchMessage(m);
+      }
+    }
+    tick = FramesRun;
+    o.ticks = 0;  // the plain loop below has nothing left to run
+  }
   for (; tick < o.ticks && !quit; ++tick) {
     auto shot = o.shots.find(tick);
     gShotsThisTick = shot != o.shots.end() ? &shot->second : nullptr;
@@ -349,9 +474,17 @@ int main(int argc, char** argv) {
       gShotsThisTick = nullptr;
     }
     SoundAdvance(20);
+    if (gPath) *gPath << GhostPathLine(tick) << '\n';
     if (trace.on) {
       json t = RecordsJson(false, o.menu);
       t["tick"] = tick;
+      // The ghost is no record of the game: only a run with one traces it.
+      if (!o.ghost.empty())
+        t["Ghost"] = {
+            {"shown", GhostView.shown},          {"posX", double(GhostView.posX)},
+            {"posZ", double(GhostView.posZ)},    {"heading", double(GhostView.heading)},
+            {"doors", GhostView.doors},          {"deltaSeconds", double(GhostView.deltaSeconds)},
+            {"deltaTicks", GhostView.deltaTicks}};
       t["sound"] = SoundCalls();
       trace.block += t.dump();
       trace.block += '\n';
@@ -366,6 +499,7 @@ int main(int argc, char** argv) {
     }
   }
   int code = 0;
+  EndRunRecording();
   if (trace.on) TraceWrite(trace, true);
   if (!o.dump.empty()) {
     json d = RecordsJson(true, o.menu);
