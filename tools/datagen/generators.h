@@ -21,3 +21,8 @@ bool WriteTimetableCard(const std::string& root, const std::string& folder,
 bool WriteTimetableFiles(const std::string& root, const std::string& folder,
                          const std::vector<wg::StopSite>& stops, double startHour,
                          double startMinute);
+
+// datagen --osm FILE --name NAME [--relation ID] RUN_DIR (osm_route.cpp): a route from an
+// OpenStreetMap extract; returns the program's exit code.
+bool IsOsmImportCommand(int argc, char** argv);
+int RunOsmImport(int argc, char** argv);

@@ -9,8 +9,11 @@
 #include "tools/datagen/writers.h"
 
 int main(int argc, char** argv) {
+  if (IsOsmImportCommand(argc, argv)) return RunOsmImport(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: datagen RUN_DIR\n");
+    std::fprintf(stderr,
+                 "usage: datagen RUN_DIR\n"
+                 "       datagen --osm FILE --name NAME [--relation ID] RUN_DIR\n");
     return 2;
   }
   const std::string root = argv[1];
