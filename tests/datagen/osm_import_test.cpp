@@ -209,6 +209,44 @@ TEST_F(OsmImport, BuildingsWithAndWithoutHeights) {
   EXPECT_NEAR(x.buildings[0].outline[2].z - x.buildings[0].outline[1].z, -11.12, 0.05);
 }
 
+TEST_F(OsmImport, MultipolygonBuildingsOneForEachClosedOuterRing) {
+  const char* town = R"(<osm version="0.6">
+ <node id="1" lat="52.000" lon="21.000"/><node id="2" lat="52.000" lon="21.001"/>
+ <node id="3" lat="52.001" lon="21.001"/><node id="4" lat="52.001" lon="21.000"/>
+ <node id="5" lat="52.0004" lon="21.0004"/><node id="6" lat="52.0004" lon="21.0006"/>
+ <node id="7" lat="52.0006" lon="21.0006"/>
+ <way id="10"><nd ref="1"/><nd ref="2"/><tag k="highway" v="residential"/></way>
+ <way id="11"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="4"/><nd ref="1"/></way>
+ <way id="12"><nd ref="5"/><nd ref="6"/><nd ref="7"/><nd ref="5"/></way>
+ <way id="13"><nd ref="1"/><nd ref="2"/><nd ref="3"/></way>
+ <way id="14"><nd ref="3"/><nd ref="4"/><nd ref="1"/></way>
+ <way id="15"><nd ref="5"/><nd ref="6"/><nd ref="996"/><nd ref="5"/></way>
+ <relation id="20"><member type="way" ref="11" role="outer"/><member type="way" ref="12" role="inner"/>
+  <tag k="type" v="multipolygon"/><tag k="building" v="school"/><tag k="building:levels" v="2"/></relation>
+ <relation id="21"><member type="way" ref="12" role="outer"/><member type="way" ref="999" role="outer"/>
+  <tag k="type" v="multipolygon"/><tag k="building" v="yes"/></relation>
+ <relation id="22"><member type="way" ref="13" role="outer"/><member type="way" ref="14" role="outer"/>
+  <member type="way" ref="15" role="outer"/><tag k="type" v="multipolygon"/><tag k="building" v="yes"/></relation>
+ <relation id="23"><member type="way" ref="11" role="outer"/><tag k="type" v="multipolygon"/>
+  <tag k="landuse" v="grass"/></relation>
+</osm>
+)";
+  osm::Extract x;
+  std::string error;
+  ASSERT_TRUE(osm::ReadExtract(Write("mp.osm", town), &x, &error)) << error;
+  // 20: its outer ring (the inner one is no building); 21: the ring it holds, not the one
+  // outside; 22: neither the halves of a ring nor a ring cut by the edge; 23 is no building.
+  ASSERT_EQ(x.buildings.size(), 2u);
+  EXPECT_EQ(x.buildings[0].id, 20);
+  EXPECT_TRUE(x.buildings[0].relation);
+  EXPECT_EQ(x.buildings[0].kind, "school");
+  EXPECT_DOUBLE_EQ(x.buildings[0].height, 6);
+  EXPECT_EQ(x.buildings[0].outline.size(), 4u);
+  EXPECT_EQ(x.buildings[1].id, 21);
+  EXPECT_EQ(x.buildings[1].outline.size(), 3u);
+  EXPECT_FALSE(x.buildings[1].heightGiven);
+}
+
 TEST_F(OsmImport, StopsInThreeSchemesTreesSignalsAndFuel) {
   osm::Extract x;
   std::string error;

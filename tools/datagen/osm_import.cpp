@@ -66,7 +66,7 @@ bool Is(const char* value, const char* wanted) { return value && std::strcmp(val
 
 std::string Text(const char* value) { return value ? value : ""; }
 
-enum class WayKind { Road, Building, Fuel, TreeRow };
+enum class WayKind { Road, Building, Fuel, TreeRow, Ring };
 
 struct RawWay {
   std::int64_t id;
@@ -81,12 +81,38 @@ struct RawNode {
   osmium::Location at;
 };
 
+// A building's tags: its kind and height (given, from levels, or the kind's default).
+Building BuildingFromTags(std::int64_t id, const osmium::TagList& t) {
+  Building b;
+  b.id = id;
+  b.kind = t["building"];
+  b.height = ParseMetres(t["height"], 1000);
+  if (b.height == 0) b.height = ParseCount(t["building:levels"], 200) * 3.0;
+  b.heightGiven = b.height > 0;
+  if (!b.heightGiven) b.height = DefaultBuildingHeight(b.kind);
+  return b;
+}
+
+bool IsBuilding(const osmium::TagList& t) {
+  const char* building = t["building"];
+  return building && !Is(building, "no");
+}
+
+// A building=* multipolygon: its tags and its outer ways.
+struct RawMultipolygon {
+  Building building;
+  std::vector<std::int64_t> outers;
+};
+
 struct Collector : osmium::handler::Handler {
   std::unordered_map<std::int64_t, osmium::Location> places;
   std::vector<RawNode> trees, signals, fuel;
   std::vector<std::pair<RawNode, Stop>> stops;
   std::vector<RawWay> ways;
   std::vector<BusLine> lines;
+  // Closed ways of no other use, the rings multipolygons may name.
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> rings;
+  std::vector<RawMultipolygon> multipolygons;
 
   void node(const osmium::Node& n) {
     if (!n.location().valid()) return;
@@ -121,7 +147,6 @@ struct Collector : osmium::handler::Handler {
     const osmium::TagList& t = w.tags();
     RawWay raw{w.id(), WayKind::Road, {}, {}, {}};
     const char* highway = t["highway"];
-    const char* building = t["building"];
     if (highway && DrivableClasses().count(highway) && !Is(t["area"], "yes")) {
       Road& r = raw.road;
       r.id = w.id();
@@ -140,33 +165,40 @@ struct Collector : osmium::handler::Handler {
           lanes = r.oneway ? std::max(1, DefaultLanes(highway) / 2) : DefaultLanes(highway);
         r.width = std::max(3.5, lanes * kLaneWidth);
       }
-    } else if (building && !Is(building, "no")) {
+    } else if (IsBuilding(t)) {
       raw.kind = WayKind::Building;
-      Building& b = raw.building;
-      b.id = w.id();
-      b.kind = building;
-      b.height = ParseMetres(t["height"], 1000);
-      if (b.height == 0) {
-        const int levels = ParseCount(t["building:levels"], 200);
-        b.height = levels * 3.0;
-      }
-      b.heightGiven = b.height > 0;
-      if (!b.heightGiven) b.height = DefaultBuildingHeight(b.kind);
+      raw.building = BuildingFromTags(w.id(), t);
     } else if (Is(t["amenity"], "fuel")) {
       raw.kind = WayKind::Fuel;
     } else if (Is(t["natural"], "tree_row")) {
       raw.kind = WayKind::TreeRow;
     } else {
-      return;
+      raw.kind = WayKind::Ring;
     }
     for (const osmium::NodeRef& nr : w.nodes()) {
       if (raw.refs.empty() || raw.refs.back() != nr.ref()) raw.refs.push_back(nr.ref());
     }
-    ways.push_back(std::move(raw));
+    if (raw.kind != WayKind::Ring) {
+      ways.push_back(std::move(raw));
+    } else if (raw.refs.size() >= 4 && raw.refs.front() == raw.refs.back()) {
+      rings[w.id()] = std::move(raw.refs);
+    }
   }
 
   void relation(const osmium::Relation& r) {
     const osmium::TagList& t = r.tags();
+    if (Is(t["type"], "multipolygon") && IsBuilding(t)) {
+      RawMultipolygon mp{BuildingFromTags(r.id(), t), {}};
+      mp.building.relation = true;
+      for (const osmium::RelationMember& m : r.members()) {
+        const std::string role = m.role();
+        if (m.type() == osmium::item_type::way && (role == "outer" || role.empty())) {
+          mp.outers.push_back(m.ref());
+        }
+      }
+      multipolygons.push_back(std::move(mp));
+      return;
+    }
     if (!Is(t["type"], "route") || !Is(t["route"], "bus")) return;
     BusLine line;
     line.id = r.id();
@@ -313,6 +345,20 @@ bool ReadExtract(const std::string& path, Extract* out, std::string* error) {
     x.stops.push_back(s);
   }
 
+  // A footprint is closed and whole, with three distinct corners; the closing node is not
+  // repeated in the outline.
+  auto footprint = [&](const std::vector<std::int64_t>& refs, std::vector<Point>* outline) {
+    if (refs.size() < 4 || refs.front() != refs.back()) return false;
+    if (std::set<std::int64_t>(refs.begin(), refs.end()).size() < 3) return false;
+    outline->clear();
+    for (std::size_t i = 0; i + 1 < refs.size(); ++i) {
+      const auto it = c.places.find(refs[i]);
+      if (it == c.places.end()) return false;
+      outline->push_back(project(it->second));
+    }
+    return true;
+  };
+
   for (RawWay& w : c.ways) {
     if (w.kind == WayKind::Road) {
       // Cut into the runs of nodes the extract holds; a run needs two nodes.
@@ -334,28 +380,20 @@ bool ReadExtract(const std::string& path, Extract* out, std::string* error) {
       flush();
       continue;
     }
+    if (w.kind == WayKind::Building) {
+      if (footprint(w.refs, &w.building.outline)) x.buildings.push_back(std::move(w.building));
+      continue;
+    }
     std::vector<Point> points;
-    bool complete = true;
     for (std::int64_t ref : w.refs) {
       const auto it = c.places.find(ref);
-      if (it == c.places.end()) {
-        complete = false;
-        continue;
-      }
-      points.push_back(project(it->second));
+      if (it != c.places.end()) points.push_back(project(it->second));
     }
     if (points.empty()) continue;
-    if (w.kind == WayKind::Building) {
-      // A footprint is closed and whole, with three distinct corners.
-      const bool closed = w.refs.size() >= 4 && w.refs.front() == w.refs.back();
-      if (!closed || !complete) continue;
-      points.pop_back();
-      std::set<std::int64_t> distinct(w.refs.begin(), w.refs.end());
-      if (distinct.size() < 3) continue;
-      w.building.outline = std::move(points);
-      x.buildings.push_back(std::move(w.building));
-    } else if (w.kind == WayKind::Fuel) {
-      if (points.size() > 1 && w.refs.front() == w.refs.back()) points.pop_back();
+    if (w.kind == WayKind::Fuel) {
+      if (points.size() > 1 && w.refs.front() == w.refs.back() && c.places.count(w.refs.back())) {
+        points.pop_back();
+      }
       Point centre;
       for (const Point& p : points) {
         centre.x += p.x / double(points.size());
@@ -375,6 +413,17 @@ bool ReadExtract(const std::string& path, Extract* out, std::string* error) {
               {w.id, {points[i - 1].x + dx * at / len, points[i - 1].z + dz * at / len}});
         }
         carried = len - (at - kTreeRowSpacing);
+      }
+    }
+  }
+  // Multipolygon buildings: one building per outer ring closed on its own (the inner rings,
+  // courtyards, are not cut out; rings joined from several ways are not read yet).
+  for (RawMultipolygon& mp : c.multipolygons) {
+    for (std::int64_t outer : mp.outers) {
+      const auto it = c.rings.find(outer);
+      Building b = mp.building;
+      if (it != c.rings.end() && footprint(it->second, &b.outline)) {
+        x.buildings.push_back(std::move(b));
       }
     }
   }

@@ -32,9 +32,11 @@ struct Road {
   std::vector<Point> points;        // the nodes' places, same order
 };
 
-// A building=* way (closed, at least three distinct corners).
+// A building=* way (closed, at least three distinct corners), or an outer ring of a building=*
+// multipolygon.
 struct Building {
-  std::int64_t id = 0;
+  std::int64_t id = 0;         // the way's, or the multipolygon relation's
+  bool relation = false;       // a ring of a building=* multipolygon
   std::string kind;            // the building tag's value ("yes", "house", ...)
   double height = 0;           // metres
   bool heightGiven = false;    // from height or building:levels, not the default
