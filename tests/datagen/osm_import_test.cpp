@@ -247,6 +247,26 @@ TEST_F(OsmImport, MultipolygonBuildingsOneForEachClosedOuterRing) {
   EXPECT_FALSE(x.buildings[1].heightGiven);
 }
 
+TEST_F(OsmImport, RepeatedAndPlacelessNodes) {
+  // Node 2 stands twice (the later place counts), node 3 has no valid place, node 4 is a stop
+  // of no place: the road keeps its placed nodes, the stop is left out.
+  const char* town = R"(<osm version="0.6">
+ <node id="1" lat="52.000" lon="21.000"/><node id="2" lat="52.000" lon="21.005"/>
+ <node id="2" lat="52.000" lon="21.001"/><node id="3" lat="200" lon="21.002"/>
+ <node id="4" lat="-95" lon="21"><tag k="highway" v="bus_stop"/></node>
+ <way id="10"><nd ref="1"/><nd ref="2"/><nd ref="2"/><nd ref="3"/><tag k="highway" v="road"/></way>
+</osm>
+)";
+  osm::Extract x;
+  std::string error;
+  ASSERT_TRUE(osm::ReadExtract(Write("repeat.osm", town), &x, &error)) << error;
+  ASSERT_EQ(x.roads.size(), 1u);
+  EXPECT_EQ(x.roads[0].nodes, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_NEAR(osm::PolylineLength(x.roads[0].points),
+              0.001 * 6371008.8 * M_PI / 180 * std::cos(52 * M_PI / 180), 0.01);
+  EXPECT_TRUE(x.stops.empty());
+}
+
 TEST_F(OsmImport, StopsInThreeSchemesTreesSignalsAndFuel) {
   osm::Extract x;
   std::string error;
@@ -391,6 +411,7 @@ TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesNothingYet) {
   EXPECT_NE(out.find("buildings: 4 (2 with a height or levels)"), std::string::npos) << out;
   EXPECT_NE(out.find("line: relation 400 \"7\""), std::string::npos) << out;
   EXPECT_NE(out.find("cannot yet build a route"), std::string::npos) << out;
+  EXPECT_NE(out.find("data: \u00a9 OpenStreetMap contributors, ODbL"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(run));
 
   EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + run.string(), log, &out), 1);

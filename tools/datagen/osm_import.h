@@ -85,6 +85,10 @@ struct Extract {
   std::vector<BusLine> lines;
 };
 
+// The attribution every route made from OpenStreetMap data carries beside it (its route file's
+// Autorzy line, a text in its folder, the summary of an import).
+constexpr const char* kAttribution = "\u00a9 OpenStreetMap contributors, ODbL";
+
 // The largest extract read, in bytes.
 constexpr std::int64_t kMaxExtractBytes = std::int64_t(1) << 30;
 

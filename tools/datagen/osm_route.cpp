@@ -111,6 +111,7 @@ int RunOsmImport(int argc, char** argv) {
   } else {
     std::printf("  line: none (no bus route relation with roads in the extract)\n");
   }
+  std::printf("  data: %s\n", osm::kAttribution);
   std::fprintf(stderr, "datagen: %s: route %s: cannot yet build a route from an extract\n",
                file.c_str(), name.c_str());
   return 1;
