@@ -219,7 +219,7 @@ TEST_F(OsmImport, MultipolygonBuildingsOneForEachClosedOuterRing) {
  <way id="11"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="4"/><nd ref="1"/></way>
  <way id="12"><nd ref="5"/><nd ref="6"/><nd ref="7"/><nd ref="5"/></way>
  <way id="13"><nd ref="1"/><nd ref="2"/><nd ref="3"/></way>
- <way id="14"><nd ref="3"/><nd ref="4"/><nd ref="1"/></way>
+ <way id="14"><nd ref="1"/><nd ref="4"/><nd ref="3"/></way>
  <way id="15"><nd ref="5"/><nd ref="6"/><nd ref="996"/><nd ref="5"/></way>
  <relation id="20"><member type="way" ref="11" role="outer"/><member type="way" ref="12" role="inner"/>
   <tag k="type" v="multipolygon"/><tag k="building" v="school"/><tag k="building:levels" v="2"/></relation>
@@ -235,8 +235,9 @@ TEST_F(OsmImport, MultipolygonBuildingsOneForEachClosedOuterRing) {
   std::string error;
   ASSERT_TRUE(osm::ReadExtract(Write("mp.osm", town), &x, &error)) << error;
   // 20: its outer ring (the inner one is no building); 21: the ring it holds, not the one
-  // outside; 22: neither the halves of a ring nor a ring cut by the edge; 23 is no building.
-  ASSERT_EQ(x.buildings.size(), 2u);
+  // outside; 22: the ring joined from two halves (the second one reversed), not the ring cut
+  // by the edge; 23 is no building.
+  ASSERT_EQ(x.buildings.size(), 3u);
   EXPECT_EQ(x.buildings[0].id, 20);
   EXPECT_TRUE(x.buildings[0].relation);
   EXPECT_EQ(x.buildings[0].kind, "school");
@@ -245,6 +246,12 @@ TEST_F(OsmImport, MultipolygonBuildingsOneForEachClosedOuterRing) {
   EXPECT_EQ(x.buildings[1].id, 21);
   EXPECT_EQ(x.buildings[1].outline.size(), 3u);
   EXPECT_FALSE(x.buildings[1].heightGiven);
+  EXPECT_EQ(x.buildings[2].id, 22);
+  ASSERT_EQ(x.buildings[2].outline.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(x.buildings[2].outline[i].x, x.buildings[0].outline[i].x, 1e-9);
+    EXPECT_NEAR(x.buildings[2].outline[i].z, x.buildings[0].outline[i].z, 1e-9);
+  }
 }
 
 TEST_F(OsmImport, RepeatedAndPlacelessNodes) {

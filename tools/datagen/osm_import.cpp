@@ -110,7 +110,7 @@ struct Collector : osmium::handler::Handler {
   std::vector<std::pair<RawNode, Stop>> stops;
   std::vector<RawWay> ways;
   std::vector<BusLine> lines;
-  // Closed ways of no other use, the rings multipolygons may name.
+  // Ways of no other use that multipolygons may name: untagged ones and closed ones.
   std::unordered_map<std::int64_t, std::vector<std::int64_t>> rings;
   std::vector<RawMultipolygon> multipolygons;
 
@@ -180,7 +180,7 @@ struct Collector : osmium::handler::Handler {
     }
     if (raw.kind != WayKind::Ring) {
       ways.push_back(std::move(raw));
-    } else if (raw.refs.size() >= 4 && raw.refs.front() == raw.refs.back()) {
+    } else if (raw.refs.size() >= 2 && (t.empty() || raw.refs.front() == raw.refs.back())) {
       rings[w.id()] = std::move(raw.refs);
     }
   }
@@ -416,15 +416,36 @@ bool ReadExtract(const std::string& path, Extract* out, std::string* error) {
       }
     }
   }
-  // Multipolygon buildings: one building per outer ring closed on its own (the inner rings,
-  // courtyards, are not cut out; rings joined from several ways are not read yet).
-  for (RawMultipolygon& mp : c.multipolygons) {
+  // Multipolygon buildings: one building per outer ring, joined from the outer ways end to
+  // end (either way round); rings left open or cut by the edge are no buildings, and the inner
+  // rings (courtyards) are not cut out.
+  for (const RawMultipolygon& mp : c.multipolygons) {
+    std::vector<std::vector<std::int64_t>> pieces;
     for (std::int64_t outer : mp.outers) {
       const auto it = c.rings.find(outer);
-      Building b = mp.building;
-      if (it != c.rings.end() && footprint(it->second, &b.outline)) {
-        x.buildings.push_back(std::move(b));
+      if (it != c.rings.end()) pieces.push_back(it->second);
+    }
+    while (!pieces.empty()) {
+      std::vector<std::int64_t> ring = std::move(pieces.front());
+      pieces.erase(pieces.begin());
+      bool grown = true;
+      while (grown && ring.front() != ring.back()) {
+        grown = false;
+        for (std::size_t i = 0; i < pieces.size() && !grown; ++i) {
+          const std::vector<std::int64_t>& p = pieces[i];
+          if (p.front() == ring.back()) {
+            ring.insert(ring.end(), p.begin() + 1, p.end());
+          } else if (p.back() == ring.back()) {
+            ring.insert(ring.end(), p.rbegin() + 1, p.rend());
+          } else {
+            continue;
+          }
+          pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+          grown = true;
+        }
       }
+      Building b = mp.building;
+      if (footprint(ring, &b.outline)) x.buildings.push_back(std::move(b));
     }
   }
   if (x.roads.empty()) return fail("no roads (highway=* ways a bus can drive) in the extract");
