@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools gettext
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   nlohmann-json3-dev libpng-dev
+  libosmium2-dev libprotozero-dev libbz2-dev libexpat1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool lame imagemagick
   desktop-file-utils appstream

@@ -1,6 +1,4 @@
 // The program's start-up steps and its main loop.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -21,17 +19,6 @@
 #include "platform/sys.h"
 
 namespace {
-// The first lines of a script, where a recording's header stands; empty if unreadable.
-std::string ReadScriptHead(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
-  std::ifstream in(path, std::ios::binary);
-  std::string text(4096, '\0');
-  in.read(&text[0], std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  return text;
-}
-
 // Messages shown while the program ran, for the dump.
 nlohmann::json gMessages = nlohmann::json::array();
 void KeepMessage(const char* caption, const char* text) {
@@ -69,7 +56,7 @@ int TrevikMain(int argc, char** argv) {
   // A recording's header names its bus and the settings it was made with.
   RecordingHeader header;
   if (!replay.empty()) {
-    header = ReadRecordingHeader(ReadScriptHead(replay));
+    header = ReadRecordingHeaderOf(replay);
     if (header.found) ReadCommandLine(std::string(1, header.bus).c_str());
   }
   const bool menuStart = GameFlow.directStart == 0;

@@ -20,6 +20,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/recording.h"
 #include "game/shell/results.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -132,6 +133,16 @@ RecordingHeader ReadRecordingHeader(const std::string& scriptText) {
     break;
   }
   return h;
+}
+
+RecordingHeader ReadRecordingHeaderOf(const std::string& path) {
+  std::string error;
+  const int fd = SysOpenRegularFile(path, SysFileRead, &error);
+  if (fd < 0) return RecordingHeader{};
+  char head[16384];
+  const ssize_t got = read(fd, head, sizeof head);
+  close(fd);
+  return ReadRecordingHeader(std::string(head, got > 0 ? std::size_t(got) : 0));
 }
 
 void ApplyRecordingHeader(const RecordingHeader& header) {

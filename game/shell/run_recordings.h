@@ -29,6 +29,8 @@ struct RecordingHeader {
 std::string RecordingHeaderLine();
 // Reads the header among a script's comment lines.
 RecordingHeader ReadRecordingHeader(const std::string& scriptText);
+// The header in the first lines of a script file (a regular file); not found when unreadable.
+RecordingHeader ReadRecordingHeaderOf(const std::string& path);
 // Puts the header's settings over the ones read from Opcje.ini (after ReadSettings).
 void ApplyRecordingHeader(const RecordingHeader& header);
 

@@ -30,3 +30,8 @@ bool WriteTimetableCardPicture(const std::string& root, const std::string& folde
                                const std::string& lineName,
                                const std::vector<wg::StopSite>& stops, double startMinutes,
                                const std::string& language);
+
+// datagen --osm FILE --name NAME [--relation ID] RUN_DIR (osm_route.cpp): a route from an
+// OpenStreetMap extract; returns the program's exit code.
+bool IsOsmImportCommand(int argc, char** argv);
+int RunOsmImport(int argc, char** argv);

@@ -23,8 +23,11 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsOsmImportCommand(argc, argv)) return RunOsmImport(argc, argv);
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: datagen RUN_DIR [CATALOG_DIR]\n");
+    std::fprintf(stderr,
+                 "usage: datagen RUN_DIR [CATALOG_DIR]\n"
+                 "       datagen --osm FILE --name NAME [--relation ID] RUN_DIR\n");
     return 2;
   }
   const std::string root = argv[1];

@@ -333,14 +333,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "trevik-sim: %s\n", w.c_str());
     // A recording of a run names its bus (unless --bus says otherwise) and its settings, in
     // its first lines.
-    char head[16384];
-    ssize_t got = 0;
-    const int fd = SysOpenRegularFile(o.script, SysFileRead, &error);
-    if (fd >= 0) {
-      got = read(fd, head, sizeof head);
-      close(fd);
-    }
-    header = ReadRecordingHeader(std::string(head, got > 0 ? std::size_t(got) : 0));
+    header = ReadRecordingHeaderOf(o.script);
     if (header.found && !o.busGiven && !o.menu) o.bus = std::string(1, header.bus);
   }
   std::vector<SimEvent> watchKeys;
