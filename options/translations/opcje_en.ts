@@ -83,6 +83,113 @@
         <source>Wszystkie dodatki naraz działają jak w pierwotnej grze; poniżej widać, czego gra wtedy użyje. Twoje ustawienia wracają po odznaczeniu.</source>
         <translation>Every extra at once works as in the original game; below you see what the game then uses. Your settings come back when you uncheck it.</translation>
     </message>
+    <message>
+        <source> Trasa </source>
+        <translation> Route </translation>
+    </message>
+    <message>
+        <source>Trasa, którą jedzie gra: folder w Dane/Trasy z rozkładem w Dane/Rozklady. Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test.</source>
+        <translation>The route the game drives: a folder in Dane/Trasy with its timetable in Dane/Rozklady. A route that cannot be loaded is not driven: the game drives the route Test.</translation>
+    </message>
+    <message>
+        <source> Kolizje </source>
+        <translation> Collisions </translation>
+    </message>
+    <message>
+        <source>Budynki, drzewa, słupy i samochód są twarde</source>
+        <translation>Buildings, trees, posts and the car are solid</translation>
+    </message>
+    <message>
+        <source>Autobus zatrzymuje się na przeszkodach, a uderzenie kosztuje punkty karne zależnie od prędkości. Poza jezdnią jedzie się wolniej. Samochód czeka, gdy autobus stoi mu na drodze.</source>
+        <translation>The bus stops at obstacles, and a hit costs penalty points by its speed. Off the road the bus is slower. The car waits while the bus stands in its way.</translation>
+    </message>
+    <message>
+        <source> Nagrania kursów </source>
+        <translation> Recorded runs </translation>
+    </message>
+    <message>
+        <source>Nagrywaj każdy kurs</source>
+        <translation>Record every run</translation>
+    </message>
+    <message>
+        <source>Każdy kurs zapisuje się w folderze „replays”; zostaje 20 ostatnich i każdy, który ustanowił najlepszy wynik.</source>
+        <translation>Every run is saved in the folder “replays”; the last 20 are kept, and every run that set a best result.</translation>
+    </message>
+    <message>
+        <source> Duch </source>
+        <translation> Ghost </translation>
+    </message>
+    <message>
+        <source>Pokazuj ducha najlepszego kursu</source>
+        <translation>Show the ghost of the best run</translation>
+    </message>
+    <message>
+        <source>Półprzezroczysty autobus jedzie jak najlepszy nagrany kurs tej trasy i tego autobusu; na przystankach widać, ile sekund przed nim lub za nim jesteś.</source>
+        <translation>A translucent bus drives as the best recorded run of this route and bus did; at the stops you see how many seconds ahead of it or behind it you are.</translation>
+    </message>
+    <message>
+        <source>Miasto: %1. Linia %2. Długość: %3 km. Przystanki: %4.</source>
+        <translation>Town: %1. Line %2. Length: %3 km. Stops: %4.</translation>
+    </message>
+    <message>
+        <source>Źródło: %1.</source>
+        <translation>Source: %1.</translation>
+    </message>
+    <message>
+        <source>Trasa własna gry.</source>
+        <translation>The game&apos;s own route.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono tej trasy: gra pojedzie trasą Test.</source>
+        <translation>This route was not found: the game will drive the route Test.</translation>
+    </message>
+</context>
+<context>
+    <name>KeysPage</name>
+    <message>
+        <source>Czynność</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Klawisze</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Pad</translation>
+    </message>
+    <message>
+        <source>Przypisz klawisz…</source>
+        <translation>Bind a key…</translation>
+    </message>
+    <message>
+        <source>Przywróć domyślne</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>Tego klawisza gra nie rozpoznaje. Wybierz inny.</source>
+        <translation>The game does not know this key. Choose another one.</translation>
+    </message>
+    <message>
+        <source>Tę czynność mają tylko przyciski pada (wpis Pad.… w Opcje.ini).</source>
+        <translation>Only pad buttons have this action (a Pad.… entry in Opcje.ini).</translation>
+    </message>
+    <message>
+        <source>Naciśnij klawisz dla: %1</source>
+        <translation>Press a key for: %1</translation>
+    </message>
+    <message>
+        <source>%1: klawisz %2.</source>
+        <translation>%1: key %2.</translation>
+    </message>
+    <message>
+        <source>Uwaga: klawisz %1 ma też: %2. Gra przypisze go tylko jednej czynności; zmień klawisz jednej z nich.</source>
+        <translation>Note: the key %1 also has: %2. The game gives it to one action only; change the key of one of them.</translation>
+    </message>
+    <message>
+        <source>Przywrócono domyślne klawisze i przyciski.</source>
+        <translation>The default keys and buttons are back.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -348,6 +455,10 @@
     <message>
         <source>Błąd zapisu ustawień!</source>
         <translation>The settings could not be saved!</translation>
+    </message>
+    <message>
+        <source>Klawisze</source>
+        <translation>Keys</translation>
     </message>
 </context>
 <context>
