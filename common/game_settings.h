@@ -26,11 +26,11 @@ struct GameSettingsRecord {
   int deadZonePercent = 8;  // MartwaStrefa: stick travel around the centre that reads as rest
   char menuBus = 'V';       // Autobus: the bus of a game started from the title menu (V or S)
   int hints = 1;            // Podpowiedzi: hint lines in the first minutes of a run
-  std::string route = "Test";  // Trasa: the folder under Dane/Trasy of the route to drive
+  std::string route = "Test";   // Trasa: the folder under Dane/Trasy of the route to drive
   std::string language = "pl";  // Jezyk, else the locale: the code of the texts' language
-  int collisions = 1;       // Kolizje: a solid world, off-road resistance, the car waits
-  int recordRuns = 1;       // Nagrywaj: every run recorded into replays/ in the run folder
-  int ghost = 0;            // Duch: the best recorded run of the route and bus as a ghost
+  int collisions = 1;           // Kolizje: a solid world, off-road resistance, the car waits
+  int recordRuns = 1;           // Nagrywaj: every run recorded into replays/ in the run folder
+  int ghost = 0;                // Duch: the best recorded run of the route and bus as a ghost
 };
 extern GameSettingsRecord GameSettings;
 

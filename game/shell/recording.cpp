@@ -103,10 +103,10 @@ bool BeginFile(RecorderRecord& r) {
                    Tr("Nagrywanie przerwane: nie można zapisać pliku"));
     return false;
   }
-  RecorderLine(
-      r, "%s: replay with trevik-sim --script FILE (add --bus S for the Urbino, --menu for a "
-      "start in the title menu) or Trevik --replay FILE\n",
-      kRecorderHeader);
+  RecorderLine(r,
+               "%s: replay with trevik-sim --script FILE (add --bus S for the Urbino, --menu for a "
+               "start in the title menu) or Trevik --replay FILE\n",
+               kRecorderHeader);
   return WriteRecorderPending(r);
 }
 
@@ -120,7 +120,8 @@ void WriteRecordingChanges(RecorderRecord& r, long tick, const TickInputRecord& 
       r.lines + kTickRoom / 8 > kScriptMaxEvents) {
     RecorderLine(r, "%ld end\n", tick);
     if (WriteRecorderPending(r))
-      StopWithNotice(r, r.path + ": the longest recording a replay reads (24 hours, " +
+      StopWithNotice(r,
+                     r.path + ": the longest recording a replay reads (24 hours, " +
                          std::to_string(kScriptMaxBytes >> 20) + " MB or " +
                          std::to_string(kScriptMaxEvents) + " lines)",
                      Tr("Nagrywanie zakończone: nagranie osiągnęło limit"));

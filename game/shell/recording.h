@@ -34,8 +34,7 @@ struct RecorderRecord {
 // reader's limits would pass, the recording ends with its `end` line and a message.
 void WriteRecordingChanges(RecorderRecord& r, long tick, const TickInputRecord& in);
 // A line (or part of one) added to the pending text.
-void RecorderLine(RecorderRecord& r, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void RecorderLine(RecorderRecord& r, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes the pending lines; a failure is said once on stderr and on screen, the file is cut
 // back to its last whole line and closed. False when the recording is closed.
 bool WriteRecorderPending(RecorderRecord& r);

@@ -82,8 +82,9 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(DeadZone(form)->maximum(), 90);
     QVERIFY(DeadZone(form)->text().endsWith('%'));
     // Each key's box explains it in a sentence of its own.
+    // (GroupBox16, the route's, also describes the route chosen.)
     for (const char* box : {"GroupBox11", "GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15",
-                            "GroupBox16", "GroupBox17", "GroupBox18", "GroupBox19"}) {
+                            "GroupBox17", "GroupBox18", "GroupBox19", "GroupBox20"}) {
       const QList<QLabel*> said = Control<QGroupBox>(form, box)->findChildren<QLabel*>();
       QVERIFY2(said.size() == 1 && said[0]->text().size() > 20, box);
     }
@@ -104,7 +105,7 @@ class ExtrasPageTest : public QObject {
     for (QCheckBox* c : Control<QWidget>(form, "TabSheet7")->findChildren<QCheckBox*>())
       QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
     QScrollArea* scroll = Control<QScrollArea>(form, "ScrollBox1");
-    QGroupBox* last = Control<QGroupBox>(form, "GroupBox19");
+    QGroupBox* last = Control<QGroupBox>(form, "GroupBox20");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(scroll->viewport()->rect().contains(seen));
@@ -173,7 +174,8 @@ class ExtrasPageTest : public QObject {
     SetExtras(form, set);
     Button(form, "Button1")->click();
     QVERIFY(folder.Read("Opcje.ini")
-                .endsWith("[Dodatki]\n" + written + "Trasa=Test\nKolizje=1\nNagrywaj=1\nDuch=0\nKlasyczny=0\n"));
+                .endsWith("[Dodatki]\n" + written +
+                          "Trasa=Test\nKolizje=1\nNagrywaj=1\nDuch=0\nKlasyczny=0\n"));
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
     const GameSettingsRecord& g = GameSettings;
@@ -196,9 +198,8 @@ class ExtrasPageTest : public QObject {
     SetExtras(form, "2,30,S,1");
     RecordRuns(form)->setChecked(false);
     Ghost(form)->setChecked(true);
-    const QWidget* controls[] = {ScreenMode(form), DeadZone(form),   MenuBus(form),
-                                 Hints(form),      Collisions(form), RecordRuns(form),
-                                 Ghost(form)};
+    const QWidget* controls[] = {ScreenMode(form), DeadZone(form),   MenuBus(form), Hints(form),
+                                 Collisions(form), RecordRuns(form), Ghost(form)};
     Classic(form)->click();
     QCOMPARE(ExtrasState(form), QStringLiteral("0,0,V,0,1"));
     QVERIFY(!Collisions(form)->isChecked());
@@ -321,7 +322,9 @@ class ExtrasPageTest : public QObject {
     TForm1 form(folder.Path());
     Collisions(form)->setChecked(false);
     Button(form, "Button1")->click();
-    QVERIFY(folder.Read("Opcje.ini").endsWith("Podpowiedzi=1\nTrasa=Test\nKolizje=0\nKlasyczny=0\n"));
+    QVERIFY(
+        folder.Read("Opcje.ini")
+            .endsWith("Podpowiedzi=1\nTrasa=Test\nKolizje=0\nNagrywaj=1\nDuch=0\nKlasyczny=0\n"));
     ResetGameSettings();
     ReadSettingsFrom(form.IniPath().toStdString());
     QCOMPARE(GameSettings.collisions, 0);
@@ -344,14 +347,15 @@ class ExtrasPageTest : public QObject {
     QCOMPARE(ExtrasState(form), QStringLiteral("1,8,S,1,0"));
     DeadZone(form)->setValue(12);
     Button(form, "Button1")->click();
-    QCOMPARE(folder.Read("Opcje.ini"),
-             QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nZapis=nagrania/ja.txt\r\n"
-                        "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
-                         "Nagrywaj=1\r\nDuch=0\r\n"
-                        "Klasyczny=0\r\n"
-                        "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
-                        "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
-                        "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
+    QCOMPARE(
+        folder.Read("Opcje.ini"),
+        QByteArray("; gracz\r\n[Dodatki]\r\nJezyk=en\r\nEkran=1\r\nZapis=nagrania/ja.txt\r\n"
+                   "Autobus=S\r\nMartwaStrefa=12\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
+                   "Nagrywaj=1\r\nDuch=0\r\n"
+                   "Klasyczny=0\r\n"
+                   "[Klawisze]\r\nGaz=W\r\n[Opcje]\r\nRozdzielczosc=4\r\nJakoscTekstur=0\r\n"
+                   "Mipmaping=0\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                   "Joystick=0\r\nFolderMp3=Dane/Radio/\r\nNowy=1\r\n"));
     QVERIFY(Messages().isEmpty());
   }
 
@@ -402,7 +406,7 @@ class ExtrasPageTest : public QObject {
     folder.Write("Opcje.ini", others);
     {
       TForm1 form(folder.Path());
-      QComboBox* language = Combo(form, "ComboBox5");
+      QComboBox* language = Combo(form, "ComboBox6");
       QStringList values;
       for (int i = 0; i < language->count(); ++i) values << language->itemData(i).toString();
       QCOMPARE(values, (QStringList{"", "pl", "en"}));
@@ -447,7 +451,7 @@ class ExtrasPageTest : public QObject {
     const PageControl* pages = Control<PageControl>(form, "PageControl1");
     QCOMPARE(pages->tabText(6), QStringLiteral("Extras"));
     QCOMPARE(Button(form, "Button1")->text(), QStringLiteral("&Save"));
-    QCOMPARE(Combo(form, "ComboBox5")->currentText(), QStringLiteral("English"));
+    QCOMPARE(Combo(form, "ComboBox6")->currentText(), QStringLiteral("English"));
     QCOMPARE(Control<QGroupBox>(form, "GroupBox12")->title(), QStringLiteral(" Screen "));
     QCoreApplication::removeTranslator(&translator);
   }

@@ -331,14 +331,14 @@ class OptionsWindowTest : public QObject {
     TForm1 form(folder.Path());  // incomplete section: the window keeps its defaults
     QCOMPARE(FormState(form), DesignedDefaults());
     Button(form, "Button1")->click();
-    QCOMPARE(folder.Read("Opcje.ini"),
-             QByteArray(
-                 "; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\n"
-                 "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
-                 "Mipmaping=1\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
-                 "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n[Dodatki]\r\nEkran=0\r\n"
-                 "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
-                 "Nagrywaj=1\r\nDuch=0\r\nKlasyczny=0\r\n"));
+    QCOMPARE(
+        folder.Read("Opcje.ini"),
+        QByteArray("; ustawienia gry\r\n[Inne]\r\nRozdzielczosc=4\r\n\r\n[Opcje]\r\n"
+                   "Joystick=0\r\nDodatkowy=tak\r\nRozdzielczosc=5\r\nJakoscTekstur=1\r\n"
+                   "Mipmaping=1\r\nKartaDzwiekowa=0\r\nZachmurzenie=0\r\nAlphaFunc=1\r\n"
+                   "FolderMp3=Dane/Radio/\r\n[Koniec]\r\nx=1\r\n[Dodatki]\r\nEkran=0\r\n"
+                   "MartwaStrefa=8\r\nAutobus=V\r\nPodpowiedzi=1\r\nTrasa=Test\r\nKolizje=1\r\n"
+                   "Nagrywaj=1\r\nDuch=0\r\nKlasyczny=0\r\n"));
   }
 
   void missingFolderKeyIsWrittenBackAsRead() {

@@ -27,9 +27,8 @@ bool GenerateOverlayPictures(const std::string& root, const std::string& languag
 bool GenerateRoutePictures(const std::string& root, const std::string& language);
 // The card's picture alone, in a language: Dane/Rozklady/FOLDER/CODE/rozklad.gfx.
 bool WriteTimetableCardPicture(const std::string& root, const std::string& folder,
-                               const std::string& lineName,
-                               const std::vector<wg::StopSite>& stops, double startMinutes,
-                               const std::string& language);
+                               const std::string& lineName, const std::vector<wg::StopSite>& stops,
+                               double startMinutes, const std::string& language);
 
 // datagen --osm FILE --name NAME [--relation ID] RUN_DIR (osm_route.cpp): a route from an
 // OpenStreetMap extract; returns the program's exit code.

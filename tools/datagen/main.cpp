@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
       ok = MakeFolders(root + "/" + kCatalogFolder) &&
            CopyFile(po, root + "/" + kCatalogFolder + "/" + code + ".po") &&
            GenerateMenuPictures(root, code) && GenerateOverlayPictures(root, code) &&
-           GenerateRoutePictures(root, code) &&
-           GenerateOptionsPicture(root, code);
+           GenerateRoutePictures(root, code) && GenerateOptionsPicture(root, code);
       UnloadTextCatalog();
       if (!ok) break;
     }

@@ -95,9 +95,8 @@ bool WriteTimetableCard(const std::string& root, const std::string& folder,
 }
 
 bool WriteTimetableCardPicture(const std::string& root, const std::string& folder,
-                               const std::string& lineName,
-                               const std::vector<wg::StopSite>& stops, double startMinutes,
-                               const std::string& language) {
+                               const std::string& lineName, const std::vector<wg::StopSite>& stops,
+                               double startMinutes, const std::string& language) {
   using namespace wg;
   return WritePicture(root + "/Dane/Rozklady/" + folder + "/" + language + "/rozklad.gfx",
                       TimetableCard(lineName, stops, startMinutes));
