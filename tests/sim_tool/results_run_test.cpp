@@ -27,6 +27,9 @@ int Lines(const std::string& text) {
   return n;
 }
 
+// The reference drive cuts over a pavement, as drives made before the world was solid do.
+constexpr const char* kAirWorld = "[Dodatki]\r\nKolizje=0\r\n";
+
 // The reference drive to its statistics screen in `runDir`, with a shot of the last tick.
 void DriveToTheEnd(const std::string& runDir, const std::string& extra) {
   const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + runDir +
@@ -40,7 +43,7 @@ void DriveToTheEnd(const std::string& runDir, const std::string& extra) {
 }  // namespace
 
 TEST(ResultsRun, AFinishedRunAddsOneLineAndTheStatisticsScreenShowsIt) {
-  const std::string dir = RunDirWith("");
+  const std::string dir = RunDirWith(kAirWorld);
   DriveToTheEnd(dir, "--results");
   const std::string first = ReadAll(dir + "/Wyniki.csv");
   ASSERT_EQ(Lines(first), 2) << first;  // the header and this run
@@ -51,7 +54,7 @@ TEST(ResultsRun, AFinishedRunAddsOneLineAndTheStatisticsScreenShowsIt) {
   EXPECT_EQ(Lines(ReadAll(dir + "/Wyniki.csv")), 3);
 
   // The same end without results: the panel above the statistics is what differs.
-  const std::string plain = RunDirWith("");
+  const std::string plain = RunDirWith(kAirWorld);
   DriveToTheEnd(plain, "");
   int w = 0, h = 0, w2 = 0, h2 = 0;
   const auto shown = ReadPng(dir + "/end.png", &w, &h);
@@ -78,7 +81,7 @@ TEST(ResultsRun, UnderTheClassicGameNoResultIsKept) {
 }
 
 TEST(ResultsRun, EachRunIsRecordedAndItsRecordingReplaysToTheSameEnd) {
-  const std::string dir = RunDirWith("");
+  const std::string dir = RunDirWith(kAirWorld);
   auto sim = [](const std::string& args) {
     const std::string cmd = std::string(TREVIK_SIM_EXE) + " --no-draw " + args + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
@@ -97,7 +100,7 @@ TEST(ResultsRun, EachRunIsRecordedAndItsRecordingReplaysToTheSameEnd) {
   EXPECT_NE(ReadAll(recording).find("# trevik-run: route=Test bus=V Klasyczny=0"),
             std::string::npos);
   // No --bus and no --ticks: the header and the end line say them.
-  const std::string other = RunDirWith("");
+  const std::string other = RunDirWith(kAirWorld);
   sim("--run-dir " + other + " --script " + recording + " --dump " + other + "/replay.json");
   EXPECT_EQ(ReadAll(other + "/replay.json"), ReadAll(dir + "/live.json"));
 }

@@ -22,8 +22,11 @@ namespace {
 // folders so that routes can be added: "Kopia" (the test route's files, its timetable in
 // "K128", whose first stop's name says it is the copy) and "Zla" (a route whose timetable
 // folder does not exist).
+// The drives here cut over pavements, as drives made before the world was solid do.
+constexpr const char* kAirWorld = "[Dodatki]\r\nKolizje=0\r\n";
+
 std::string RunDirWithCopies() {
-  const std::string dir = RunDirWith("");
+  const std::string dir = RunDirWith(kAirWorld);
   const fs::path built = fs::path(TREVIK_RUN_DIR) / "Dane";
   const fs::path dane = fs::path(dir) / "Dane";
   fs::remove(dane);
@@ -107,7 +110,7 @@ TEST(RouteChoice, ABrokenRouteIsSaidAndTheTestRoutePlays) {
 }
 
 TEST(RouteChoice, TheExpressLineIsDrivenToItsStatisticsWithoutPenalty) {
-  const nlohmann::json end = Dump(DefaultRunDir(), "--ticks 13600 --route Ekspres",
+  const nlohmann::json end = Dump(CopiesDir(), "--ticks 13600 --route Ekspres",
                                   TREVIK_MISSION_DIR "/ekspres_drive.txt");
   ASSERT_FALSE(end.is_null());
   EXPECT_TRUE(end["messages"].empty()) << end["messages"].dump();
