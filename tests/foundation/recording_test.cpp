@@ -113,8 +113,11 @@ TEST(Recording, FullDiskIsReportedAndTheFileReplaysToItsLastWholeLine) {
   drain();
   close(fds[0]);
   ASSERT_NE(err.find(said), std::string::npos) << err;
-  EXPECT_EQ(err.find(said, err.find(said) + 1), std::string::npos) << err;  // once
-  EXPECT_NE(err.find(rec + ": File too large"), std::string::npos) << err;
+  // Once for this file (the run's own recording in replays/ meets the same limit and is said
+  // once for itself).
+  const std::string full = rec + ": File too large";
+  ASSERT_NE(err.find(full), std::string::npos) << err;
+  EXPECT_EQ(err.find(full, err.find(full) + 1), std::string::npos) << err;
   const std::string text = ReadAll(rec);
   ASSERT_FALSE(text.empty());
   EXPECT_LE(text.size(), 400u);

@@ -110,8 +110,8 @@ TEST(RouteChoice, ABrokenRouteIsSaidAndTheTestRoutePlays) {
 }
 
 TEST(RouteChoice, TheExpressLineIsDrivenToItsStatisticsWithoutPenalty) {
-  const nlohmann::json end = Dump(CopiesDir(), "--ticks 13600 --route Ekspres",
-                                  TREVIK_MISSION_DIR "/ekspres_drive.txt");
+  const nlohmann::json end =
+      Dump(CopiesDir(), "--ticks 13600 --route Ekspres", TREVIK_MISSION_DIR "/ekspres_drive.txt");
   ASSERT_FALSE(end.is_null());
   EXPECT_TRUE(end["messages"].empty()) << end["messages"].dump();
   EXPECT_EQ(end["RunFinished"], 1);
