@@ -82,6 +82,9 @@ void StartMenuReplay(const std::string& path) {
   GameFlow.inGame = 1;
   SoundStreamStop(RadioStreams[kMenuMusicStream]);
   MenuState.menuMusicStopped = 1;
+  // The buttons are left as a new game leaves them, so the way back slides them in.
+  MenuState.buttonsOffset = 0.0f;
+  for (std::uint8_t& armed : MenuState.slideArmed) armed = 1;
 }
 
 }  // namespace
