@@ -175,6 +175,8 @@ void DrawReplayList() {
   glDisable(GL_LIGHTING);
   glColor3ub(200, 200, 200);
   PrintCentred(320, 12, 0, Tr("R - powtórki"));
+  // A recording that could not be played says so here: the menu has no HUD.
+  if (ShellNotice.text && ShellNotice.ticksLeft > 0) PrintCentred(320, 36, 0, ShellNotice.text);
   if (l.open) {
     constexpr int kLeft = 90, kRight = 550, kTop = 400, kLine = 24;
     const int lines = std::max(1, int(l.entries.size()));
