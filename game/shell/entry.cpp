@@ -12,6 +12,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"
 #include "game/shell/recording.h"
+#include "game/shell/replay_list.h"
 #include "game/shell/replay_viewer.h"
 #include "game/shell/results.h"
 #include "game/shell/run_recordings.h"
@@ -87,6 +88,9 @@ int TrevikMain(int argc, char** argv) {
   ApplyRecordingHeader(header);
   // Every run recorded, and the ghost: extras, never in a replay.
   RecordRuns(ExtrasOn() && GameSettings.recordRuns == 1 && replay.empty());
+  // The title menu's list of recordings plays them through the same hook.
+  if (ExtrasOn() && record.empty() && replay.empty())
+    SetTickInputHook([](TickInputRecord& input) { RecordAndReplayTick(FramesRun, input); });
   if (ExtrasOn() && replay.empty()) {
     const char bus = BusChoice == Urbino12 ? 'S' : 'V';
     if (ghost.empty() && GameSettings.ghost == 1)
@@ -118,7 +122,12 @@ int TrevikMain(int argc, char** argv) {
   }
   SysShowWindow();
   // A replay is watched through the viewer: its keys, speeds and camera around the ticks.
-  void (*frame)() = [] { RunFrame(); };
+  // A replay chosen in the title menu's list is watched so too, and ends back in the menu.
+  void (*frame)() = [] {
+    if (!MenuReplayOn()) return RunFrame();
+    ReplayViewerFrame();
+    if (MenuReplayOver()) EndMenuReplay();
+  };
   if (!replay.empty()) {
     StartReplayViewer(nullptr, ReplayPlaying);
     // The live sound layer answers what the script does not say: exact at normal speed only.

@@ -12,6 +12,7 @@
 #include "game/assets/textures.h"
 #include "game/shell/flow.h"
 #include "game/shell/load_sequence.h"
+#include "game/shell/replay_list.h"
 #include "game/sim/controls.h"
 #include "game/sim/tick_input.h"
 #include "game/sound/sound_bank.h"
@@ -184,7 +185,10 @@ void DrawButtonsAndPanels() {
 
 }  // namespace
 
-void ResetMenu() { MenuState = MenuStateRecord(); }
+void ResetMenu() {
+  MenuState = MenuStateRecord();
+  ResetReplayList();
+}
 
 void ReadMenuInput() {
   if (TickInput.keys[VK_DOWN] && !MenuState.downLatch) {
@@ -339,6 +343,8 @@ void DrawMenuFrame() {
     DrawPicture(DisplayListId::MenuBackground, PictureBackground);
     if (Chosen(Exit)) DrawFadePicture();
     DrawButtonsAndPanels();
+    // The list of recordings and its key: an extra.
+    if (ExtrasOn()) DrawReplayList();
   }
   glEnable(GL_LIGHTING);
   glFlush();
@@ -348,8 +354,8 @@ bool MenuStep() {
   // No context: the program is on its way out and there is nothing to draw on.
   if (!SysHasGLContext()) return false;
 
-  // 2.
-  ReadMenuInput();
+  // 2. With extras on, the list of recordings takes the keys while it is open.
+  if (!(ExtrasOn() && ReplayListStep(TickInput))) ReadMenuInput();
   MenuState.introShown = MenuState.introRunning;
 
   if (MenuState.introRunning) {

@@ -30,7 +30,8 @@ RecorderRecord gRecorder;
 struct PlaybackRecord {
   bool active = false;
   long endTick = -1;
-  bool cut = false;  // the script's last line was cut: the program ends non-zero
+  bool toMenu = false;  // started from the title menu's list: its end goes back there
+  bool cut = false;     // the script's last line was cut: the program ends non-zero
 };
 PlaybackRecord gPlayback;
 
@@ -186,10 +187,11 @@ void PlayBack(long tick, TickInputRecord& in) {
     return;
   }
   PlayScriptTick(tick, in);
-  // The recording's last tick: the program ends after it, as the live one did.
-  if (gPlayback.endTick >= 0 && tick + 1 >= gPlayback.endTick) {
+  // The recording's last tick: the program ends after it, as the live one did (the title
+  // menu's list takes its replay back instead).
+  if (gPlayback.endTick >= 0 && tick - ScriptPlayer.firstTick + 1 >= gPlayback.endTick) {
     gPlayback.active = false;
-    QuitRequested = 1;
+    if (!gPlayback.toMenu) QuitRequested = 1;
   }
 }
 
@@ -223,7 +225,7 @@ void EndRecording(long ticks) {
   CloseRecorder(gRecorder);
 }
 
-bool StartReplay(const std::string& path, std::string* error) {
+bool StartReplay(const std::string& path, std::string* error, long firstTick) {
   gPlayback = PlaybackRecord{};
   ScriptFileRecord script;
   if (!ReadScriptFile(path, &script, error)) return false;
@@ -231,6 +233,8 @@ bool StartReplay(const std::string& path, std::string* error) {
   gPlayback.endTick = script.runTicks;
   gPlayback.cut = script.info.cutLine > 0;
   StartScriptPlayer(std::move(script.events), kScriptClockStartMs);
+  ScriptPlayer.firstTick = firstTick;
+  gPlayback.toMenu = firstTick > 0;
   gPlayback.active = true;
   return true;
 }

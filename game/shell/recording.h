@@ -54,7 +54,7 @@ void EndRecording(long ticks);
 
 // Trevik --replay: reads the script (ReadScriptFile; its warnings go to stderr); false (with
 // `error`) when it cannot be played. Without an end line it plays to its last line's tick.
-bool StartReplay(const std::string& path, std::string* error);
+bool StartReplay(const std::string& path, std::string* error, long firstTick = 0);
 // Whether the replayed script's last line was cut: the program then ends non-zero.
 bool ReplayWasCut();
 

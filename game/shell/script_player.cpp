@@ -53,6 +53,7 @@ void StartScriptPlayer(std::vector<SimEvent> events, std::uint32_t clockStartMs)
 
 void PlayScriptTick(long tick, TickInputRecord& input) {
   ScriptPlayerRecord& p = ScriptPlayer;
+  tick -= p.firstTick;
   for (; p.next < p.events.size() && p.events[p.next].tick <= tick; ++p.next)
     if (p.events[p.next].tick == tick) Apply(p, tick, p.events[p.next]);
   std::memcpy(input.keys, p.keys, sizeof input.keys);

@@ -17,6 +17,7 @@ constexpr std::uint32_t kScriptClockStartMs = 1000000;
 struct ScriptPlayerRecord {
   std::vector<SimEvent> events;  // in tick order (ParseSimScript sorts them)
   std::size_t next = 0;          // the first event not yet reached
+  long firstTick = 0;            // the program's tick that plays the script's tick 0
   std::uint8_t keys[256] = {};   // key levels the script has set
   std::uint8_t joystickConnected = 0;
   std::uint32_t joystickX = 0, joystickY = 0;     // the last position; kept through "joy none"
