@@ -258,9 +258,10 @@ TEST(Program, DisplayWatcherOutlivesAKillOfTheGamesGroup) {
       }
     }
     ASSERT_GT(watcher, 0) << ReadAll(g.errPath);
+    // Found at once, the child may not yet have left the game's session: look after a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_NE(getsid(watcher), getsid(g.pid));
     EXPECT_NE(getpgid(watcher), g.pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(-g.pid, sig), 0);
     EXPECT_EQ(WaitGame(g, 30), 128 + sig);
     int status = 0;
