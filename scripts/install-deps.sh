@@ -13,6 +13,7 @@ PACKAGES=(
   libosmium2-dev libprotozero-dev libbz2-dev libexpat1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool lame imagemagick
+  xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream
   clang libclang-rt-14-dev clang-format
   valgrind

@@ -2,6 +2,7 @@
 // Starting the real game as a child process and collecting what it printed.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,22 +14,25 @@
 #include <thread>
 #include <vector>
 
-// Starts a private X server of the given size ("1024x768x24") on a display number it picks
-// itself, so tests running side by side never share one. Returns its pid and sets `display`
-// (empty when it did not start).
-inline pid_t StartPrivateX(const char* size, std::string* display) {
+// Starts the X server `argv` (its program first) on a display number it picks itself, so tests
+// running side by side never share one. Returns its pid and sets `display` (empty when it did
+// not start).
+inline pid_t StartXServer(std::vector<std::string> argv, std::string* display) {
   display->clear();
   int fds[2];
   if (pipe(fds) != 0) return -1;
+  argv.push_back("-displayfd");
+  argv.push_back(std::to_string(fds[1]));
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
     close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-br",
-          "-nolisten", "tcp", nullptr);
+    execv(args[0], args.data());
     _exit(127);
   }
   close(fds[1]);
@@ -55,6 +59,48 @@ inline pid_t StartPrivateX(const char* size, std::string* display) {
   return pid;
 }
 
+// A private Xvfb of the given size ("1024x768x24"); it offers no display mode but its own.
+inline pid_t StartPrivateX(const char* size, std::string* display) {
+  return StartXServer({"/usr/bin/Xvfb", "-screen", "0", size, "-br", "-nolisten", "tcp"}, display);
+}
+
+// Whether Xorg, its dummy driver and xdpyinfo are installed.
+inline bool HaveModeSwitchingX() {
+  return access("/usr/lib/xorg/Xorg", X_OK) == 0 &&
+         access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) == 0 &&
+         access("/usr/bin/xdpyinfo", X_OK) == 0;
+}
+
+// A private X server that does what a desktop's does and Xvfb does not: change its display
+// mode. Xorg with the dummy driver, with the modes 1600 x 1200 (its starting mode), 1024 x 768
+// and 800 x 600; `dir` receives its configuration and log.
+inline pid_t StartModeSwitchingX(const std::string& dir, std::string* display) {
+  if (FILE* f = std::fopen((dir + "/xorg.conf").c_str(), "w")) {
+    std::fputs(
+        "Section \"Monitor\"\n  Identifier \"Monitor0\"\n  HorizSync 5.0-1000.0\n"
+        "  VertRefresh 5.0-200.0\n"
+        "  Modeline \"1600x1200\" 162.00 1600 1664 1856 2160 1200 1201 1204 1250 +hsync +vsync\n"
+        "  Modeline \"1024x768\" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync\n"
+        "  Modeline \"800x600\" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync\n"
+        "EndSection\n"
+        "Section \"Device\"\n  Identifier \"Card0\"\n  Driver \"dummy\"\n  VideoRam 32768\n"
+        "EndSection\n"
+        "Section \"Screen\"\n  Identifier \"Screen0\"\n  Device \"Card0\"\n"
+        "  Monitor \"Monitor0\"\n  DefaultDepth 24\n  SubSection \"Display\"\n    Depth 24\n"
+        "    Modes \"1600x1200\" \"1024x768\" \"800x600\"\n    Virtual 1600 1200\n"
+        "  EndSubSection\nEndSection\n"
+        "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
+        "  Option \"AutoEnableDevices\" \"false\"\nEndSection\n",
+        f);
+    std::fclose(f);
+  }
+  mkdir((dir + "/xorg.conf.d").c_str(), 0700);  // none of the machine's own snippets
+  return StartXServer({"/usr/lib/xorg/Xorg", "-config", dir + "/xorg.conf", "-configdir",
+                       dir + "/xorg.conf.d", "-logfile", dir + "/xorg.log", "-noreset", "-nolisten",
+                       "tcp", "-novtswitch", "-keeptty", "-sharevts"},
+                      display);
+}
+
 // What a shell command printed on its standard output.
 inline std::string RunText(const std::string& cmd) {
   std::string out;
@@ -64,6 +110,15 @@ inline std::string RunText(const std::string& cmd) {
     pclose(p);
   }
   return out;
+}
+
+// The size of the display's screen as xdpyinfo gives it ("1600x1200"), empty when it cannot.
+inline std::string ScreenSize(const std::string& display) {
+  std::string info = RunText("DISPLAY=" + display + " xdpyinfo 2>/dev/null");
+  size_t at = info.find("dimensions:");
+  if (at == std::string::npos) return "";
+  at = info.find_first_not_of(' ', at + 11);
+  return info.substr(at, info.find(' ', at) - at);
 }
 
 struct ChildGame {

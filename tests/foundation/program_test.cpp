@@ -258,9 +258,10 @@ TEST(Program, DisplayWatcherOutlivesAKillOfTheGamesGroup) {
       }
     }
     ASSERT_GT(watcher, 0) << ReadAll(g.errPath);
+    // Found at once, the child may not yet have left the game's session: look after a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_NE(getsid(watcher), getsid(g.pid));
     EXPECT_NE(getpgid(watcher), g.pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(-g.pid, sig), 0);
     EXPECT_EQ(WaitGame(g, 30), 128 + sig);
     int status = 0;
@@ -274,6 +275,94 @@ TEST(Program, DisplayWatcherOutlivesAKillOfTheGamesGroup) {
   }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
   std::system(("rm -rf " + dir).c_str());
+}
+
+// Under an X server that really changes its mode, the game in its screen mode 0 switches the
+// display to its own resolution; a kill of its whole process group (kill -9 %1, Ctrl+\) then
+// gives the desktop its mode back, through the watcher. The last round kills the watcher too,
+// as such a kill did while the watcher shared the game's group: the mode then stays the
+// game's, so the X server does not undo it by itself and the first rounds see the watcher's work.
+TEST(Program, DesktopModeComesBackAfterAKillOfTheGamesGroup) {
+  if (!HaveModeSwitchingX()) GTEST_SKIP() << "Xorg, its dummy driver or xdpyinfo missing";
+  std::string dir = MakeTempDir();
+  ASSERT_EQ(symlink(TREVIK_RUN_DIR "/Dane", (dir + "/Dane").c_str()), 0);
+  std::ofstream(dir + "/Opcje.ini") << "[Opcje]\nRozdzielczosc=5\n[Dodatki]\nEkran=0\n";
+  std::string disp;
+  const pid_t xorg = StartModeSwitchingX(dir, &disp);
+  ASSERT_FALSE(disp.empty()) << "Xorg did not start:\n" << ReadAll(dir + "/xorg.log");
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned watcher comes to us
+  struct Cleanup {
+    pid_t xorg;
+    std::string dir;
+    ~Cleanup() {
+      for (pid_t p : OwnChildren(xorg)) kill(p, SIGKILL);
+      kill(xorg, SIGTERM);
+      waitpid(xorg, nullptr, 0);
+      while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+      prctl(PR_SET_CHILD_SUBREAPER, 0);
+      std::system(("rm -rf " + dir).c_str());
+    }
+  } cleanup{xorg, dir};
+  const std::string desktop = "1600x1200", game = "1024x768";
+  auto screenBecomes = [&](const std::string& size, double seconds) {
+    for (int i = 0; i < int(seconds * 5) && ScreenSize(disp) != size; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return ScreenSize(disp) == size;
+  };
+  struct Round {
+    int sig;
+    bool watcherToo;
+  } rounds[] = {{SIGKILL, false}, {SIGQUIT, false}, {SIGKILL, true}};
+  for (const Round& r : rounds) {
+    SCOPED_TRACE("signal " + std::to_string(r.sig) + (r.watcherToo ? " and the watcher" : ""));
+    ASSERT_EQ(ScreenSize(disp), desktop);
+    ChildGame g =
+        StartGame(dir, {},
+                  {"TREVIK_LOCK_DIR=" + dir, "SDL_VIDEODRIVER=x11", "DISPLAY=" + disp,
+                   "TREVIK_HEADLESS=1", "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy"},
+                  [] {
+                    setpgid(0, 0);  // as a terminal's job
+                    rlimit noCore{0, 0};
+                    setrlimit(RLIMIT_CORE, &noCore);
+                  });
+    // Up to 30 s (more beside other tests): the game starts and changes the display's mode.
+    ASSERT_TRUE(screenBecomes(game, 30 * TimeScale())) << ScreenSize(disp) << "\n"
+                                                       << ReadAll(g.errPath);
+    // The watcher, forked before the window opened, is the game's only child.
+    std::vector<pid_t> watchers;
+    if (DIR* d = opendir("/proc")) {
+      while (dirent* e = readdir(d)) {
+        const pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        const std::string status = ReadAll(std::string("/proc/") + e->d_name + "/status");
+        const size_t at = status.find("PPid:\t");
+        if (at != std::string::npos && std::atoi(status.c_str() + at + 6) == g.pid)
+          watchers.push_back(pid);
+      }
+      closedir(d);
+    }
+    ASSERT_EQ(watchers.size(), 1u);
+    if (r.watcherToo) {
+      ASSERT_EQ(kill(watchers[0], SIGKILL), 0);  // first: no race with its work
+    }
+    ASSERT_EQ(kill(-g.pid, r.sig), 0);
+    EXPECT_EQ(WaitGame(g, 30), 128 + r.sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 300 && ended != watchers[0]; ++i) {
+      ended = waitpid(watchers[0], &status, WNOHANG);
+      if (ended != watchers[0]) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(ended, watchers[0]) << "the watcher did not end after the game";
+    if (!r.watcherToo) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      // The watcher has ended, its work done: the desktop's mode is back at once.
+      EXPECT_TRUE(screenBecomes(desktop, 2 * TimeScale())) << ScreenSize(disp);
+    } else {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      EXPECT_EQ(ScreenSize(disp), game);
+    }
+  }
 }
 
 TEST(Program, KilledWhileAMessageBoxShowsLeavesNoBoxProcessOrLock) {
