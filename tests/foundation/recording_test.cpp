@@ -25,17 +25,36 @@ std::vector<std::string> Env(const std::string& lockDir) {
           "SDL_AUDIODRIVER=dummy"};
 }
 
-// Waits up to 60 s until the recording holds a line of tick `tick` or later.
+// Waits up to 60 s until the recording holds a line of tick `tick` or later, or, once it has
+// begun, until the game has had the time of that many ticks twice over: a recording writes
+// changes only, and a steady clock may give none for a long while.
 bool WaitForTick(const std::string& path, long tick) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto enough = std::chrono::milliseconds(40 * tick + 1000);
   for (int i = 0; i < 600; ++i) {
     const std::string text = ReadAll(path);
     const std::size_t last = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
     if (!text.empty() && last != std::string::npos && std::atol(text.c_str() + last + 1) >= tick)
       return true;
+    if (text.find("\n0 clock ") != std::string::npos &&
+        std::chrono::steady_clock::now() - start >= enough)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
 }
+
+// A game a test started ends with the test, however the test ends: a game left running would
+// hold the test's output open.
+struct GameGuard {
+  pid_t pid;
+  ~GameGuard() {
+    if (pid > 0 && kill(pid, 0) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
 
 // trevik-sim replaying `script` headless; its exit code, its stderr in *err.
 int Replay(const std::string& script, const std::string& dir, std::string* err) {
@@ -53,9 +72,11 @@ TEST(Recording, SecondStartLeavesTheFirstRecordingIntact) {
   const std::string dir = RunFolder(), other = RunFolder();
   const std::string rec = dir + "/rec.txt";
   ChildGame first = StartGame(dir, {"V", "--record", rec}, Env(dir));
+  GameGuard firstGuard{first.pid};
   ASSERT_TRUE(WaitForTick(rec, 60)) << ReadAll(first.errPath);
   // The same file, and the same lock: refused either way, and the file is not touched.
   ChildGame second = StartGame(other, {"V", "--record", rec}, Env(dir));
+  GameGuard secondGuard{second.pid};
   EXPECT_NE(WaitGame(second, 60), -1);
   EXPECT_NE(ReadAll(second.errPath).find(rec + ": another running game records into it"),
             std::string::npos)
@@ -94,6 +115,7 @@ TEST(Recording, FullDiskIsReportedAndTheFileReplaysToItsLastWholeLine) {
     execl(TREVIK_EXE, TREVIK_EXE, "V", "--record", rec.c_str(), nullptr);
     _exit(127);
   }
+  GameGuard guard{game.pid};
   close(fds[1]);
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
   std::string err;
@@ -135,6 +157,7 @@ TEST(Recording, KilledGameReplaysToItsLastLineWithAWarning) {
   const std::string dir = RunFolder();
   const std::string rec = dir + "/rec.txt";
   ChildGame game = StartGame(dir, {"V", "--record", rec}, Env(dir));
+  GameGuard guard{game.pid};
   ASSERT_TRUE(WaitForTick(rec, 100)) << ReadAll(game.errPath);
   kill(game.pid, SIGKILL);
   WaitGame(game, 30);
