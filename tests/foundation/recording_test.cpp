@@ -110,7 +110,9 @@ TEST(Recording, FullDiskIsReportedAndTheFileReplaysToItsLastWholeLine) {
     close(fds[0]);
     if (chdir(dir.c_str()) != 0) _exit(127);
     for (const std::string& e : Env(dir)) putenv(strdup(e.c_str()));
-    rlimit limit{400, 400};
+    // Room for the header line (148 bytes) and not for the first tick's lines after it, so the
+    // first write of a tick fails whatever the clock does.
+    rlimit limit{170, 170};
     setrlimit(RLIMIT_FSIZE, &limit);
     execl(TREVIK_EXE, TREVIK_EXE, "V", "--record", rec.c_str(), nullptr);
     _exit(127);
@@ -142,7 +144,7 @@ TEST(Recording, FullDiskIsReportedAndTheFileReplaysToItsLastWholeLine) {
   EXPECT_EQ(err.find(full, err.find(full) + 1), std::string::npos) << err;
   const std::string text = ReadAll(rec);
   ASSERT_FALSE(text.empty());
-  EXPECT_LE(text.size(), 400u);
+  EXPECT_LE(text.size(), 170u);
   EXPECT_EQ(text.back(), '\n');
   std::string simErr;
   EXPECT_EQ(Replay(rec, dir, &simErr), 0) << simErr;
