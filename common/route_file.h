@@ -87,5 +87,6 @@ struct RouteSummary {
   std::string name;
   RouteRecord route;
   int stopCount;
+  bool player = false;  // from the player's own routes folder (route_places.h)
 };
 std::vector<RouteSummary> ListRoutes(const std::string& dataDir);

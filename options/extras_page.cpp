@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "common/route_file.h"
+#include "common/route_places.h"
 #include "common/settings_file.h"
 #include "common/settings_keys.h"
 
@@ -104,7 +105,8 @@ const Extra kExtras[] = {
      nullptr,
      QT_TRANSLATE_NOOP("ExtrasPage",
                        "Trasa, którą jedzie gra: folder w Dane/Trasy z rozkładem w Dane/Rozklady. "
-                       "Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test."),
+                       "Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test. "
+                       "Twoje trasy z mapy (trevik --import-osm) są oznaczone „twoja”."),
      "Test",
      "Test",
      false,
@@ -223,7 +225,9 @@ QString RouteDetails(const RouteSummary& r) {
 }  // namespace
 
 ExtrasPage::ExtrasPage(QWidget* sheet, const QString& dataFolder) {
-  routes_ = ListRoutes(dataFolder.toStdString());
+  // The player's own routes (made from map extracts) beside the installed ones.
+  const std::string player = PlayerRoutesFolder();
+  routes_ = ListAllRoutes(dataFolder.toStdString(), player.empty() ? player : player + "/Dane");
   const int width = sheet->width() - 2 * 8;
 
   classicGroup_ = new QGroupBox(tr(" Tryb klasyczny "), sheet);
@@ -274,7 +278,9 @@ ExtrasPage::ExtrasPage(QWidget* sheet, const QString& dataFolder) {
         row.list = new QComboBox(row.group);
         for (const RouteSummary& r : routes_) {
           const QString name = QString::fromStdString(r.name);
-          row.list->addItem(name + QStringLiteral(" — ") + QString::fromUtf8(r.route.town), name);
+          QString text = name + QStringLiteral(" — ") + QString::fromUtf8(r.route.town);
+          if (r.player) text += tr(" (twoja)");
+          row.list->addItem(text, name);
         }
         row.list->setGeometry(kInset, kControlTop, boxWidth - 2 * kInset, 21);
         // three lines of details under the list, for the route it shows

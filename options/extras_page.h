@@ -27,7 +27,8 @@ class ExtrasPage {
  public:
   // Builds the controls onto the page's sheet (TForm1's BuildControls). They carry names in
   // the form's manner ("GroupBox11", "CheckBox1", "ComboBox3", …), listed in extras_page.cpp.
-  // `dataFolder` is the game's Dane/, where the route list comes from.
+  // `dataFolder` is the game's Dane/, where the route list comes from, with the player's own
+  // routes folder (PlayerRoutesFolder).
   ExtrasPage(QWidget* sheet, const QString& dataFolder);
 
   // Shows the [Dodatki] keys of the file as the game reads them: a missing or unusable

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/route_places.h"
 #include "common/texts.h"
 #include "platform/sys.h"
 
 namespace {
 
-void SetPaths(const std::string& name, const RouteRecord& route) {
+void SetPaths(const std::string& name, const RouteRecord& route, const std::string& root) {
   RoutePathsRecord& p = RoutePaths;
   p.name = name;
-  p.folder = "Dane/Trasy/" + name + "/";
-  p.timetable = std::string("Dane/Rozklady/") + route.timetable + "/";
+  p.root = root;
+  p.folder = root + "Dane/Trasy/" + name + "/";
+  p.timetable = root + "Dane/Rozklady/" + route.timetable + "/";
   p.textureListW = p.folder + "TeksturyW.tex";
   p.textureListN = p.folder + "TeksturyN.tex";
 }
@@ -39,8 +41,17 @@ RoutePathsRecord TestPaths() {
 RouteRecord Route = TestRoute();
 RoutePathsRecord RoutePaths = TestPaths();
 
-bool CheckRoute(const std::string& name, RouteRecord* out, std::string* error) {
-  const std::string folder = "Dane/Trasy/" + name + "/";
+namespace {
+
+// "" for a route of the installed data, else the player's routes folder (ending in '/').
+std::string RouteRootOf(const std::string& name) {
+  const std::string player = RootPrefix(PlayerRoutesFolder());
+  return FindRouteHome(name, "", player) == RouteHome::Player ? player : "";
+}
+
+bool CheckRouteIn(const std::string& name, const std::string& root, RouteRecord* out,
+                  std::string* error) {
+  const std::string folder = root + "Dane/Trasy/" + name + "/";
   if (!SafeRouteName(name)) {
     char text[200];
     std::snprintf(text, sizeof text, Tr("Nie ma trasy o nazwie '%s'."), name.c_str());
@@ -51,7 +62,7 @@ bool CheckRoute(const std::string& name, RouteRecord* out, std::string* error) {
   const std::string file = folder + kRouteFileName;
   if (!ReadRouteFile(file, &route, error)) return false;
   // Everything the load reads must be there before anything is loaded.
-  const std::string timetable = std::string("Dane/Rozklady/") + route.timetable + "/";
+  const std::string timetable = root + "Dane/Rozklady/" + route.timetable + "/";
   std::vector<std::string> needed = {folder + "Plansza.trevik", folder + "TeksturyW.tex",
                                      folder + "TeksturyN.tex", folder + route.sky};
   for (const auto& group : route.signalModels)
@@ -60,7 +71,7 @@ bool CheckRoute(const std::string& name, RouteRecord* out, std::string* error) {
     needed.push_back(timetable + f);
   for (const std::string& path : needed) {
     if (RegularFile(path)) continue;
-    char text[400];
+    char text[1024];
     std::snprintf(text, sizeof text, Tr("%s: brak pliku '%s'."), file.c_str(), path.c_str());
     *error = text;
     return false;
@@ -69,17 +80,24 @@ bool CheckRoute(const std::string& name, RouteRecord* out, std::string* error) {
   return true;
 }
 
+}  // namespace
+
+bool CheckRoute(const std::string& name, RouteRecord* out, std::string* error) {
+  return CheckRouteIn(name, RouteRootOf(name), out, error);
+}
+
 bool SelectRoute(const std::string& name, bool designed) {
   if (designed) {
     Route = TestRoute();
-    SetPaths(kTestRouteName, Route);
+    SetPaths(kTestRouteName, Route, "");
     return true;
   }
   std::string error;
   RouteRecord route;
-  if (CheckRoute(name, &route, &error)) {
+  const std::string root = RouteRootOf(name);
+  if (CheckRouteIn(name, root, &route, &error)) {
     Route = route;
-    SetPaths(name, Route);
+    SetPaths(name, Route, root);
     return true;
   }
   const bool testChosen = name == kTestRouteName;
@@ -99,7 +117,7 @@ bool SelectRoute(const std::string& name, bool designed) {
       SysShowMessage(error.c_str(), Tr("Błąd"));
     }
   }
-  SetPaths(kTestRouteName, Route);
+  SetPaths(kTestRouteName, Route, "");
   return false;
 }
 

@@ -10,14 +10,17 @@ extern RouteRecord Route;
 
 struct RoutePathsRecord {
   std::string name;       // folder under Dane/Trasy
-  std::string folder;     // "Dane/Trasy/Test/"
-  std::string timetable;  // "Dane/Rozklady/128/"
+  std::string root;       // "": the installed data; else the player's routes folder, with '/'
+  std::string folder;     // "Dane/Trasy/Test/" (root + …)
+  std::string timetable;  // "Dane/Rozklady/128/" (root + …)
   std::string textureListW, textureListN;
   int trafficStartApplied = 0;  // 1 once the car and the signals stood at the route's start
 };
 extern RoutePathsRecord RoutePaths;
 
-// Load sequence: makes `name` the route of the run. `designed` (Klasyczny=1) takes the test
+// Load sequence: makes `name` the route of the run. Its files are read from the installed data,
+// or from the player's routes folder when only that holds a folder of the name
+// (FindRouteHome); Klasyczny=1 never looks there. `designed` (Klasyczny=1) takes the test
 // route from the built-in values and the designed paths without reading a route file. A route
 // whose file is missing or malformed, or whose folders lack a file the run needs, is said
 // once in a message naming the file (and the line), and the test route is played instead; a

@@ -37,7 +37,15 @@ bool TextureKeyed(TextureSetId set, int slot) {
   return TextureSets.sets[static_cast<int>(set)].keyed[slot] != 0;
 }
 
-bool LoadTextureList(const char* listFileName, TextureSetId set) {
+std::string ListedPicture(const char* name, const std::string& pictureRoot) {
+  if (pictureRoot.empty() || name[0] == '/') return name;
+  const std::string own = pictureRoot + name;
+  struct stat st;
+  if (stat(LocalizedPicture(own.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return own;
+  return name;
+}
+
+bool LoadTextureList(const char* listFileName, TextureSetId set, const std::string& pictureRoot) {
   std::FILE* file = listFileName ? std::fopen(listFileName, "r") : nullptr;
   if (!file) {
     SysShowMessage(Tr("Nie mogę załadować pliku 'Tekstury.tex'.\nUruchamienie programu zostanie "
@@ -66,7 +74,7 @@ bool LoadTextureList(const char* listFileName, TextureSetId set) {
       SysShowMessage(text, "Error");
       continue;
     }
-    LoadTexture(list.entries[i].name, i, set);
+    LoadTexture(ListedPicture(list.entries[i].name, pictureRoot).c_str(), i, set);
   }
   return true;
 }

@@ -49,7 +49,13 @@ struct RgbImage {
 
 // Loads every bitmap named in a list file into `set`, slot by slot from 0. A missing list
 // shows the "Tekstury.tex" box and runs Shutdown; returns false then (callers stop loading).
-bool LoadTextureList(const char* listFileName, TextureSetId set);
+// Names are relative to the run folder; with a `pictureRoot` (a player's route: its folder,
+// ending in '/') a relative name is read there first when that picture exists, so a player's
+// route may hold pictures of its own beside the installed ones it names.
+bool LoadTextureList(const char* listFileName, TextureSetId set,
+                     const std::string& pictureRoot = std::string());
+// The picture a list's name stands for, as LoadTextureList reads it.
+std::string ListedPicture(const char* name, const std::string& pictureRoot);
 
 // Loads one bitmap into one slot (lists, the font, the menu pictures). A bitmap that cannot
 // be read leaves the slot unchanged. Needs a current GL context.

@@ -37,11 +37,13 @@ void LoadGameAssets() {
                     : RoutePaths.textureListN.c_str();
 
   // A missing list has already asked the program to end; nothing more to load.
-  if (!LoadTextureList(routeList, TextureSetId::Route)) return;
+  if (!LoadTextureList(routeList, TextureSetId::Route, RoutePaths.root)) return;
   if (!LoadTextureList(GameSettings.busTextureList, TextureSetId::Bus)) return;
   if (!LoadTextureList(GameSettings.carTextureList, TextureSetId::TrafficCar)) return;
   if (!LoadTextureList("Dane/Wskazniki/Tekstury.tex", TextureSetId::Guide)) return;
-  if (!LoadTextureList(TimetableFilePath("Tekstury.tex").c_str(), TextureSetId::Timetable)) return;
+  if (!LoadTextureList(TimetableFilePath("Tekstury.tex").c_str(), TextureSetId::Timetable,
+                       RoutePaths.root))
+    return;
 
   LoadGeometryFile(Plansza, RouteFilePath("Plansza.trevik").c_str());
   const std::string bus =

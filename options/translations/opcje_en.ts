@@ -88,10 +88,6 @@
         <translation> Route </translation>
     </message>
     <message>
-        <source>Trasa, którą jedzie gra: folder w Dane/Trasy z rozkładem w Dane/Rozklady. Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test.</source>
-        <translation>The route the game drives: a folder in Dane/Trasy with its timetable in Dane/Rozklady. A route that cannot be loaded is not driven: the game drives the route Test.</translation>
-    </message>
-    <message>
         <source> Kolizje </source>
         <translation> Collisions </translation>
     </message>
@@ -142,6 +138,14 @@
     <message>
         <source>Nie znaleziono tej trasy: gra pojedzie trasą Test.</source>
         <translation>This route was not found: the game will drive the route Test.</translation>
+    </message>
+    <message>
+        <source>Trasa, którą jedzie gra: folder w Dane/Trasy z rozkładem w Dane/Rozklady. Trasy, której nie da się wczytać, gra nie jedzie: jedzie trasą Test. Twoje trasy z mapy (trevik --import-osm) są oznaczone „twoja”.</source>
+        <translation>The route the game drives: a folder in Dane/Trasy with its timetable in Dane/Rozklady. A route that cannot be loaded is not driven: the game drives the route Test. Your routes made from a map (trevik --import-osm) are marked “yours”.</translation>
+    </message>
+    <message>
+        <source> (twoja)</source>
+        <translation> (yours)</translation>
     </message>
 </context>
 <context>

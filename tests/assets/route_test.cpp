@@ -1,13 +1,18 @@
 // The route file: its reader on a table of texts, the writer's round trip, and the choice of
 // a route with its fallback to the test route.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "asset_fixture.h"
 #include "common/route_file.h"
+#include "common/route_places.h"
 #include "game/assets/route.h"
+#include "game/assets/textures.h"
 
 namespace {
 
@@ -156,30 +161,71 @@ TEST(RouteFile, ErrorsNameTheirLine) {
   EXPECT_EQ(error, "T, wiersz " + std::to_string(lines + 1) + ": brak wiersza 'Niebo'");
 }
 
-// A run folder with the test route, and routes beside it made of its files.
+// The player's routes folder by the base-directory rules: XDG_DATA_HOME only when absolute.
+TEST(RoutePlaces, PlayerFolderByTheBaseDirectoryRules) {
+  struct Case {
+    const char *xdg, *home, *folder;
+  } cases[] = {
+      {"/d/data", "/home/u", "/d/data/trevik/routes"},
+      {"/d/data/", "/home/u", "/d/data/trevik/routes"},
+      {nullptr, "/home/u", "/home/u/.local/share/trevik/routes"},
+      {"", "/home/u/", "/home/u/.local/share/trevik/routes"},
+      {"rel/data", "/home/u", "/home/u/.local/share/trevik/routes"},
+      {"~/data", "/home/u", "/home/u/.local/share/trevik/routes"},
+      {nullptr, nullptr, ""},
+      {"rel/data", "rel/home", ""},
+      {"/d", "", "/d/trevik/routes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(PlayerRoutesFolderFor(c.xdg, c.home), c.folder);
+  }
+}
+
+// A run folder with the test route, and routes beside it made of its files; the player's
+// routes folder is the test's own (XDG_DATA_HOME), empty until a test fills it.
 class RouteChoiceTest : public AssetTest {
  protected:
   void SetUp() override {
     AssetTest::SetUp();
+    for (const char* v : {"XDG_DATA_HOME", "HOME"})
+      saved_.push_back(std::getenv(v) ? std::string(std::getenv(v)) : std::string("\x01"));
+    setenv("XDG_DATA_HOME", Path("xdg").c_str(), 1);
     ResetRoute();
     EnterDir();
     WriteRoute("Test", TestText(), "128");
   }
   void TearDown() override {
+    const char* vars[] = {"XDG_DATA_HOME", "HOME"};
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i] == "\x01")
+        unsetenv(vars[i]);
+      else
+        setenv(vars[i], saved_[i].c_str(), 1);
+    }
     ResetRoute();
     AssetTest::TearDown();
   }
-  // The route's folder with every model and list, its file, and its timetable folder.
-  void WriteRoute(const std::string& name, const std::string& text, const std::string& timetable) {
+  // The route's folder with every model and list, its file, and its timetable folder, under
+  // `root` ("" the run folder's Dane/, else a folder ending in '/').
+  void WriteRoute(const std::string& name, const std::string& text, const std::string& timetable,
+                  const std::string& root = "") {
     for (const char* f : {"Plansza.trevik", "TeksturyW.tex", "TeksturyN.tex", "Niebo.trevik",
                           "CzerwonyA.trevik", "ZoltyA.trevik", "ZielonyA.trevik",
                           "CzerwonyB.trevik", "ZoltyB.trevik", "ZielonyB.trevik"})
-      Write("Dane/Trasy/" + name + "/" + f, "0\n");
+      Write(root + "Dane/Trasy/" + name + "/" + f, "0\n");
     if (!timetable.empty())
       for (const char* f : {"Tekstury.tex", "Rozklad.trevik", "Parametry.misji", "Przystanki.roz"})
-        Write("Dane/Rozklady/" + timetable + "/" + f, "0\n");
-    Write("Dane/Trasy/" + name + "/Trasa.txt", text);
+        Write(root + "Dane/Rozklady/" + timetable + "/" + f, "0\n");
+    Write(root + "Dane/Trasy/" + name + "/Trasa.txt", text);
   }
+  // The test route's text in another town with another timetable folder.
+  static std::string TownText(const std::string& town, const std::string& timetable) {
+    std::string text = TestText("Miasto", "Miasto " + town);
+    text.replace(text.find("Rozklad 128"), 11, "Rozklad " + timetable);
+    return text;
+  }
+  std::vector<std::string> saved_;
 };
 
 TEST_F(RouteChoiceTest, AnotherRoutesFilesAndFolders) {
@@ -272,6 +318,107 @@ TEST_F(RouteChoiceTest, ListOfRoutesWithTheirStops) {
   EXPECT_EQ(routes[0].stopCount, -1);
   EXPECT_EQ(routes[1].name, "Test");
   EXPECT_EQ(routes[1].stopCount, 8);
+}
+
+// Routes in the run folder's Dane/ and in the player's routes folder: which one plays, and
+// where its files are read.
+TEST_F(RouteChoiceTest, RoutesOfTheInstalledDataAndOfThePlayer) {
+  const std::string player = Path("xdg/trevik/routes/");  // the player's routes folder
+  const std::string home = Path("home/.local/share/trevik/routes/");
+  WriteRoute("Ekspres", TownText("Zielonka", "131"), "131");
+  WriteRoute("Ekspres", TownText("Podrobka", "131"), "131", player);
+  WriteRoute("Test", TownText("Podrobka", "128"), "128", player);
+  WriteRoute("Miasto", TownText("Gdynia", "M1"), "M1", player);
+  WriteRoute("Dom", TownText("Sopot", "D1"), "D1", home);
+  WriteRoute("Obcy", TownText("Puck", "I1"), "", player);  // its timetable only installed
+  for (const char* f : {"Tekstury.tex", "Rozklad.trevik", "Parametry.misji", "Przystanki.roz"})
+    Write(std::string("Dane/Rozklady/I1/") + f, "0\n");
+  WriteRoute("Dziura", TownText("Hel", "H1"), "H1", player);
+  std::filesystem::remove(Path("xdg/trevik/routes/Dane/Trasy/Dziura/Plansza.trevik"));
+  struct Case {
+    const char* name;
+    const char* route;
+    const char* xdg;  // XDG_DATA_HOME, nullptr: unset
+    bool classic;
+    bool plays;        // the route itself, not the fallback
+    std::string root;  // where its files are read from
+    const char* town;
+    std::string said;  // in the message; "" for none
+  } cases[] = {
+      {"installed only", "Ekspres", nullptr, false, true, "", "Zielonka", ""},
+      {"player only", "Miasto", "xdg", false, true, player, "Gdynia", ""},
+      {"both: the installed one", "Ekspres", "xdg", false, true, "", "Zielonka", ""},
+      {"the test route is never replaced", "Test", "xdg", false, true, "", "Trevik", ""},
+      {"a file missing", "Dziura", "xdg", false, false, "", "Trevik",
+       "brak pliku '" + player + "Dane/Trasy/Dziura/Plansza.trevik'"},
+      {"the timetable read from the player's folder too", "Obcy", "xdg", false, false, "", "Trevik",
+       "brak pliku '" + player + "Dane/Rozklady/I1/Tekstury.tex'"},
+      {"XDG_DATA_HOME unset: HOME's", "Dom", nullptr, false, true, home, "Sopot", ""},
+      {"XDG_DATA_HOME relative: ignored", "Miasto", "rel", false, false, "", "Trevik",
+       "'Dane/Trasy/Miasto/Trasa.txt'"},
+      {"Klasyczny never looks there", "Miasto", "xdg", true, true, "", "Trevik", ""},
+  };
+  setenv("HOME", Path("home").c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.xdg)
+      unsetenv("XDG_DATA_HOME");
+    else if (std::string(c.xdg) == "xdg")
+      setenv("XDG_DATA_HOME", Path("xdg").c_str(), 1);
+    else
+      setenv("XDG_DATA_HOME", "xdg", 1);  // relative: it would name the same folder
+    Messages().clear();
+    Route = RouteRecord{};
+    EXPECT_EQ(SelectRoute(c.route, c.classic), c.plays);
+    const std::string name = c.plays && !c.classic ? c.route : "Test";
+    EXPECT_EQ(RoutePaths.name, name);
+    EXPECT_EQ(RoutePaths.root, c.root);
+    EXPECT_EQ(RoutePaths.folder, c.root + "Dane/Trasy/" + name + "/");
+    EXPECT_EQ(RouteFilePath("Plansza.trevik"), c.root + "Dane/Trasy/" + name + "/Plansza.trevik");
+    EXPECT_EQ(RoutePaths.textureListW, c.root + "Dane/Trasy/" + name + "/TeksturyW.tex");
+    EXPECT_EQ(TimetableFilePath("Przystanki.roz").rfind(c.root + "Dane/Rozklady/", 0), 0u);
+    if (!c.classic) { EXPECT_STREQ(Route.town, c.town); }
+    if (c.said.empty()) {
+      EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+    } else {
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
+    }
+  }
+}
+
+// A player's route's texture lists may name its own pictures and the installed ones.
+TEST_F(RouteChoiceTest, PicturesOfAPlayersRouteFromEitherFolder) {
+  const std::string player = Path("xdg/trevik/routes/");
+  Write("Dane/Trasy/Test/W/dach.gfx", "installed");
+  Write("xdg/trevik/routes/Dane/Rozklady/M1/rozklad.gfx", "own");
+  EXPECT_EQ(ListedPicture("Dane/Rozklady/M1/rozklad.gfx", player),
+            player + "Dane/Rozklady/M1/rozklad.gfx");
+  EXPECT_EQ(ListedPicture("Dane/Trasy/Test/W/dach.gfx", player), "Dane/Trasy/Test/W/dach.gfx");
+  EXPECT_EQ(ListedPicture("Dane/Rozklady/M1/rozklad.gfx", ""), "Dane/Rozklady/M1/rozklad.gfx");
+  EXPECT_EQ(ListedPicture("/abs/x.gfx", player), "/abs/x.gfx");
+}
+
+// The route list holds the player's routes beside the installed ones, never one that an
+// installed folder's name hides.
+TEST_F(RouteChoiceTest, ListOfRoutesOfBothFolders) {
+  const std::string player = Path("xdg/trevik/routes/");
+  WriteRoute("Ekspres", TownText("Zielonka", "131"), "131");
+  WriteRoute("Ekspres", TownText("Podrobka", "131"), "131", player);
+  WriteRoute("Miasto", TownText("Gdynia", "M1") + "Autorzy © OpenStreetMap contributors, ODbL\n",
+             "M1", player);
+  Write("xdg/trevik/routes/Dane/Rozklady/M1/Przystanki.roz", "5\n");
+  const std::vector<RouteSummary> routes = ListAllRoutes("Dane", player + "Dane");
+  ASSERT_EQ(routes.size(), 3u);
+  EXPECT_EQ(routes[0].name, "Ekspres");
+  EXPECT_STREQ(routes[0].route.town, "Zielonka");
+  EXPECT_FALSE(routes[0].player);
+  EXPECT_EQ(routes[1].name, "Miasto");
+  EXPECT_TRUE(routes[1].player);
+  EXPECT_STREQ(routes[1].route.attribution, "© OpenStreetMap contributors, ODbL");
+  EXPECT_EQ(routes[1].stopCount, 4);
+  EXPECT_EQ(routes[2].name, "Test");
+  EXPECT_EQ(ListAllRoutes("Dane", "").size(), 2u);
 }
 
 }  // namespace

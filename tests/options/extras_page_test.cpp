@@ -58,10 +58,16 @@ QByteArray Extras(const QByteArray& lines) { return "[Dodatki]\n" + lines; }
 class ExtrasPageTest : public QObject {
   Q_OBJECT
 
+ private:
+  QTemporaryDir playerData_;
+
  private slots:
   void initTestCase() {
     SetOptionsMessageHook(CaptureMessage);
     SoundSetOutput(SoundOutputLoopback);
+    // The player's own routes folder is the test's, empty unless a test fills it.
+    QVERIFY(playerData_.isValid());
+    qputenv("XDG_DATA_HOME", playerData_.path().toUtf8());
   }
   void init() { Messages().clear(); }
 
@@ -294,6 +300,48 @@ class ExtrasPageTest : public QObject {
                 ->findChildren<QLabel*>()[0]
                 ->text()
                 .contains(QString::fromUtf8("Nie znaleziono")));
+  }
+
+  // The player's routes (XDG_DATA_HOME/trevik/routes) are listed beside the installed ones,
+  // marked as the player's, with their attribution; an installed name hides the player's.
+  void playersRoutesAreListedToo() {
+    ProgramFolder folder;
+    QDir(folder.Path()).mkpath("Dane/Trasy/Test");
+    folder.Write("Dane/Trasy/Test/Trasa.txt",
+                 QByteArray::fromStdString(FormatRouteText(TestRoute())));
+    const QString player = playerData_.path() + QStringLiteral("/trevik/routes/Dane/");
+    QDir().mkpath(player + "Trasy/Gdynia");
+    QDir().mkpath(player + "Trasy/Test");
+    QDir().mkpath(player + "Rozklady/G1");
+    RouteRecord osm = TestRoute();
+    std::snprintf(osm.town, sizeof osm.town, "Gdynia");
+    std::snprintf(osm.timetable, sizeof osm.timetable, "G1");
+    std::snprintf(osm.attribution, sizeof osm.attribution, "© OpenStreetMap contributors, ODbL");
+    auto write = [](const QString& path, const QByteArray& bytes) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    write(player + "Trasy/Gdynia/Trasa.txt", QByteArray::fromStdString(FormatRouteText(osm)));
+    write(player + "Rozklady/G1/Przystanki.roz", "7\n");
+    RouteRecord fake = osm;
+    std::snprintf(fake.town, sizeof fake.town, "Podrobka");
+    write(player + "Trasy/Test/Trasa.txt", QByteArray::fromStdString(FormatRouteText(fake)));
+    folder.Write("Opcje.ini", "[Dodatki]\nTrasa=Gdynia\n");
+    TForm1 form(folder.Path());
+    QDir(playerData_.path() + QStringLiteral("/trevik")).removeRecursively();
+    QComboBox* routes = Combo(form, "ComboBox5");
+    QStringList texts;
+    for (int i = 0; i < routes->count(); ++i) texts << routes->itemText(i);
+    QCOMPARE(texts, (QStringList{QString::fromUtf8("Gdynia — Gdynia (twoja)"),
+                                 QString::fromUtf8("Test — Trevik")}));
+    QCOMPARE(routes->currentData().toString(), QStringLiteral("Gdynia"));
+    QString said;
+    for (const QLabel* l : Control<QGroupBox>(form, "GroupBox16")->findChildren<QLabel*>())
+      said += l->text() + "|";
+    QVERIFY2(said.contains(QString::fromUtf8("Przystanki: 6.")), qPrintable(said));
+    QVERIFY2(said.contains(QString::fromUtf8("Źródło: © OpenStreetMap contributors, ODbL.")),
+             qPrintable(said));
   }
 
   // Kolizje: on unless 0, as the game reads it; saved as the box says, read back by the game.

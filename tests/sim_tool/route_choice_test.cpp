@@ -63,10 +63,12 @@ const std::string& CopiesDir() {
 }
 
 // trevik-sim's dump after the script's drive.
-nlohmann::json Dump(const std::string& runDir, const std::string& args, const std::string& script) {
+// `env`: environment entries before the command ("XDG_DATA_HOME=... ").
+nlohmann::json Dump(const std::string& runDir, const std::string& args, const std::string& script,
+                    const std::string& env = "") {
   char tmpl[] = "/tmp/trevik-route-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir " + runDir +
+  const std::string cmd = env + std::string(TREVIK_SIM_EXE) + " --run-dir " + runDir +
                           " --bus V --no-draw " + args + " --script " + script + " --dump " + dir +
                           "/dump.json 2>/dev/null";
   const int status = std::system(cmd.c_str());
@@ -118,4 +120,39 @@ TEST(RouteChoice, TheExpressLineIsDrivenToItsStatisticsWithoutPenalty) {
   EXPECT_EQ(end["PenaltyPoints"], 0.0);
   EXPECT_EQ(end["StopNames"]["name"][0], "Szkolna");
   EXPECT_EQ(end["StopList"]["count"], 5);
+}
+
+// A route of the player's own (a copy of the express line in XDG_DATA_HOME/trevik/routes,
+// its texture lists naming the test route's installed pictures) plays as the installed one:
+// to the statistics without a penalty point, and frame for frame the same picture.
+TEST(RouteChoice, APlayersRouteFromTheirOwnFolderPlaysAsTheInstalledOne) {
+  char tmpl[] = "/tmp/trevik-xdg-XXXXXX";
+  const std::string xdg = mkdtemp(tmpl);
+  const fs::path built = fs::path(TREVIK_RUN_DIR) / "Dane";
+  const fs::path own = fs::path(xdg) / "trevik/routes/Dane";
+  fs::create_directories(own / "Trasy");
+  fs::create_directories(own / "Rozklady");
+  fs::copy(built / "Trasy/Ekspres", own / "Trasy/Moja", fs::copy_options::recursive);
+  fs::copy(built / "Rozklady/131", own / "Rozklady/131", fs::copy_options::recursive);
+  const std::string env = "XDG_DATA_HOME='" + xdg + "' ";
+  const std::string shots = xdg + "/shot-";
+  const nlohmann::json mine =
+      Dump(CopiesDir(), "--ticks 13600 --route Moja --shot 2600:" + shots + "moja.png",
+           TREVIK_MISSION_DIR "/ekspres_drive.txt", env);
+  const nlohmann::json installed =
+      Dump(CopiesDir(), "--ticks 2601 --route Ekspres --shot 2600:" + shots + "ekspres.png",
+           TREVIK_MISSION_DIR "/ekspres_drive.txt", env);
+  ASSERT_FALSE(mine.is_null());
+  EXPECT_TRUE(mine["messages"].empty()) << mine["messages"].dump();
+  EXPECT_EQ(mine["RunFinished"], 1);
+  EXPECT_EQ(mine["PenaltyPoints"], 0.0);
+  EXPECT_EQ(mine["StopNames"]["name"][0], "Szkolna");
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string a = bytes(shots + "moja.png"), b = bytes(shots + "ekspres.png");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_TRUE(a == b) << "the player's route's frame differs from the installed one's";
+  std::system(("rm -rf '" + xdg + "'").c_str());
 }
