@@ -252,3 +252,10 @@ bool SysWriteAll(int fd, const void* data, std::size_t size, std::size_t* writte
 bool SysWritablePath(const std::string& path, std::string* error);
 // Opens with SysFileWrite and writes `text` whole; false with `error` naming the path.
 bool SysWriteRegularFile(const std::string& path, const std::string& text, std::string* error);
+
+// ---- programs ---------------------------------------------------------------------------
+
+// Runs the program argv[0] (a path) with exactly these arguments, never through a shell, with
+// this process's environment, standard output and errors, and waits for it to end. Returns its
+// exit code, or 128 + the signal that ended it; -1 with `error` when it could not be started.
+int SysRunProgram(const std::vector<std::string>& argv, std::string* error);

@@ -9,6 +9,7 @@
 #include "game/shell/command_paths.h"
 #include "game/shell/flow.h"
 #include "game/shell/ghost.h"
+#include "game/shell/import_command.h"
 #include "game/shell/frame.h"
 #include "game/shell/records_json.h"
 #include "game/shell/recording.h"
@@ -30,6 +31,8 @@ void KeepMessage(const char* caption, const char* text) {
 int TrevikMain(int argc, char** argv) {
   // Ctrl+C, SIGTERM and SIGHUP from the first moment on end the game the orderly way.
   SysInstallSignalHandlers();
+  // An import of a map extract is all the program does then: no window, no lock.
+  if (ImportRequested(argc, argv)) return RunImportCommand(argc, argv);
   // 1. The command line: the text after the program name, once our own options (which may
   // stand anywhere) are taken out.
   std::string args, record, replay, dump, route, ghost;

@@ -29,6 +29,16 @@ void CutToCharacters(std::string* text, size_t limit) {
     }
   }
 }
+
+// The language [Dodatki] Jezyk chooses, among the catalogs of the working directory.
+std::string LanguageOf(const SettingsFile& file, bool classic) {
+  std::string language;
+  const bool given = SettingsGetString(file, kExtrasSection, kKeyLanguage, &language);
+  return ChooseLanguage(
+      given ? language.c_str() : nullptr, classic,
+      [](const char* name) -> const char* { return std::getenv(name); },
+      AvailableLanguages(WorkingDirectory + "/" + kCatalogFolder));
+}
 }  // namespace
 
 void ReadSettings() {
@@ -79,12 +89,7 @@ void ReadSettingsFrom(const std::string& path) {
   g.recordRuns = SettingsGetInt(file, extras, kKeyRecordRuns, 1) != 0 ? 1 : 0;
   g.ghost = SettingsGetInt(file, extras, kKeyGhost, 0) != 0 ? 1 : 0;
   g.classic = SettingsGetInt(file, extras, kKeyClassic, 0) == 1 ? 1 : 0;
-  std::string language;
-  const bool languageGiven = SettingsGetString(file, extras, kKeyLanguage, &language);
-  g.language = ChooseLanguage(
-      languageGiven ? language.c_str() : nullptr, g.classic == 1,
-      [](const char* name) -> const char* { return std::getenv(name); },
-      AvailableLanguages(WorkingDirectory + "/" + kCatalogFolder));
+  g.language = LanguageOf(file, g.classic == 1);
   UseLanguage(WorkingDirectory, g.language);
   if (unusable) {
     char text[1024];
@@ -140,6 +145,14 @@ void ReadSettingsFrom(const std::string& path) {
     g.textureMinFilter = GL_LINEAR_MIPMAP_NEAREST;
   else if (mipmaping == kMipmapsOff)
     g.textureMinFilter = GL_LINEAR;
+}
+
+void UseSettingsLanguage() {
+  SettingsFile file;
+  std::string error;
+  SettingsLoad(WorkingDirectory + "/" + kSettingsFileName, &file, &error);
+  UseLanguage(WorkingDirectory,
+              LanguageOf(file, SettingsGetInt(file, kExtrasSection, kKeyClassic, 0) == 1));
 }
 
 void UseLanguage(const std::string& runFolder, const std::string& language) {

@@ -89,6 +89,17 @@ game_pid=""
 [ ! -e "$run/state.json" ] || fail "--dump state.json written into the run folder"
 ls "$run"/replays/*_Test_V.txt >/dev/null 2>&1 || fail "no recording of the run in $run/replays"
 
+# The importer of map extracts runs from where it was installed, with the player's routes
+# folder as its run folder: a missing extract is its error, and its exit code the game's.
+[ -x "$prefix/lib/trevik/trevik-datagen" ] || fail "no importer lib/trevik/trevik-datagen"
+(cd "$work/typed" && XDG_DATA_HOME="$xdg" TREVIK_HEADLESS=1 TREVIK_LOCK_DIR="$work" \
+  "$prefix/bin/trevik" --import-osm "no such town.osm.pbf" >"$work/import.out" 2>"$work/import.err")
+code=$?
+[ "$code" -eq 1 ] || fail "import of a missing extract ended with $code"
+grep -q "$work/typed/no such town.osm.pbf" "$work/import.err" ||
+  { fail "the importer did not name the extract"; cat "$work/import.err"; }
+[ -d "$run/routes" ] || fail "no player's routes folder $run/routes"
+
 # The options program through its launcher: it runs in the same folder and stays up.
 if [ -x "$prefix/bin/trevik-opcje" ]; then
   XDG_DATA_HOME="$xdg" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TREVIK_HEADLESS=1 \
