@@ -93,7 +93,7 @@ ls "$run"/replays/*_Test_V.txt >/dev/null 2>&1 || fail "no recording of the run 
 # folder as its run folder: a missing extract is its error, and its exit code the game's.
 [ -x "$prefix/lib/trevik/trevik-datagen" ] || fail "no importer lib/trevik/trevik-datagen"
 (cd "$work/typed" && XDG_DATA_HOME="$xdg" TREVIK_HEADLESS=1 TREVIK_LOCK_DIR="$work" \
-  "$prefix/bin/trevik" --import-osm "no such town.osm.pbf" >"$work/import.out" 2>"$work/import.err")
+  "$prefix/bin/trevik" --import-osm "no such town.osm.pbf" --name Brak >"$work/import.out" 2>"$work/import.err")
 code=$?
 [ "$code" -eq 1 ] || fail "import of a missing extract ended with $code"
 grep -q "$work/typed/no such town.osm.pbf" "$work/import.err" ||

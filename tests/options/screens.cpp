@@ -36,10 +36,14 @@ int main(int argc, char** argv) {
     app.processEvents();
     ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab%1.png").arg(i + 1))) && ok;
   }
-  // The Dodatki page scrolled to its last extra (the route list).
-  if (QScrollArea* extras = form.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))) {
-    pages->setCurrentIndex(pages->count() - 1);
-    extras->verticalScrollBar()->setValue(extras->verticalScrollBar()->maximum());
+  // The Dodatki page scrolled to the route list.
+  QScrollArea* extras = form.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+  QWidget* routeBox = form.findChild<QWidget*>(QStringLiteral("GroupBox16"));
+  if (extras && routeBox) {
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->page(i)->isAncestorOf(extras)) pages->setCurrentIndex(i);
+    app.processEvents();
+    extras->verticalScrollBar()->setValue(routeBox->y());
     app.processEvents();
     ok = form.grab().save(out.filePath(QStringLiteral("opcje-tab7-end.png"))) && ok;
   }
