@@ -4,5 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh"
+# Files named on the command line (--import-osm, --record, …) are taken from where it was typed.
+TREVIK_START_DIR=$(pwd)
+export TREVIK_START_DIR
 cd "${TREVIK_BUILD_DIR:-$root/build}/run"
 exec ./Trevik "$@"
