@@ -1,0 +1,223 @@
+// The autopilot on a route made here on the generated town: a short line along the other
+// car's loop (start, three stops and the final position on the road), driven clean and
+// replayed by trevik-sim to the statistics screen; and a path into a building, refused with
+// the place.
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/sim/traffic.h"
+#include "tools/autopilot/autopilot.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// One steady loop of the other car on the test route, a point every unit, from where it
+// crosses z = -20 southbound: the middle of the lane it keeps.
+std::vector<LanePoint> CarLane() {
+  ResetTraffic();
+  std::vector<LanePoint> lane;
+  int crossings = 0;
+  for (int tick = 0; tick < 40000 && crossings < 3; ++tick) {
+    const float pz = OtherCar.z;
+    OtherCarStep();
+    if (pz > -20 && OtherCar.z <= -20 && OtherCar.x > -5 && OtherCar.x < 7) ++crossings;
+    if (crossings == 2) lane.push_back({OtherCar.x, OtherCar.z});
+  }
+  ResetTraffic();
+  std::vector<LanePoint> even;
+  double carry = 0;
+  for (std::size_t i = 0; i + 1 < lane.size(); ++i) {
+    const LanePoint a = lane[i], b = lane[i + 1];
+    const double len = std::hypot(b.x - a.x, b.z - a.z);
+    double t = carry;
+    for (; t < len; t += 1.0)
+      even.push_back({a.x + (b.x - a.x) * t / len, a.z + (b.z - a.z) * t / len});
+    carry = t - len;
+  }
+  return even;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each entry of `from` linked into the new folder `to`, but those named in `except`.
+void LinkEntries(const std::string& from, const std::string& to,
+                 const std::vector<std::string>& except) {
+  mkdir(to.c_str(), 0755);
+  DIR* d = opendir(from.c_str());
+  ASSERT_NE(d, nullptr) << from;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool skip = false;
+    for (const std::string& x : except) skip = skip || x == name;
+    if (!skip) { ASSERT_EQ(symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()), 0); }
+  }
+  closedir(d);
+}
+
+std::string PathText(const std::vector<LanePoint>& points) {
+  std::string text = "# Przejazd: srodek pasa od startu do pozycji koncowej\n";
+  char line[64];
+  for (const LanePoint& p : points) {
+    std::snprintf(line, sizeof line, "%.3f %.3f\n", p.x, p.z);
+    text += line;
+  }
+  return text;
+}
+
+// The route "Petla" in a run folder of its own: the test town, the timetable's pictures, its
+// own line along the loop. Made once for the test program.
+struct TestRoute {
+  std::string runDir;
+  std::vector<LanePoint> path;  // start to final position, two units apart
+  int firstStop = 0;            // index in `path`
+};
+
+constexpr long kStart = -40;  // lane index of the start: behind the car's starting place
+constexpr long kStops[] = {240, 480, 720, 820};  // three stops, then the final position
+
+const TestRoute& Route() {
+  static const TestRoute route = [] {
+    TestRoute r;
+    char tmpl[] = "/tmp/trevik-autopilot-XXXXXX";
+    r.runDir = mkdtemp(tmpl);
+    static const std::string* keep = new std::string(r.runDir);
+    std::atexit([] { std::system(("rm -rf '" + *keep + "'").c_str()); });
+    const std::string dane = r.runDir + "/Dane", built = TREVIK_RUN_DIR "/Dane";
+    LinkEntries(built, dane, {"Trasy", "Rozklady"});
+    LinkEntries(built + "/Trasy", dane + "/Trasy", {});
+    LinkEntries(built + "/Rozklady", dane + "/Rozklady", {});
+    const std::string folder = dane + "/Trasy/Petla", timetable = dane + "/Rozklady/Petla";
+    LinkEntries(built + "/Trasy/Test", folder, {"Trasa.txt"});
+    LinkEntries(built + "/Rozklady/128", timetable,
+                {"Parametry.misji", "Przystanki.roz", "Nazwy.roz"});
+    std::string trasa = ReadAll(built + "/Trasy/Test/Trasa.txt");
+    trasa.replace(trasa.find("Rozklad 128"), 11, "Rozklad Petla");
+    Put(folder + "/Trasa.txt", trasa);
+
+    const std::vector<LanePoint> lane = CarLane();
+    const long n = long(lane.size());
+    auto at = [&](long i) { return lane[std::size_t(((i % n) + n) % n)]; };
+    const LanePoint s0 = at(kStart), s1 = at(kStart + 1);
+    const double heading = std::atan2(s1.x - s0.x, -(s1.z - s0.z)) * 180 / kPi;
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f\n%.2f\n%.2f\n41\n8\n0\n%.2f\n%.2f\n", s0.x, -s0.z,
+                  heading, -412.5, -300.0);
+    Put(timetable + "/Parametry.misji", text);
+    std::string stops = std::to_string(std::size(kStops)) + "\n", names;
+    const char* const stopNames[] = {"Pierwsza", "Druga", "Trzecia", "Koniec"};
+    for (std::size_t k = 0; k < std::size(kStops); ++k) {
+      const LanePoint p = at(kStops[k]), q = at(kStops[k] + 1);
+      std::snprintf(text, sizeof text, "%.2f %.2f\n", p.x, p.z);
+      stops += text;
+      double h = std::atan2(q.x - p.x, -(q.z - p.z)) * 180 / kPi;
+      if (h < 0) h += 360;
+      std::snprintf(text, sizeof text, "%.1f %s\n", h, stopNames[k]);
+      names += text;
+    }
+    Put(timetable + "/Przystanki.roz", stops);
+    Put(timetable + "/Nazwy.roz", names);
+    for (long i = kStart; i <= kStops[std::size(kStops) - 1]; i += 2) r.path.push_back(at(i));
+    r.firstStop = int((kStops[0] - kStart) / 2);
+    Put(folder + "/Przejazd.txt", PathText(r.path));
+    return r;
+  }();
+  return route;
+}
+
+// trevik-sim replays `script` on the route; its dump at the end.
+nlohmann::json Replay(const std::string& script) {
+  const std::string file = Route().runDir + "/replay.txt", dump = Route().runDir + "/dump.json";
+  Put(file, script);
+  const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir '" + Route().runDir +
+                          "' --route Petla --no-draw --script '" + file + "' --dump '" + dump +
+                          "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return nlohmann::json::parse(ReadAll(dump), nullptr, false);
+}
+
+TEST(Autopilot, DrivesTheLineCleanAndTrevikSimReplaysItToTheStatistics) {
+  const AutopilotOutcome out = DriveRoute(Route().runDir, "Petla", "");
+  ASSERT_TRUE(out.clean) << out.problem;
+  std::printf("autopilot: a clean drive in %d ticks\n", out.ticks);
+  EXPECT_TRUE(out.problem.empty());
+  EXPECT_GT(out.ticks, 1000);
+  EXPECT_NE(out.script.find(" DELETE down\n"), std::string::npos);  // doors opened
+  EXPECT_NE(out.script.find(std::to_string(out.ticks) + " end\n"), std::string::npos);
+
+  const nlohmann::json d = Replay(out.script);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["ticks"], out.ticks);
+  EXPECT_EQ(d["RunFinished"], 1);
+  EXPECT_EQ(d["PenaltyPoints"], 0.0);
+  EXPECT_EQ(d["Collisions"]["count"], 0);
+  EXPECT_EQ(d["StopGuide"]["nextStop"], int(std::size(kStops)) - 1);
+  EXPECT_EQ(d["StopGuide"]["atStop"], 1);
+  EXPECT_EQ(d["Passengers"]["onBoard"], 0.0);
+
+  // Driven twice, the same keys.
+  EXPECT_EQ(DriveRoute(Route().runDir, "Petla", "").script, out.script);
+}
+
+// The path leaves the lane before the first stop, runs through the nearest building and comes
+// back: the bus hits it, and the drive is refused with the place.
+TEST(Autopilot, APathThroughABuildingIsNotClean) {
+  const TestRoute& r = Route();
+  // The nearest building to the lane's point halfway to the first stop.
+  const LanePoint mid = r.path[std::size_t(r.firstStop / 2)];
+  std::ifstream kolizje(std::string(TREVIK_RUN_DIR) + "/Dane/Trasy/Test/Kolizje.txt");
+  std::string line;
+  LanePoint house{};
+  double best = 1e300;
+  while (std::getline(kolizje, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    int count = 0;
+    if (!(words >> kind >> count) || kind != "budynek") continue;
+    double cx = 0, cz = 0, x, z;
+    for (int i = 0; i < count && (words >> x >> z); ++i) cx += x / count, cz += z / count;
+    const double d = std::hypot(cx - mid.x, cz - mid.z);
+    if (d < best) best = d, house = {cx, cz};
+  }
+  ASSERT_LT(best, 60.0);
+  std::vector<LanePoint> path(r.path.begin(), r.path.begin() + r.firstStop / 2);
+  for (int i = 1; i <= 20; ++i)
+    path.push_back({mid.x + (house.x - mid.x) * i / 20, mid.z + (house.z - mid.z) * i / 20});
+  path.insert(path.end(), r.path.begin() + r.firstStop / 2 + 10, r.path.end());
+  const std::string file = r.runDir + "/into_a_building.txt";
+  Put(file, PathText(path));
+
+  const AutopilotOutcome out = DriveRoute(r.runDir, "Petla", file);
+  EXPECT_FALSE(out.clean);
+  std::printf("autopilot: %s\n", out.problem.c_str());
+  EXPECT_EQ(out.problem.rfind("x=", 0), 0u) << out.problem;
+  EXPECT_NE(out.problem.find("before stop Pierwsza: a collision"), std::string::npos)
+      << out.problem;
+  EXPECT_GT(out.ticks, 0);
+}
+
+}  // namespace
