@@ -144,18 +144,31 @@ const TestRoute& Route() {
     for (long i = kStart; i <= kStops[std::size(kStops) - 1]; i += 2) r.path.push_back(at(i));
     r.firstStop = int((kStops[0] - kStart) / 2);
     Put(folder + "/Przejazd.txt", PathText(r.path));
+
+    // "Wolny": the same line, with the other car crawling straight on from its start, ahead
+    // of the bus down the first street (its one zone lies far away).
+    const std::string slow = dane + "/Trasy/Wolny";
+    LinkEntries(built + "/Trasy/Test", slow, {"Trasa.txt"});
+    std::istringstream lines(trasa);
+    std::string line, slowTrasa;
+    while (std::getline(lines, line)) {
+      if (line.rfind("Strefa", 0) == 0) continue;
+      slowTrasa += (line.rfind("Samochod", 0) == 0 ? "Samochod 4.2 -20 180 0.05" : line) + "\n";
+    }
+    Put(slow + "/Trasa.txt", slowTrasa + "Strefa 1000 1001 1000 1001 Kierunek 180\n");
+    Put(slow + "/Przejazd.txt", PathText(r.path));
     return r;
   }();
   return route;
 }
 
 // trevik-sim replays `script` on the route; its dump at the end.
-nlohmann::json Replay(const std::string& script) {
+nlohmann::json Replay(const std::string& script, const std::string& route = "Petla") {
   const std::string file = Route().runDir + "/replay.txt", dump = Route().runDir + "/dump.json";
   Put(file, script);
   const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir '" + Route().runDir +
-                          "' --route Petla --no-draw --script '" + file + "' --dump '" + dump +
-                          "' 2>&1";
+                          "' --route " + route + " --no-draw --script '" + file + "' --dump '" +
+                          dump + "' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return nlohmann::json::parse(ReadAll(dump), nullptr, false);
 }
@@ -181,6 +194,21 @@ TEST(Autopilot, DrivesTheLineCleanAndTrevikSimReplaysItToTheStatistics) {
 
   // Driven twice, the same keys.
   EXPECT_EQ(DriveRoute(Route().runDir, "Petla", "").script, out.script);
+}
+
+// The other car crawls ahead in the lane: the bus keeps behind it, never touching it, and
+// serves the line all the same, later.
+TEST(Autopilot, KeepsBehindASlowCarAhead) {
+  const AutopilotOutcome plain = DriveRoute(Route().runDir, "Petla", "");
+  const AutopilotOutcome out = DriveRoute(Route().runDir, "Wolny", "");
+  ASSERT_TRUE(out.clean) << out.problem;
+  EXPECT_GT(out.ticks, plain.ticks + 1500);
+  const nlohmann::json d = Replay(out.script, "Wolny");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["ticks"], out.ticks);
+  EXPECT_EQ(d["RunFinished"], 1);
+  EXPECT_EQ(d["PenaltyPoints"], 0.0);
+  EXPECT_EQ(d["Collisions"]["count"], 0);
 }
 
 // The path leaves the lane before the first stop, runs through the nearest building and comes

@@ -146,6 +146,7 @@ struct Path {
   }
   // The heading (degrees, 0 toward -z, 90 toward +x, as the bus's) of the path at s.
   double Heading(double s) const {
+    s = std::max(1.0, std::min(s, Length() - 1));
     const LanePoint a = At(s - 1), b = At(s + 1);
     return std::atan2(b.x - a.x, -(b.z - a.z)) * kDegrees;
   }
