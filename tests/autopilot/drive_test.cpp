@@ -89,20 +89,65 @@ std::string PathText(const std::vector<LanePoint>& points) {
   return text;
 }
 
-// The route "Petla" in a run folder of its own: the test town, the timetable's pictures, its
-// own line along the loop. Made once for the test program.
-struct TestRoute {
+// Routes in a run folder of their own on the test town, with the timetable's pictures and
+// lines of their own along the other car's loop. Made once for the test program.
+struct TestRoutes {
   std::string runDir;
-  std::vector<LanePoint> path;  // start to final position, two units apart
+  std::vector<LanePoint> path;  // Petla's: start to final position, two units apart
   int firstStop = 0;            // index in `path`
+  int loopLength = 0;           // units of the car's loop
 };
 
-constexpr long kStart = -40;  // lane index of the start: behind the car's starting place
-constexpr long kStops[] = {240, 480, 720, 820};  // three stops, then the final position
+// Petla: from behind the car's starting place down the first street and round one corner:
+// three stops, then the final position (lane indices).
+constexpr long kStart = -40;
+constexpr long kStops[] = {240, 480, 720, 820};
 
-const TestRoute& Route() {
-  static const TestRoute route = [] {
-    TestRoute r;
+// The route NAME and its timetable NAME: a line starting at lane index `start`, with `stops`
+// (the last one the final position), its path a point every two units; returns the path.
+std::vector<LanePoint> MakeLine(const std::string& dane, const std::vector<LanePoint>& lane,
+                                const std::string& name, long start,
+                                const std::vector<long>& stops) {
+  const std::string built = TREVIK_RUN_DIR "/Dane";
+  const std::string folder = dane + "/Trasy/" + name, timetable = dane + "/Rozklady/" + name;
+  LinkEntries(built + "/Trasy/Test", folder, {"Trasa.txt"});
+  LinkEntries(built + "/Rozklady/128", timetable,
+              {"Parametry.misji", "Przystanki.roz", "Nazwy.roz"});
+  std::string trasa = ReadAll(built + "/Trasy/Test/Trasa.txt");
+  trasa.replace(trasa.find("Rozklad 128"), 11, "Rozklad " + name);
+  Put(folder + "/Trasa.txt", trasa);
+
+  const long n = long(lane.size());
+  auto at = [&](long i) { return lane[std::size_t(((i % n) + n) % n)]; };
+  auto heading = [&](long i) {
+    const LanePoint p = at(i), q = at(i + 1);
+    const double h = std::atan2(q.x - p.x, -(q.z - p.z)) * 180 / kPi;
+    return h < 0 ? h + 360 : h;
+  };
+  char text[400];
+  std::snprintf(text, sizeof text, "%.2f\n%.2f\n%.2f\n60\n8\n0\n%.2f\n%.2f\n", at(start).x,
+                -at(start).z, heading(start), -412.5, -300.0);
+  Put(timetable + "/Parametry.misji", text);
+  std::string stopFile = std::to_string(stops.size()) + "\n", names;
+  const char* const stopNames[] = {"Pierwsza", "Druga", "Trzecia", "Czwarta", "Piata"};
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    std::snprintf(text, sizeof text, "%.2f %.2f\n", at(stops[k]).x, at(stops[k]).z);
+    stopFile += text;
+    std::snprintf(text, sizeof text, "%.1f %s\n", heading(stops[k]),
+                  k + 1 < stops.size() ? stopNames[k % 5] : "Koniec");
+    names += text;
+  }
+  Put(timetable + "/Przystanki.roz", stopFile);
+  Put(timetable + "/Nazwy.roz", names);
+  std::vector<LanePoint> path;
+  for (long i = start; i <= stops.back(); i += 2) path.push_back(at(i));
+  Put(folder + "/Przejazd.txt", PathText(path));
+  return path;
+}
+
+const TestRoutes& Route() {
+  static const TestRoutes route = [] {
+    TestRoutes r;
     char tmpl[] = "/tmp/trevik-autopilot-XXXXXX";
     r.runDir = mkdtemp(tmpl);
     static const std::string* keep = new std::string(r.runDir);
@@ -111,59 +156,33 @@ const TestRoute& Route() {
     LinkEntries(built, dane, {"Trasy", "Rozklady"});
     LinkEntries(built + "/Trasy", dane + "/Trasy", {});
     LinkEntries(built + "/Rozklady", dane + "/Rozklady", {});
-    const std::string folder = dane + "/Trasy/Petla", timetable = dane + "/Rozklady/Petla";
-    LinkEntries(built + "/Trasy/Test", folder, {"Trasa.txt"});
-    LinkEntries(built + "/Rozklady/128", timetable,
-                {"Parametry.misji", "Przystanki.roz", "Nazwy.roz"});
-    std::string trasa = ReadAll(built + "/Trasy/Test/Trasa.txt");
-    trasa.replace(trasa.find("Rozklad 128"), 11, "Rozklad Petla");
-    Put(folder + "/Trasa.txt", trasa);
-
     const std::vector<LanePoint> lane = CarLane();
-    const long n = long(lane.size());
-    auto at = [&](long i) { return lane[std::size_t(((i % n) + n) % n)]; };
-    const LanePoint s0 = at(kStart), s1 = at(kStart + 1);
-    const double heading = std::atan2(s1.x - s0.x, -(s1.z - s0.z)) * 180 / kPi;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.2f\n%.2f\n%.2f\n41\n8\n0\n%.2f\n%.2f\n", s0.x, -s0.z,
-                  heading, -412.5, -300.0);
-    Put(timetable + "/Parametry.misji", text);
-    std::string stops = std::to_string(std::size(kStops)) + "\n", names;
-    const char* const stopNames[] = {"Pierwsza", "Druga", "Trzecia", "Koniec"};
-    for (std::size_t k = 0; k < std::size(kStops); ++k) {
-      const LanePoint p = at(kStops[k]), q = at(kStops[k] + 1);
-      std::snprintf(text, sizeof text, "%.2f %.2f\n", p.x, p.z);
-      stops += text;
-      double h = std::atan2(q.x - p.x, -(q.z - p.z)) * 180 / kPi;
-      if (h < 0) h += 360;
-      std::snprintf(text, sizeof text, "%.1f %s\n", h, stopNames[k]);
-      names += text;
-    }
-    Put(timetable + "/Przystanki.roz", stops);
-    Put(timetable + "/Nazwy.roz", names);
-    for (long i = kStart; i <= kStops[std::size(kStops) - 1]; i += 2) r.path.push_back(at(i));
+    r.loopLength = int(lane.size());
+    r.path = MakeLine(dane, lane, "Petla", kStart, {std::begin(kStops), std::end(kStops)});
     r.firstStop = int((kStops[0] - kStart) / 2);
-    Put(folder + "/Przejazd.txt", PathText(r.path));
+    // Krag: the whole loop, every corner, from its first stop, where the bus starts.
+    const long start = 200;
+    MakeLine(dane, lane, "Krag", start,
+             {start, start + 400, start + 800, start + 1200, start + r.loopLength - 100});
 
-    // "Wolny": the same line, with the other car crawling straight on from its start, ahead
+    // "Wolny": Petla's line, with the other car crawling straight on from its start, ahead
     // of the bus down the first street (its one zone lies far away).
     const std::string slow = dane + "/Trasy/Wolny";
-    LinkEntries(built + "/Trasy/Test", slow, {"Trasa.txt"});
-    std::istringstream lines(trasa);
+    LinkEntries(dane + "/Trasy/Petla", slow, {"Trasa.txt"});
+    std::istringstream lines(ReadAll(dane + "/Trasy/Petla/Trasa.txt"));
     std::string line, slowTrasa;
     while (std::getline(lines, line)) {
       if (line.rfind("Strefa", 0) == 0) continue;
       slowTrasa += (line.rfind("Samochod", 0) == 0 ? "Samochod 4.2 -20 180 0.05" : line) + "\n";
     }
     Put(slow + "/Trasa.txt", slowTrasa + "Strefa 1000 1001 1000 1001 Kierunek 180\n");
-    Put(slow + "/Przejazd.txt", PathText(r.path));
     return r;
   }();
   return route;
 }
 
 // trevik-sim replays `script` on the route; its dump at the end.
-nlohmann::json Replay(const std::string& script, const std::string& route = "Petla") {
+nlohmann::json Replay(const std::string& script, const std::string& route) {
   const std::string file = Route().runDir + "/replay.txt", dump = Route().runDir + "/dump.json";
   Put(file, script);
   const std::string cmd = std::string(TREVIK_SIM_EXE) + " --run-dir '" + Route().runDir +
@@ -182,7 +201,7 @@ TEST(Autopilot, DrivesTheLineCleanAndTrevikSimReplaysItToTheStatistics) {
   EXPECT_NE(out.script.find(" DELETE down\n"), std::string::npos);  // doors opened
   EXPECT_NE(out.script.find(std::to_string(out.ticks) + " end\n"), std::string::npos);
 
-  const nlohmann::json d = Replay(out.script);
+  const nlohmann::json d = Replay(out.script, "Petla");
   ASSERT_FALSE(d.is_discarded());
   EXPECT_EQ(d["ticks"], out.ticks);
   EXPECT_EQ(d["RunFinished"], 1);
@@ -194,6 +213,21 @@ TEST(Autopilot, DrivesTheLineCleanAndTrevikSimReplaysItToTheStatistics) {
 
   // Driven twice, the same keys.
   EXPECT_EQ(DriveRoute(Route().runDir, "Petla", "").script, out.script);
+}
+
+// The whole loop, from a start at the first stop: every corner of the town at a pace the
+// wheel can follow.
+TEST(Autopilot, GoesRoundTheWholeLoopFromAStartAtTheFirstStop) {
+  const AutopilotOutcome out = DriveRoute(Route().runDir, "Krag", "");
+  ASSERT_TRUE(out.clean) << out.problem;
+  std::printf("autopilot: the loop in %d ticks\n", out.ticks);
+  const nlohmann::json d = Replay(out.script, "Krag");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["ticks"], out.ticks);
+  EXPECT_EQ(d["RunFinished"], 1);
+  EXPECT_EQ(d["PenaltyPoints"], 0.0);
+  EXPECT_EQ(d["Collisions"]["count"], 0);
+  EXPECT_EQ(d["StopGuide"]["nextStop"], 4);
 }
 
 // The other car crawls ahead in the lane: the bus keeps behind it, never touching it, and
@@ -214,7 +248,7 @@ TEST(Autopilot, KeepsBehindASlowCarAhead) {
 // The path leaves the lane before the first stop, runs through the nearest building and comes
 // back: the bus hits it, and the drive is refused with the place.
 TEST(Autopilot, APathThroughABuildingIsNotClean) {
-  const TestRoute& r = Route();
+  const TestRoutes& r = Route();
   // The nearest building to the lane's point halfway to the first stop.
   const LanePoint mid = r.path[std::size_t(r.firstStop / 2)];
   std::ifstream kolizje(std::string(TREVIK_RUN_DIR) + "/Dane/Trasy/Test/Kolizje.txt");

@@ -115,14 +115,25 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kDegrees = 180.0 / kPi;
 constexpr long kTickLimit = 4L * 3600L * 50L;  // four hours of 20 ms ticks
-constexpr double kCruise = 0.19;               // about 42 km/h (units a tick x 222)
 constexpr double kCrawl = 0.025;               // the last metres to a halt
 constexpr double kPlannedBraking = 0.0011;     // half the bus's brake: room to spare
-constexpr double kBendSteering = 0.25;  // degrees a tick a bend may ask of the wheel (0.4 max)
-constexpr double kAhead = 90.0;         // how far ahead the speed looks
-constexpr double kCarGap = 12.0;        // from the bus's position to the back of the other car
-constexpr long kStuckTicks = 9000;      // three minutes without getting on
-constexpr long kHaltTicks = 15000;      // a halt longer than five minutes
+constexpr double kAhead = 90.0;                // how far ahead the speed looks
+constexpr double kCarGap = 12.0;    // from the bus's position to the back of the other car
+constexpr long kStuckTicks = 9000;  // three minutes without getting on
+constexpr long kHaltTicks = 15000;  // a halt longer than five minutes
+
+// How the bus is driven. A drive that fails is tried again in the next style, from the start.
+struct DriveStyle {
+  double cruise;        // units a tick (x 222 = km/h)
+  double bendSteering;  // degrees a tick a bend may ask of the wheel (0.4 at most)
+  double insideShift;   // at most this far toward the inside of a bend: the body's ends
+                        // sweep outward when it turns about its position
+};
+constexpr DriveStyle kStyles[] = {
+    {0.19, 0.25, 0.0},  // about 42 km/h
+    {0.15, 0.15, 0.0},  // slower, and gentler in the bends
+    {0.15, 0.15, 1.5},  // the same, keeping to the inside of the bends
+};
 
 double Wrap180(double a) {
   while (a > 180) a -= 360;
@@ -282,7 +293,8 @@ enum class Phase {
 
 class Driver {
  public:
-  Driver(Path path, AutopilotOutcome* out) : path_(std::move(path)), out_(out) {}
+  Driver(const Path& path, const DriveStyle& style, AutopilotOutcome* out)
+      : path_(path), style_(style), out_(out) {}
 
   // False with the outcome's problem when the path does not serve the stops.
   bool PlaceStops() {
@@ -460,7 +472,16 @@ class Driver {
 
     // Steering: toward a point ahead on the path, further ahead the faster.
     const double look = 4.0 + 30.0 * std::fabs(v);
-    const LanePoint target = path_.At(progress_ + look);
+    LanePoint target = path_.At(progress_ + look);
+    if (style_.insideShift > 0) {
+      // The turn of the path ahead, right positive: the point aimed at moves to its inside.
+      const double turn = Wrap180(path_.Heading(progress_ + 17) - path_.Heading(progress_ + 7));
+      const double inside =
+          std::max(-style_.insideShift, std::min(style_.insideShift, turn / 10.0));
+      const double h = path_.Heading(progress_ + look) / kDegrees;
+      const double fx = std::sin(h), fz = -std::cos(h);
+      target = {target.x - fz * inside, target.z + fx * inside};
+    }
     const double want = std::atan2(target.x - x, -(target.z - z)) * kDegrees;
     const double alpha = Wrap180(want - BusState.heading) / kDegrees;
     const double distance = std::max(1.0, std::hypot(target.x - x, target.z - z));
@@ -479,14 +500,14 @@ class Driver {
       keys[VK_LEFT] = true;
 
     // Speed: below the cruise, slow enough for each bend ahead and for the halt.
-    double limit = kCruise;
+    double limit = style_.cruise;
     for (double a = 0; a <= kAhead; a += 2.0) {
       const double sAt = progress_ + a;
       if (sAt >= path_.Length()) break;
       const double perUnit =
           std::fabs(Wrap180(path_.Heading(sAt + 2.5) - path_.Heading(sAt - 2.5))) / 5.0;
       if (perUnit > 1e-6) {
-        const double bend = std::max(kCrawl, kBendSteering / perUnit);
+        const double bend = std::max(kCrawl, style_.bendSteering / perUnit);
         limit = std::min(limit, std::sqrt(bend * bend + 2 * kPlannedBraking * a));
       }
     }
@@ -532,7 +553,8 @@ class Driver {
     if (BusState.fuel <= 0) Fail("out of fuel");
   }
 
-  Path path_;
+  const Path& path_;
+  const DriveStyle style_;
   AutopilotOutcome* out_;
   std::vector<double> stops_;
   Phase phase_ = Phase::Starting;
@@ -541,6 +563,27 @@ class Driver {
   double lastProgress_ = 0;
   long stuckSince_ = 0;
 };
+
+// One drive from the program's start. `drove` is false when it never began (the route or the
+// path cannot be used), when no other style can help.
+AutopilotOutcome DriveOnce(const std::string& route, const Path& path, const DriveStyle& style,
+                           bool* drove) {
+  AutopilotOutcome out;
+  *drove = false;
+  ResetSimulation();
+  StartRun(route);
+  Driver driver(path, style, &out);
+  if (RoutePaths.name != route) {
+    out.problem = "the route " + route + " cannot be loaded";
+  } else if (driver.PlaceStops()) {
+    *drove = true;
+    driver.Run();
+  }
+  ReleaseSound();
+  SysSetTickSource(nullptr);
+  ResetSimulation();
+  return out;
+}
 
 }  // namespace
 
@@ -564,21 +607,19 @@ AutopilotOutcome DriveRoute(const std::string& runDir, const std::string& route,
     out.problem = "cannot enter the run folder " + runDir;
     return out;
   }
-  ResetSimulation();
   RouteRecord checked;
   if (!CheckRoute(route, &checked, &error)) {
     out.problem = error;
   } else {
-    StartRun(route);
-    Driver driver(EvenPath(points), &out);
-    if (RoutePaths.name != route)
-      out.problem = "the route " + route + " cannot be loaded";
-    else if (driver.PlaceStops())
-      driver.Run();
-    ReleaseSound();
-    SysSetTickSource(nullptr);
+    // The first style's problem is the one said when none drives clean.
+    const Path path = EvenPath(points);
+    for (const DriveStyle& style : kStyles) {
+      bool drove = false;
+      AutopilotOutcome attempt = DriveOnce(route, path, style, &drove);
+      if (&style == &kStyles[0] || attempt.clean) out = std::move(attempt);
+      if (out.clean || !drove) break;
+    }
   }
-  ResetSimulation();
   RouteOnCommandLine.clear();
   if (chdir(before.c_str()) != 0) {
     out.clean = false;

@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
   const std::string pathFile = argc > 3 ? argv[3] : "";
   const std::string out = argc > 4 ? argv[4] : runDir + "/Dane/Trasy/" + route + "/autopilot.txt";
   std::string error;
-  if (!SysWritablePath(out, &error)) {
+  // A script named on the command line is checked before the drive; the route's own folder
+  // is there when the route drives.
+  if (argc > 4 && !SysWritablePath(out, &error)) {
     std::fprintf(stderr, "trevik-autopilot: %s\n", error.c_str());
     return 2;
   }
