@@ -282,4 +282,24 @@ TEST(Autopilot, APathThroughABuildingIsNotClean) {
   EXPECT_GT(out.ticks, 0);
 }
 
+// A path four units beside the lane misses the stops: refused before any driving.
+TEST(Autopilot, APathBesideTheStopsIsRefusedBeforeTheDrive) {
+  const TestRoutes& r = Route();
+  std::vector<LanePoint> path = r.path;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    const double fx = r.path[i + 1].x - r.path[i].x, fz = r.path[i + 1].z - r.path[i].z;
+    const double l = std::hypot(fx, fz);
+    path[i] = {r.path[i].x - fz / l * 4, r.path[i].z + fx / l * 4};
+  }
+  path.pop_back();
+  const std::string file = r.runDir + "/beside.txt";
+  Put(file, PathText(path));
+  const AutopilotOutcome out = DriveRoute(r.runDir, "Petla", file);
+  EXPECT_FALSE(out.clean);
+  EXPECT_EQ(out.ticks, 0);
+  EXPECT_TRUE(out.script.empty());
+  EXPECT_NE(out.problem.find(", stop Pierwsza: the path passes 4.0 units away"), std::string::npos)
+      << out.problem;
+}
+
 }  // namespace

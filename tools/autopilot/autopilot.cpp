@@ -302,12 +302,13 @@ class Driver {
     if (n < 2) return Fail("the timetable has fewer than one stop and the final position");
     double from = 0;
     for (int k = 0; k < n; ++k) {
-      // The first place along the path, after the last stop, that comes within 3 units.
+      // The first place along the path, after the last stop, that comes within 2 units (a
+      // path keeps within 1 of each stop; the stop across the street lies farther).
       const double sx = StopList.x[k], sz = StopList.z[k];
       double found = -1, d = 0;
       for (double s = from; s <= path_.Length(); s += 1.0) {
         const double at = path_.Project(sx, sz, s, s + 1, &d);
-        if (d < 3.0) {
+        if (d < 2.0) {
           found = path_.Project(sx, sz, at, std::min(at + 8, path_.Length()), &d);
           break;
         }
