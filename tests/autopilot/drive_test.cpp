@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -300,6 +301,30 @@ TEST(Autopilot, APathBesideTheStopsIsRefusedBeforeTheDrive) {
   EXPECT_TRUE(out.script.empty());
   EXPECT_NE(out.problem.find(", stop Pierwsza: the path passes 4.0 units away"), std::string::npos)
       << out.problem;
+}
+
+// trevik-autopilot: a clean drive is written where asked, exit code 0; a path through a
+// building is one line naming the place, exit code 1; a wrong command line exit code 2.
+TEST(Autopilot, TheProgramWritesTheScriptOrSaysWhereItFails) {
+  const TestRoutes& r = Route();
+  const std::string program = TREVIK_AUTOPILOT_EXE, script = r.runDir + "/cli.txt",
+                    said = r.runDir + "/cli.err";
+  auto run = [&](const std::string& args) {
+    const int status = std::system((program + " " + args + " >/dev/null 2>'" + said + "'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("'" + r.runDir + "' Petla '' '" + script + "'"), 0) << ReadAll(said);
+  EXPECT_EQ(ReadAll(script), DriveRoute(r.runDir, "Petla", "").script);
+
+  std::vector<LanePoint> path(r.path.begin(), r.path.begin() + 20);
+  path.push_back({path.back().x + 200, path.back().z});
+  Put(r.runDir + "/away.txt", PathText(path));
+  EXPECT_EQ(run("'" + r.runDir + "' Petla '" + r.runDir + "/away.txt' '" + script + "'"), 1);
+  const std::string line = ReadAll(said);
+  EXPECT_EQ(line.rfind("trevik-autopilot: Petla: not drivable: x=", 0), 0u) << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+
+  EXPECT_EQ(run("'" + r.runDir + "'"), 2);
 }
 
 }  // namespace
