@@ -211,8 +211,11 @@ void FillRouteArrays(int solidEnd) {
   }
   // The spans: counted per cell, then placed in file order after the cells before theirs.
   for (int c = 0; c <= r.cellCount; ++c) r.spanStart[c] = 0;
-  for (int i = 0; i < r.count; ++i)
+  for (int c = 0; c < r.cellCount; ++c) r.cellTriangles[c] = 0;
+  for (int i = 0; i < r.count; ++i) {
+    ++r.cellTriangles[r.cell[i]];
     if (i == 0 || r.cell[i] != r.cell[i - 1]) ++r.spanStart[r.cell[i] + 1];
+  }
   for (int c = 0; c < r.cellCount; ++c) r.spanStart[c + 1] += r.spanStart[c];
   int* next = gOrder;  // free again once the arrays are filled
   for (int c = 0; c < r.cellCount; ++c) next[c] = r.spanStart[c];

@@ -91,8 +91,9 @@ struct RouteArraysRecord : TriangleArrays<RouteMeshCapacity> {
   std::uint16_t cell[RouteMeshCapacity];
   float cellLo[RouteCellCapacity][3];
   float cellHi[RouteCellCapacity][3];
-  // Cell c's spans are spans[spanStart[c], spanStart[c + 1]).
+  // Cell c's spans are spans[spanStart[c], spanStart[c + 1]), cellTriangles[c] triangles.
   int spanStart[RouteCellCapacity + 1];
+  int cellTriangles[RouteCellCapacity];
   RouteSpan spans[RouteMeshCapacity];
 };
 extern RouteArraysRecord RouteArrays;

@@ -110,22 +110,34 @@ class TriangleGathering {
   }
   const float* Matrix() const { return m_; }
 
-  // Triangles [first, last) of the arrays a, in order.
+  // Triangles [first, last) of the arrays a, in order; with cells and seen, only those whose
+  // cell is seen.
   template <typename Arrays>
-  void Add(const Arrays& a, int first, int last) {
+  void Add(const Arrays& a, int first, int last, const std::uint16_t* cells = nullptr,
+           const std::uint8_t* seen = nullptr) {
     ViewTrianglesRecord& out = ViewTriangles;
+    // Locals the compiler can keep in registers across the calls below.
+    const bool textured = textured_;
+    const std::optional<BehindCover>& behind = behind_;
+    const float hw = hw_, hh = hh_;
+    float m[16];
+    std::memcpy(m, m_, sizeof m);
+    int n = n_, runs = runs_;
     for (int i = first; i < last; ++i) {
-      if (!textured_ && a.keyed[i]) continue;
+      if (seen && !seen[cells[i]]) continue;
+      if (!textured && a.keyed[i]) continue;
       float c[3][4];
-      for (int k = 0; k < 3; ++k) ToClip(m_, &a.data[15 * i + 5 * k + 2], c[k]);
-      if (TriangleHidden(c, hw_, hh_)) continue;
-      if (behind_ && behind_->Triangle(c)) continue;
-      std::memcpy(&out.data[15 * n_], &a.data[15 * i], 15 * sizeof(float));
-      if (runs_ == 0 || (textured_ && out.runs[runs_ - 1].texture != a.texture[i]))
-        out.runs[runs_++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n_, 0};
-      ++out.runs[runs_ - 1].count;
-      ++n_;
+      for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
+      if (TriangleHidden(c, hw, hh)) continue;
+      if (behind && behind->Triangle(c)) continue;
+      std::memcpy(&out.data[15 * n], &a.data[15 * i], 15 * sizeof(float));
+      if (runs == 0 || (textured && out.runs[runs - 1].texture != a.texture[i]))
+        out.runs[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
+      ++out.runs[runs - 1].count;
+      ++n;
     }
+    n_ = n;
+    runs_ = runs;
   }
 
   // Textured, each run takes its texture, and a run without cut-out texels is drawn without
@@ -181,8 +193,9 @@ void DrawRouteTriangles(const ViewDrawing& view, int first, int last, Fill fill)
   TriangleGathering gathering(view, fill);
   std::uint8_t* seen = ViewTriangles.cellSeen;
   SeenRouteCells(gathering.Matrix(), seen);
-  VisitSeenRouteTriangles(seen, first, last,
-                          [&](int i0, int i1) { gathering.Add(RouteArrays, i0, i1); });
+  VisitSeenRouteTriangles(seen, first, last, [&](int i0, int i1, const std::uint8_t* filter) {
+    gathering.Add(RouteArrays, i0, i1, RouteArrays.cell, filter);
+  });
   gathering.Send();
 }
 

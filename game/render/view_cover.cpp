@@ -448,18 +448,19 @@ void CoverProof::RouteTriangles(int first, int last) {
   ViewMatrix(cull_, m);
   CullHalfSize(cull_, &half[0], &half[1]);
   SeenRouteCells(m, seen_);
-  VisitSeenRouteTriangles(seen_, first, last,
-                          [&](int i0, int i1) { Triangles(m, half, RouteArrays, i0, i1); });
+  VisitSeenRouteTriangles(seen_, first, last, [&](int i0, int i1, const std::uint8_t* filter) {
+    Triangles(m, half, RouteArrays, i0, i1, filter);
+  });
 }
 
 // Only what blends (cut-outs) matters: anything opaque in front of the cover hides both what
 // the cover would and what is left out.
 template <typename Arrays>
 void CoverProof::Triangles(const float m[16], const float halfSize[2], const Arrays& a, int first,
-                           int last) {
+                           int last, const std::uint8_t* seen) {
   const float hw = halfSize[0], hh = halfSize[1];
   for (int i = first; i < last && !blocked_; ++i) {
-    if (!a.keyed[i]) continue;
+    if (!a.keyed[i] || (seen && !seen[RouteArrays.cell[i]])) continue;
     float c[3][4];
     for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
     if (TriangleHidden(c, hw, hh) || behind_.Triangle(c)) continue;

@@ -214,29 +214,45 @@ TEST_F(TownDrawingTest, CellsCoverTwoKilometresAndAViewVisitsOnlyWhatItSees) {
     }
   EXPECT_EQ(std::count(held.begin(), held.end(), 1), count);
 
-  // A view from a corner of the town looking across it, as far as the main view sees.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, 4.0 / 3.0, 0.1, 440.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(-990, 1.6, 990, 0, 1.6, 0, 0, 1, 0);
-  float m[16];
-  ViewMatrix(CullRect{}, m);
-  std::uint8_t seen[RouteCellCapacity];
-  SeenRouteCells(m, seen);
-  const int seenCells = int(std::count(seen, seen + r.cellCount, 1));
-  EXPECT_GT(seenCells, 0);
-  EXPECT_LT(seenCells, r.cellCount / 8) << "the far plane and the sides leave most cells out";
-  EXPECT_FALSE(seen[r.cell[count - 1]]) << "the far corner is beyond the far plane";
-  for (const auto& range : {std::pair<int, int>{0, count}, {count / 3, count / 3 + 5000}}) {
-    std::vector<int> visited, expected;
-    VisitSeenRouteTriangles(seen, range.first, range.second, [&](int i0, int i1) {
-      for (int i = i0; i < i1; ++i) visited.push_back(i);
-    });
-    for (int i = range.first; i < range.second; ++i)
-      if (seen[r.cell[i]]) expected.push_back(i);
-    EXPECT_EQ(visited, expected) << range.first;
+  // A view from a corner of the town looking across it, as far as the main view sees (few
+  // cells: their spans are merged), and one from high above seeing most of it (the range is
+  // walked).
+  struct View {
+    float eye[3], far;
+    bool few;
+  };
+  for (const View& v : {View{{-990, 1.6f, 990}, 440, true}, View{{0, 2200, 1}, 5000, false}}) {
+    SCOPED_TRACE(v.few);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 0.1, v.far);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(v.eye[0], v.eye[1], v.eye[2], 0, 1.6, 0, 0, 1, 0);
+    float m[16];
+    ViewMatrix(CullRect{}, m);
+    std::uint8_t seen[RouteCellCapacity];
+    SeenRouteCells(m, seen);
+    const int seenCells = int(std::count(seen, seen + r.cellCount, 1));
+    if (v.few) {
+      EXPECT_GT(seenCells, 0);
+      EXPECT_LT(seenCells, r.cellCount / 8) << "the far plane and the sides leave most out";
+      EXPECT_FALSE(seen[r.cell[count - 1]]) << "the far corner is beyond the far plane";
+    } else {
+      EXPECT_GT(seenCells, r.cellCount / 2);
+      EXPECT_LT(seenCells, r.cellCount);
+    }
+    for (const auto& range : {std::pair<int, int>{0, count}, {count / 3, count / 3 + 5000}}) {
+      std::vector<int> visited, expected;
+      VisitSeenRouteTriangles(seen, range.first, range.second,
+                              [&](int i0, int i1, const std::uint8_t* filter) {
+                                for (int i = i0; i < i1; ++i)
+                                  if (!filter || filter[r.cell[i]]) visited.push_back(i);
+                              });
+      for (int i = range.first; i < range.second; ++i)
+        if (seen[r.cell[i]]) expected.push_back(i);
+      EXPECT_EQ(visited, expected) << range.first;
+    }
   }
 }
 
