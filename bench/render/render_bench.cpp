@@ -13,6 +13,10 @@
 //                                 thread 1 prepares the geometry, the others rasterise.
 //   render_bench --no-covers ...  the mirrors do not look for the body's cover, so that what
 //                                 the covers save can be counted (compare with and without)
+//   render_bench --instructions --route NAME (or --box-town): the main thread's counts of
+//                                 each route are dumped apart (files cg.PID.1-01, .2-01); the
+//                                 rasterising threads' files hold both routes: subtract those
+//                                 of a run with --instructions alone
 //   render_bench --route NAME [--run-dir DIR]
 //                                 the test route and route NAME (of DIR's Dane/Trasy, the
 //                                 build's run folder by default) side by side: 1024 x 768 with
@@ -142,6 +146,18 @@ void MeasureRow(Row* r, int frames) {
     }
     FinishFrame();
   }
+}
+
+// One frame of the row counted by callgrind; the rasteriser's code for its mode is generated
+// by a frame before, outside the count.
+void CountFrame(const Row& r) {
+  UseRow(r);
+  DrawGameViews();
+  FinishFrame();
+  CALLGRIND_START_INSTRUMENTATION;
+  DrawGameViews();
+  FinishFrame();
+  CALLGRIND_STOP_INSTRUMENTATION;
 }
 
 bool WriteSettings(const char* path) {
@@ -287,8 +303,8 @@ int main(int argc, char** argv) {
   SelectCameraPreset(1);
 
   const bool sideBySide = !otherRoute.empty() || boxTriangles > 0;
-  if (sideBySide && (scaled || instructions)) {
-    std::fprintf(stderr, "render_bench: a second route is measured on its own\n");
+  if (sideBySide && scaled) {
+    std::fprintf(stderr, "render_bench: a second route is measured at 1024 x 768 only\n");
     return 2;
   }
   std::vector<Row> rows;
@@ -323,22 +339,17 @@ int main(int argc, char** argv) {
       if (!instructions) {
         MeasureRow(&r, frames);
       } else if (r.width == 1024 && r.views == 3) {
-        UseRow(r);
-        DrawGameViews();  // the rasteriser's code for this mode is generated outside the count
-        FinishFrame();
-        CALLGRIND_START_INSTRUMENTATION;
-        DrawGameViews();
-        FinishFrame();
-        CALLGRIND_STOP_INSTRUMENTATION;
+        CountFrame(r);
       }
     }
     ++s;
   }
 
-  if (instructions) {
+  if (instructions && !sideBySide) {
     SysDestroyWindow();
     return 0;
   }
+  if (instructions) CALLGRIND_DUMP_STATS_AT(kTestRouteName);
 
   // The other route, after the test route loaded once more for a fair load time.
   double testLoad = 0, otherLoad = 0;
@@ -394,13 +405,29 @@ int main(int argc, char** argv) {
       BusState.posZ = p.z;
       BusState.heading = p.heading;
       BusState.velocity = 0;
-      for (std::size_t k = testRows; k < rows.size(); ++k) MeasureRow(&rows[k], frames);
+      for (std::size_t k = testRows; k < rows.size(); ++k) {
+        if (instructions)
+          CountFrame(rows[k]);
+        else
+          MeasureRow(&rows[k], frames);
+      }
     }
+    if (instructions) CALLGRIND_DUMP_STATS_AT(otherName.c_str());
     std::printf("route %s: %d triangles, %d cells of %.0f m; %zu positions\n", otherName.c_str(),
                 RouteArrays.count, RouteArrays.cellCount, double(RouteArrays.cellSize),
                 poses.size());
   }
 
+  if (instructions) {
+    std::printf("load (LoadGameAssets): %s %.0f ms, %s %.0f ms; counts dumped per route\n",
+                kTestRouteName, testLoad, otherName.c_str(), otherLoad);
+    SysDestroyWindow();
+    if (boxTriangles > 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(otherRunDir, ec);
+    }
+    return 0;
+  }
   std::printf(
       "drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
       "mipmapping), %d frames at each of ticks 299 2000 5000 9000%s\n",
