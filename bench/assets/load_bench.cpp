@@ -57,7 +57,8 @@ void ReadListBitmaps(const char* list) {
   }
 }
 
-void ReadMesh(ModelMesh& mesh, const std::string& path) {
+template <typename Mesh>
+void ReadMesh(Mesh& mesh, const std::string& path) {
   if (std::FILE* f = std::fopen(path.c_str(), "r")) {
     ReadGeometryStream(mesh, f);
     std::fclose(f);

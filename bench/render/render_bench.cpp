@@ -13,6 +13,21 @@
 //                                 thread 1 prepares the geometry, the others rasterise.
 //   render_bench --no-covers ...  the mirrors do not look for the body's cover, so that what
 //                                 the covers save can be counted (compare with and without)
+//   render_bench --instructions --route NAME (or --box-town): the main thread's counts of
+//                                 each route are dumped apart (files cg.PID.1-01, .2-01); the
+//                                 rasterising threads' files hold both routes: subtract those
+//                                 of a run with --instructions alone
+//   render_bench --route NAME [--run-dir DIR]
+//                                 the test route and route NAME (of DIR's Dane/Trasy, the
+//                                 build's run folder by default) side by side: 1024 x 768 with
+//                                 both mirrors, with the load time of each route. NAME's
+//                                 frames stand at its start and at a quarter, half and three
+//                                 quarters of its Przejazd.txt path when it has one.
+//   render_bench --box-town [N]   the same on a town of boxes: a run folder in /tmp sharing
+//                                 the build's, with route "Pudla", the test route's files but
+//                                 a ground plan of about N triangles (default 200000) in a
+//                                 2 x 2 km grid of streets and a path along them, removed
+//                                 at the end
 //
 // The frames are drawn at the reference drive's ticks 299, 2000, 5000 and 9000 (cab camera,
 // 32 bits, high-resolution textures, mipmapping), reached by replaying the drive's keys.
@@ -32,12 +47,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/common/counting_allocator.h"
+#include "bench/render/box_town.h"
+#include "game/assets/display_lists.h"
+#include "game/assets/geometry.h"
+#include "game/assets/route.h"
+#include "game/assets/run_files.h"
+#include "game/assets/textures.h"
+#include "game/shell/load_sequence.h"
 #include "game/sim/camera.h"
 #include "game/render/game_frame.h"
 #include "game/shell/graphics.h"
@@ -47,6 +71,7 @@
 namespace {
 
 struct Row {
+  const char* route;
   int width, height, alphaBlend, views;
   std::vector<double> tick, thread, process, split[3];
   long allocations = 0, frames = 0;
@@ -123,10 +148,95 @@ void MeasureRow(Row* r, int frames) {
   }
 }
 
+// One frame of the row counted by callgrind; the rasteriser's code for its mode is generated
+// by a frame before, outside the count.
+void CountFrame(const Row& r) {
+  UseRow(r);
+  DrawGameViews();
+  FinishFrame();
+  CALLGRIND_START_INSTRUMENTATION;
+  DrawGameViews();
+  FinishFrame();
+  CALLGRIND_STOP_INSTRUMENTATION;
+}
+
 bool WriteSettings(const char* path) {
   std::ofstream f(path);
   f << "[Opcje]\nRozdzielczosc=5\nJakoscTekstur=0\nMipmaping=0\nAlphaFunc=0\nZachmurzenie=0\n";
   return bool(f);
+}
+
+// The bus's place for a frame: BusState's x, z and heading.
+struct Pose {
+  float x, z, heading;
+};
+
+// Points of a route's Przejazd.txt (world x, z), at most 200000; none when it has none.
+std::vector<std::pair<float, float>> ReadPath(const std::string& file) {
+  std::vector<std::pair<float, float>> points;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) ||
+      std::filesystem::file_size(file, ec) > (8u << 20))
+    return points;
+  std::ifstream in(file);
+  std::string line;
+  while (points.size() < 200000 && std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.size() > 100) continue;
+    float x, z;
+    if (std::sscanf(line.c_str(), "%f %f", &x, &z) == 2) points.push_back({x, z});
+  }
+  return points;
+}
+
+// The start, then a quarter, half and three quarters along the path, facing along it.
+std::vector<Pose> RoutePoses(const Pose& start, const std::vector<std::pair<float, float>>& path) {
+  std::vector<Pose> poses = {start};
+  if (path.size() < 8) return poses;
+  for (int q = 1; q <= 3; ++q) {
+    const std::size_t i = path.size() * std::size_t(q) / 4;
+    const float dx = path[i + 1].first - path[i].first, dz = path[i + 1].second - path[i].second;
+    const float heading = float(std::atan2(dx, -dz) * 180.0 / 3.14159265358979);
+    poses.push_back(Pose{path[i].first, -path[i].second, heading});
+  }
+  return poses;
+}
+
+double LoadMs() {
+  const auto t0 = std::chrono::steady_clock::now();
+  LoadGameAssets();
+  SetFixedGLState();
+  SetupLighting();
+  return Ms(std::chrono::steady_clock::now() - t0);
+}
+
+void PrintRows(const std::vector<Row>& rows, bool routes) {
+  // The route column only when there are two routes.
+  const auto route = [routes](const char* name) {
+    if (routes) std::printf("%-9s ", name);
+  };
+  route("route");
+  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size", "alpha",
+              "views", "median", "p95", "median", "p95", "main", "cpu", "view 0", "mirror1",
+              "mirror2", "allocs");
+  route("");
+  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "", "", "",
+              "share", "share", "ms", "ms", "ms", "ms", "ms", "ms", "ms", "per tick");
+  for (const Row& r : rows) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%dx%d", r.width, r.height);
+    const double median = Quantile(r.tick, 0.5), p95 = Quantile(r.tick, 0.95);
+    route(r.route);
+    std::printf("%-9s %-6s %5d | %9.3f %9.3f | %7.2f %7.2f | %7.2f %7.2f | %7.2f", size,
+                r.alphaBlend ? "blend" : "test", r.views, median / 20.0, p95 / 20.0, median, p95,
+                Quantile(r.thread, 0.5), Quantile(r.process, 0.5), Quantile(r.split[0], 0.5));
+    for (int pass = 1; pass < 3; ++pass) {
+      if (pass < r.views)
+        std::printf(" %7.2f", Quantile(r.split[pass], 0.5));
+      else
+        std::printf(" %7s", "-");
+    }
+    std::printf(" | %.2f\n", r.frames ? double(r.allocations) / double(r.frames) : 0.0);
+  }
 }
 
 }  // namespace
@@ -134,7 +244,20 @@ bool WriteSettings(const char* path) {
 int main(int argc, char** argv) {
   int frames = 24;
   bool scaled = false, instructions = false;
+  std::string otherRoute, otherRunDir = TREVIK_RUN_DIR;
+  int boxTriangles = 0;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--route") == 0 && i + 1 < argc) otherRoute = argv[++i];
+    if (std::strcmp(argv[i], "--run-dir") == 0 && i + 1 < argc) otherRunDir = argv[++i];
+    if (std::strcmp(argv[i], "--box-town") == 0) {
+      boxTriangles = 200000;
+      if (i + 1 < argc && argv[i + 1][0] != '-') boxTriangles = std::atoi(argv[++i]);
+      if (boxTriangles < 1000 || boxTriangles > RouteMeshCapacity) {
+        std::fprintf(stderr, "render_bench: --box-town takes 1000 to %d triangles\n",
+                     RouteMeshCapacity);
+        return 2;
+      }
+    }
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--scaled") == 0) scaled = true;
     if (std::strcmp(argv[i], "--instructions") == 0) instructions = true;
@@ -179,11 +302,18 @@ int main(int argc, char** argv) {
   KeepFrameMemory();
   SelectCameraPreset(1);
 
+  const bool sideBySide = !otherRoute.empty() || boxTriangles > 0;
+  if (sideBySide && scaled) {
+    std::fprintf(stderr, "render_bench: a second route is measured at 1024 x 768 only\n");
+    return 2;
+  }
   std::vector<Row> rows;
   for (int size = 0; size < (scaled ? 1 : 2); ++size)
     for (int alpha = 0; alpha < 2; ++alpha)
       for (int views : {1, 3}) {
+        if (sideBySide && (size == 0 || views == 1)) continue;
         Row r{};
+        r.route = kTestRouteName;
         r.width = size ? 1024 : 640;
         r.height = size ? 768 : 480;
         r.alphaBlend = alpha;
@@ -209,46 +339,115 @@ int main(int argc, char** argv) {
       if (!instructions) {
         MeasureRow(&r, frames);
       } else if (r.width == 1024 && r.views == 3) {
-        UseRow(r);
-        DrawGameViews();  // the rasteriser's code for this mode is generated outside the count
-        FinishFrame();
-        CALLGRIND_START_INSTRUMENTATION;
-        DrawGameViews();
-        FinishFrame();
-        CALLGRIND_STOP_INSTRUMENTATION;
+        CountFrame(r);
       }
     }
     ++s;
   }
 
-  if (instructions) {
+  if (instructions && !sideBySide) {
     SysDestroyWindow();
+    return 0;
+  }
+  if (instructions) CALLGRIND_DUMP_STATS_AT(kTestRouteName);
+
+  // The other route, after the test route loaded once more for a fair load time.
+  double testLoad = 0, otherLoad = 0;
+  std::string otherName = otherRoute;
+  if (sideBySide) {
+    testLoad = LoadMs();
+    if (boxTriangles > 0) {
+      int slots[3] = {0, 0, 0};
+      for (int i = 1, n = 0; i < 64 && n < 3; ++i)
+        if (TextureName(TextureSetId::Route, i) != 0 && !TextureKeyed(TextureSetId::Route, i))
+          slots[n++] = i;
+      BoxTownRecord town;
+      std::string error;
+      if (!MakeBoxTown(TREVIK_RUN_DIR, boxTriangles, MissionParameters.startX,
+                       -MissionParameters.startZ, MissionParameters.startHeading, slots, &town,
+                       &error)) {
+        std::fprintf(stderr, "render_bench: box town: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("box town: %s, route %s, %d triangles\n", town.runDir.c_str(), town.route.c_str(),
+                  town.triangles);
+      otherRunDir = town.runDir;
+      otherName = town.route;
+    }
+    if (chdir(otherRunDir.c_str()) != 0) {
+      std::fprintf(stderr, "render_bench: no run folder %s\n", otherRunDir.c_str());
+      return 1;
+    }
+    WorkingDirectory = SysCurrentDirectory();
+    GameSettings.route = otherName;
+    otherLoad = LoadMs();
+    if (RoutePaths.name != otherName) {
+      std::fprintf(stderr, "render_bench: route %s could not be loaded\n", otherName.c_str());
+      return 1;
+    }
+    const Pose start{BusState.posX, BusState.posZ, BusState.heading};
+    const std::vector<Pose> poses = RoutePoses(start, ReadPath(RouteFilePath("Przejazd.txt")));
+    const std::size_t testRows = rows.size();
+    rows.reserve(2 * testRows);
+    for (std::size_t k = 0; k < testRows; ++k) {
+      rows.emplace_back();
+      Row& o = rows.back();
+      o.route = otherName.c_str();
+      o.width = rows[k].width;
+      o.height = rows[k].height;
+      o.alphaBlend = rows[k].alphaBlend;
+      o.views = rows[k].views;
+      for (auto* v : {&o.tick, &o.thread, &o.process, &o.split[0], &o.split[1], &o.split[2]})
+        v->reserve(std::size_t(4 * frames));
+    }
+    for (const Pose& p : poses) {
+      BusState.posX = p.x;
+      BusState.posZ = p.z;
+      BusState.heading = p.heading;
+      BusState.velocity = 0;
+      for (std::size_t k = testRows; k < rows.size(); ++k) {
+        if (instructions)
+          CountFrame(rows[k]);
+        else
+          MeasureRow(&rows[k], frames);
+      }
+    }
+    if (instructions) CALLGRIND_DUMP_STATS_AT(otherName.c_str());
+    std::printf("route %s: %d triangles, %d cells of %.0f m; %zu positions\n", otherName.c_str(),
+                RouteArrays.count, RouteArrays.cellCount, double(RouteArrays.cellSize),
+                poses.size());
+  }
+
+  if (instructions) {
+    std::printf("load (LoadGameAssets): %s %.0f ms, %s %.0f ms; counts dumped per route\n",
+                kTestRouteName, testLoad, otherName.c_str(), otherLoad);
+    SysDestroyWindow();
+    if (boxTriangles > 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(otherRunDir, ec);
+    }
     return 0;
   }
   std::printf(
       "drawing cost of a tick (cab camera, 32 bits, high-resolution textures, "
-      "mipmapping), %d frames at each of ticks 299 2000 5000 9000\n",
-      frames);
-  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "size", "alpha",
-              "views", "median", "p95", "median", "p95", "main", "cpu", "view 0", "mirror1",
-              "mirror2", "allocs");
-  std::printf("%-9s %-6s %5s | %9s %9s | %7s %7s | %7s %7s | %7s %7s %7s | %s\n", "", "", "",
-              "share", "share", "ms", "ms", "ms", "ms", "ms", "ms", "ms", "per tick");
-  for (const Row& r : rows) {
-    char size[16];
-    std::snprintf(size, sizeof size, "%dx%d", r.width, r.height);
-    const double median = Quantile(r.tick, 0.5), p95 = Quantile(r.tick, 0.95);
-    std::printf("%-9s %-6s %5d | %9.3f %9.3f | %7.2f %7.2f | %7.2f %7.2f | %7.2f", size,
-                r.alphaBlend ? "blend" : "test", r.views, median / 20.0, p95 / 20.0, median, p95,
-                Quantile(r.thread, 0.5), Quantile(r.process, 0.5), Quantile(r.split[0], 0.5));
-    for (int pass = 1; pass < 3; ++pass) {
-      if (pass < r.views)
-        std::printf(" %7.2f", Quantile(r.split[pass], 0.5));
-      else
-        std::printf(" %7s", "-");
-    }
-    std::printf(" | %.2f\n", r.frames ? double(r.allocations) / double(r.frames) : 0.0);
+      "mipmapping), %d frames at each of ticks 299 2000 5000 9000%s\n",
+      frames, sideBySide ? " of the test route and at the positions of the other" : "");
+  PrintRows(rows, sideBySide);
+  if (sideBySide) {
+    std::printf("load (LoadGameAssets): %s %.0f ms, %s %.0f ms\n", kTestRouteName, testLoad,
+                otherName.c_str(), otherLoad);
+    double test = 0, other = 0;
+    for (const Row& r : rows)
+      if (r.alphaBlend == 0)
+        (r.route == std::string(kTestRouteName) ? test : other) = Quantile(r.tick, 0.5);
+    if (test > 0)
+      std::printf("tick cost, alpha test: %s / %s = %.2f\n", otherName.c_str(), kTestRouteName,
+                  other / test);
   }
   SysDestroyWindow();
+  if (boxTriangles > 0) {
+    std::error_code ec;
+    std::filesystem::remove_all(otherRunDir, ec);  // links and the route's copies only
+  }
   return 0;
 }

@@ -23,7 +23,8 @@ struct ListBoxRecord {
 };
 ListBoxRecord gBoxes[64];
 
-int FirstCutOut(const ModelMesh& mesh, int first, int last, TextureSetId set) {
+template <typename Mesh>
+int FirstCutOut(const Mesh& mesh, int first, int last, TextureSetId set) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   for (int i = first; i < last; ++i)
     if (TextureKeyed(set, mesh.textureIndex[i])) return i;
@@ -53,7 +54,8 @@ struct SolidRuns {
 // The order a list or arrays draw triangles [first, last) of a mesh in (bounded by what the
 // file actually held): file order, or grouped: the triangles of each texture in file order, the
 // textures in the order they first appear. Returns how many.
-int DrawingOrder(const ModelMesh& mesh, int first, int last, TextureSetId set, bool grouped,
+template <typename Mesh>
+int DrawingOrder(const Mesh& mesh, int first, int last, TextureSetId set, bool grouped,
                  int* order) {
   if (last > mesh.triangleCount) last = mesh.triangleCount;
   int n = 0;
@@ -72,11 +74,12 @@ int DrawingOrder(const ModelMesh& mesh, int first, int last, TextureSetId set, b
   return n;
 }
 
-int gOrder[MeshCapacity];
+int gOrder[RouteMeshCapacity];
 
 // Compiles triangles [first, last) of a mesh in DrawingOrder; with solidRuns, runs without
 // cut-outs are drawn as SolidRuns says.
-void CompileTriangles(unsigned list, const ModelMesh& mesh, int first, int last, TextureSetId set,
+template <typename Mesh>
+void CompileTriangles(unsigned list, const Mesh& mesh, int first, int last, TextureSetId set,
                       bool solidRuns, bool grouped = false) {
   const int n = DrawingOrder(mesh, first, last, set, grouped, gOrder);
   SolidRuns runs{solidRuns && FirstCutOut(mesh, first, last, set) < first + n};
@@ -133,11 +136,12 @@ void CompileMeshList(DisplayListId id, const ModelMesh& mesh, int first, int las
   }
 }
 
-constexpr int ToEnd = MeshCapacity;
+constexpr int ToEnd = RouteMeshCapacity;  // every triangle the mesh holds
 
 // Triangles [first, last) of a mesh into arrays, in DrawingOrder.
-void FillModelArrays(ModelArraysRecord* a, const ModelMesh& mesh, int first, int last,
-                     TextureSetId set, bool grouped = false) {
+template <typename Arrays, typename Mesh>
+void FillModelArrays(Arrays* a, const Mesh& mesh, int first, int last, TextureSetId set,
+                     bool grouped = false) {
   a->count = DrawingOrder(mesh, first, last, set, grouped, gOrder);
   for (int j = 0; j < a->count; ++j) {
     const int i = gOrder[j];
@@ -153,12 +157,13 @@ void FillModelArrays(ModelArraysRecord* a, const ModelMesh& mesh, int first, int
 }
 
 // Route triangles [0, solidEnd) and the rest into RouteArrays, with cells of a square grid
-// over their centres, at most 40 across.
+// over their centres and the spans of each cell.
 void FillRouteArrays(int solidEnd) {
   RouteArraysRecord& r = RouteArrays;
   FillModelArrays(&r, Plansza, 0, ToEnd, TextureSetId::Route);
   r.solidEnd = solidEnd;
   r.cellCount = 0;
+  r.spanStart[0] = 0;
   if (r.count <= 0) return;
   const float* v = Plansza.vertices;
   const auto centre = [&](int i, int axis) {
@@ -171,11 +176,17 @@ void FillRouteArrays(int solidEnd) {
       if (c < lo[a]) lo[a] = c;
       if (c > hi[a]) hi[a] = c;
     }
-  float size = 64.0f;
+  float size = RouteCellMinSize;
   for (int a = 0; a < 2; ++a)
-    if ((hi[a] - lo[a]) / size > 39.0f) size = (hi[a] - lo[a]) / 39.0f;
-  const int across = int((hi[0] - lo[0]) / size) + 1;
-  r.cellCount = across * (int((hi[1] - lo[1]) / size) + 1);
+    if ((hi[a] - lo[a]) / size > RouteCellsAcross - 1.0f)
+      size = (hi[a] - lo[a]) / (RouteCellsAcross - 1.0f);
+  int across = int((hi[0] - lo[0]) / size) + 1, down = int((hi[1] - lo[1]) / size) + 1;
+  // Rounding (or a non-finite corner) never takes the grid past its capacity.
+  if (!(across >= 1 && across <= RouteCellsAcross)) across = RouteCellsAcross;
+  if (!(down >= 1 && down <= RouteCellsAcross)) down = RouteCellsAcross;
+  r.cellsAcross = across;
+  r.cellSize = size;
+  r.cellCount = across * down;
   for (int c = 0; c < r.cellCount; ++c)
     for (int a = 0; a < 3; ++a) {
       r.cellLo[c][a] = 1e30f;
@@ -185,8 +196,9 @@ void FillRouteArrays(int solidEnd) {
     int g[2];
     for (int a = 0; a < 2; ++a) {
       g[a] = int((centre(i, 2 * a) - lo[a]) / size);
-      if (g[a] < 0) g[a] = 0;
+      if (!(g[a] >= 0)) g[a] = 0;
     }
+    if (g[0] >= across) g[0] = across - 1;
     int c = g[1] * across + g[0];
     if (c >= r.cellCount) c = r.cellCount - 1;
     r.cell[i] = std::uint16_t(c);
@@ -196,6 +208,23 @@ void FillRouteArrays(int solidEnd) {
         if (x < r.cellLo[c][a]) r.cellLo[c][a] = x;
         if (x > r.cellHi[c][a]) r.cellHi[c][a] = x;
       }
+  }
+  // The spans: counted per cell, then placed in file order after the cells before theirs.
+  for (int c = 0; c <= r.cellCount; ++c) r.spanStart[c] = 0;
+  for (int c = 0; c < r.cellCount; ++c) r.cellTriangles[c] = 0;
+  for (int i = 0; i < r.count; ++i) {
+    ++r.cellTriangles[r.cell[i]];
+    if (i == 0 || r.cell[i] != r.cell[i - 1]) ++r.spanStart[r.cell[i] + 1];
+  }
+  for (int c = 0; c < r.cellCount; ++c) r.spanStart[c + 1] += r.spanStart[c];
+  int* next = gOrder;  // free again once the arrays are filled
+  for (int c = 0; c < r.cellCount; ++c) next[c] = r.spanStart[c];
+  for (int i = 0; i < r.count; ++i) {
+    const int c = r.cell[i];
+    if (i == 0 || c != r.cell[i - 1])
+      r.spans[next[c]++] = RouteSpan{i, i + 1};
+    else
+      ++r.spans[next[c] - 1].last;
   }
 }
 

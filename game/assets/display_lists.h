@@ -58,12 +58,14 @@ constexpr unsigned RouteFromFirstCutOut = 101;
 // A mesh's triangles as arrays too, so a view sends only the triangles it may show, still in
 // file order: per triangle its texture coordinates and vertices (GL_T2F_V3F), its texture
 // and whether that has cut-out texels. Empty (count 0) until CompileSceneLists fills it.
-struct ModelArraysRecord {
+template <int Capacity>
+struct TriangleArrays {
   int count = 0;
-  float data[MeshCapacity * 15];
-  unsigned texture[MeshCapacity];
-  std::uint8_t keyed[MeshCapacity];
+  float data[Capacity * 15];
+  unsigned texture[Capacity];
+  std::uint8_t keyed[Capacity];
 };
+using ModelArraysRecord = TriangleArrays<MeshCapacity>;
 
 // The arrays of what a model list draws (Sky, BusInterior, BusExterior, the wheels,
 // TrafficCar and the door leaves), in the list's order; null for other ids.
@@ -71,14 +73,28 @@ const ModelArraysRecord* ModelArrays(DisplayListId id);
 
 // The route's arrays, with the cell of a square grid over the ground plan each triangle is in
 // and a box around each cell. [0, solidEnd) is what the Route list holds, [solidEnd, count)
-// what RouteFromFirstCutOut holds.
-constexpr int RouteCellCapacity = 40 * 40;
-struct RouteArraysRecord : ModelArraysRecord {
+// what RouteFromFirstCutOut holds. Cells are RouteCellMinSize metres or more across, as many
+// as the route's extent needs up to RouteCellsAcross a side: a town of 4 km keeps the least.
+// The runs of consecutive triangles in one cell (spans) are listed cell by cell, each cell's
+// in file order, so a view can visit only the triangles of the cells it sees.
+constexpr int RouteCellsAcross = 64;
+constexpr int RouteCellCapacity = RouteCellsAcross * RouteCellsAcross;
+constexpr float RouteCellMinSize = 64.0f;
+struct RouteSpan {
+  int first, last;  // triangles [first, last)
+};
+struct RouteArraysRecord : TriangleArrays<RouteMeshCapacity> {
   int solidEnd = 0;
   int cellCount = 0;
-  std::uint16_t cell[MeshCapacity];
+  int cellsAcross = 0;
+  float cellSize = 0;
+  std::uint16_t cell[RouteMeshCapacity];
   float cellLo[RouteCellCapacity][3];
   float cellHi[RouteCellCapacity][3];
+  // Cell c's spans are spans[spanStart[c], spanStart[c + 1]), cellTriangles[c] triangles.
+  int spanStart[RouteCellCapacity + 1];
+  int cellTriangles[RouteCellCapacity];
+  RouteSpan spans[RouteMeshCapacity];
 };
 extern RouteArraysRecord RouteArrays;
 

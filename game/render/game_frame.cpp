@@ -91,68 +91,112 @@ struct TriangleRun {
   int first, count;
 };
 struct ViewTrianglesRecord {
-  float data[MeshCapacity * 15];
-  TriangleRun runs[MeshCapacity];
+  float data[RouteMeshCapacity * 15];
+  TriangleRun runs[RouteMeshCapacity];
   std::uint8_t cellSeen[RouteCellCapacity];
 };
 ViewTrianglesRecord ViewTriangles;
 
 enum class Fill { Textured, DepthOnly };
 
-// Triangles [first, last) of a mesh's arrays in file order, less those that surely draw
-// nothing in this view (and, for the route, those of cells it cannot see, and in a cover's
-// rectangle those wholly behind the cover): the frame is the same as from the whole mesh, for
-// less work and fewer texture changes. Textured, each run takes its texture, and a run without
-// cut-out texels is drawn without the alpha test and blending (see CallSolidList): its hidden
-// fragments are then rejected before they are shaded. DepthOnly (textures off), only the
-// triangles without cut-outs, in one call.
-void DrawTriangles(const ViewDrawing& view, const ModelArraysRecord& a, int first, int last,
-                   const std::uint16_t* cell, Fill fill) {
-  ViewTrianglesRecord& out = ViewTriangles;
-  float m[16];
-  ViewMatrix(view.cull, m);
-  if (cell) SeenRouteCells(m, out.cellSeen);
-  float hw, hh;
-  CullHalfSize(view.cull, &hw, &hh);
-  std::optional<BehindCover> behind;
-  if (view.behind) behind.emplace(*view.behind, view.cull);
-  const bool textured = fill == Fill::Textured;
-  int n = 0, runs = 0;
-  for (int i = first; i < last; ++i) {
-    if (cell && !out.cellSeen[cell[i]]) continue;
-    if (!textured && a.keyed[i]) continue;
-    float c[3][4];
-    for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
-    if (TriangleHidden(c, hw, hh)) continue;
-    if (behind && behind->Triangle(c)) continue;
-    std::memcpy(&out.data[15 * n], &a.data[15 * i], 15 * sizeof(float));
-    if (runs == 0 || (textured && out.runs[runs - 1].texture != a.texture[i]))
-      out.runs[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
-    ++out.runs[runs - 1].count;
-    ++n;
+// Gathers the triangles of a view into ViewTriangles, less those that surely draw nothing in
+// it (and, in a cover's rectangle, those wholly behind the cover).
+class TriangleGathering {
+ public:
+  TriangleGathering(const ViewDrawing& view, Fill fill) : textured_(fill == Fill::Textured) {
+    ViewMatrix(view.cull, m_);
+    CullHalfSize(view.cull, &hw_, &hh_);
+    if (view.behind) behind_.emplace(*view.behind, view.cull);
   }
-  if (n == 0) return;
-  glInterleavedArrays(GL_T2F_V3F, 0, out.data);
-  const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
-  bool solidState = false;
-  for (int k = 0; k < runs; ++k) {
-    if (textured) {
-      const bool solid = !out.runs[k].keyed;
-      if (solid != solidState) {
-        if (test) (solid ? glDisable : glEnable)(GL_ALPHA_TEST);
-        if (blend) (solid ? glDisable : glEnable)(GL_BLEND);
-      }
-      solidState = solid;
-      glBindTexture(GL_TEXTURE_2D, out.runs[k].texture);
+  const float* Matrix() const { return m_; }
+
+  // Triangles [first, last) of the arrays a, in order; with cells and seen, only those whose
+  // cell is seen.
+  template <typename Arrays>
+  void Add(const Arrays& a, int first, int last, const std::uint16_t* cells = nullptr,
+           const std::uint8_t* seen = nullptr) {
+    ViewTrianglesRecord& out = ViewTriangles;
+    // Locals the compiler can keep in registers across the calls below.
+    const bool textured = textured_;
+    const std::optional<BehindCover>& behind = behind_;
+    const float hw = hw_, hh = hh_;
+    float m[16];
+    std::memcpy(m, m_, sizeof m);
+    int n = n_, runs = runs_;
+    for (int i = first; i < last; ++i) {
+      if (seen && !seen[cells[i]]) continue;
+      if (!textured && a.keyed[i]) continue;
+      float c[3][4];
+      for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
+      if (TriangleHidden(c, hw, hh)) continue;
+      if (behind && behind->Triangle(c)) continue;
+      std::memcpy(&out.data[15 * n], &a.data[15 * i], 15 * sizeof(float));
+      if (runs == 0 || (textured && out.runs[runs - 1].texture != a.texture[i]))
+        out.runs[runs++] = TriangleRun{a.texture[i], a.keyed[i] != 0, n, 0};
+      ++out.runs[runs - 1].count;
+      ++n;
     }
-    glDrawArrays(GL_TRIANGLES, 3 * out.runs[k].first, 3 * out.runs[k].count);
+    n_ = n;
+    runs_ = runs;
   }
-  if (solidState) {
-    if (test) glEnable(GL_ALPHA_TEST);
-    if (blend) glEnable(GL_BLEND);
+
+  // Textured, each run takes its texture, and a run without cut-out texels is drawn without
+  // the alpha test and blending (see CallSolidList): its hidden fragments are then rejected
+  // before they are shaded. DepthOnly (textures off), only the triangles without cut-outs, in
+  // one call.
+  void Send() const {
+    const ViewTrianglesRecord& out = ViewTriangles;
+    if (n_ == 0) return;
+    glInterleavedArrays(GL_T2F_V3F, 0, out.data);
+    const GLboolean test = glIsEnabled(GL_ALPHA_TEST), blend = glIsEnabled(GL_BLEND);
+    bool solidState = false;
+    for (int k = 0; k < runs_; ++k) {
+      if (textured_) {
+        const bool solid = !out.runs[k].keyed;
+        if (solid != solidState) {
+          if (test) (solid ? glDisable : glEnable)(GL_ALPHA_TEST);
+          if (blend) (solid ? glDisable : glEnable)(GL_BLEND);
+        }
+        solidState = solid;
+        glBindTexture(GL_TEXTURE_2D, out.runs[k].texture);
+      }
+      glDrawArrays(GL_TRIANGLES, 3 * out.runs[k].first, 3 * out.runs[k].count);
+    }
+    if (solidState) {
+      if (test) glEnable(GL_ALPHA_TEST);
+      if (blend) glEnable(GL_BLEND);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
   }
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
+
+ private:
+  const bool textured_;
+  float m_[16];
+  float hw_, hh_;
+  std::optional<BehindCover> behind_;
+  int n_ = 0, runs_ = 0;
+};
+
+// Triangles [first, last) of a mesh's arrays in file order, less those that surely draw
+// nothing in this view: the frame is the same as from the whole mesh, for less work and
+// fewer texture changes.
+void DrawTriangles(const ViewDrawing& view, const ModelArraysRecord& a, int first, int last,
+                   Fill fill) {
+  TriangleGathering gathering(view, fill);
+  gathering.Add(a, first, last);
+  gathering.Send();
+}
+
+// The same for the route's triangles, visiting only those of the cells the view may see.
+void DrawRouteTriangles(const ViewDrawing& view, int first, int last, Fill fill) {
+  TriangleGathering gathering(view, fill);
+  std::uint8_t* seen = ViewTriangles.cellSeen;
+  SeenRouteCells(gathering.Matrix(), seen);
+  VisitSeenRouteTriangles(seen, first, last, [&](int i0, int i1, const std::uint8_t* filter) {
+    gathering.Add(RouteArrays, i0, i1, RouteArrays.cell, filter);
+  });
+  gathering.Send();
 }
 
 // A model: from its arrays, less what this view cannot show, or from its list where it has
@@ -160,7 +204,7 @@ void DrawTriangles(const ViewDrawing& view, const ModelArraysRecord& a, int firs
 void DrawModel(const ViewDrawing& view, DisplayListId id, Fill fill) {
   const ModelArraysRecord* a = ModelArrays(id);
   if (a && a->count > 0)
-    DrawTriangles(view, *a, 0, a->count, nullptr, fill);
+    DrawTriangles(view, *a, 0, a->count, fill);
   else if (fill == Fill::Textured)
     CallSolidList(id);
 }
@@ -174,7 +218,7 @@ class DrawToGl : public SceneSink {
   void SolidList(DisplayListId id) override { CallSolidList(id); }
   void Model(DisplayListId id) override { DrawModel(view_, id, Fill::Textured); }
   void RouteTriangles(int first, int last) override {
-    DrawTriangles(view_, RouteArrays, first, last, RouteArrays.cell, Fill::Textured);
+    DrawRouteTriangles(view_, first, last, Fill::Textured);
   }
   void RouteListFromFirstCutOut() override { glCallList(RouteFromFirstCutOut); }
   // A lamp wholly behind the cover being drawn around is left out.

@@ -431,28 +431,36 @@ void CoverProof::List(DisplayListId id) {
 
 void CoverProof::Model(DisplayListId id) {
   const ModelArraysRecord* a = ModelArrays(id);
-  if (a && a->count > 0)
-    Triangles(*a, 0, a->count, nullptr);
-  else
+  if (a && a->count > 0) {
+    if (blocked_) return;
+    float m[16], half[2];
+    ViewMatrix(cull_, m);
+    CullHalfSize(cull_, &half[0], &half[1]);
+    Triangles(m, half, *a, 0, a->count);
+  } else {
     List(id);
+  }
 }
 
 void CoverProof::RouteTriangles(int first, int last) {
-  Triangles(RouteArrays, first, last, RouteArrays.cell);
+  if (blocked_) return;
+  float m[16], half[2];
+  ViewMatrix(cull_, m);
+  CullHalfSize(cull_, &half[0], &half[1]);
+  SeenRouteCells(m, seen_);
+  VisitSeenRouteTriangles(seen_, first, last, [&](int i0, int i1, const std::uint8_t* filter) {
+    Triangles(m, half, RouteArrays, i0, i1, filter);
+  });
 }
 
 // Only what blends (cut-outs) matters: anything opaque in front of the cover hides both what
 // the cover would and what is left out.
-void CoverProof::Triangles(const ModelArraysRecord& a, int first, int last,
-                           const std::uint16_t* cell) {
-  if (blocked_) return;
-  float m[16];
-  ViewMatrix(cull_, m);
-  if (cell) SeenRouteCells(m, seen_);
-  float hw, hh;
-  CullHalfSize(cull_, &hw, &hh);
+template <typename Arrays>
+void CoverProof::Triangles(const float m[16], const float halfSize[2], const Arrays& a, int first,
+                           int last, const std::uint8_t* seen) {
+  const float hw = halfSize[0], hh = halfSize[1];
   for (int i = first; i < last && !blocked_; ++i) {
-    if ((cell && !seen_[cell[i]]) || !a.keyed[i]) continue;
+    if (!a.keyed[i] || (seen && !seen[RouteArrays.cell[i]])) continue;
     float c[3][4];
     for (int k = 0; k < 3; ++k) ToClip(m, &a.data[15 * i + 5 * k + 2], c[k]);
     if (TriangleHidden(c, hw, hh) || behind_.Triangle(c)) continue;

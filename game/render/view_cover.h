@@ -99,7 +99,10 @@ class CoverProof : public SceneSink {
   void SignalLamp(DisplayListId id) override { List(id); }
 
  private:
-  void Triangles(const ModelArraysRecord& a, int first, int last, const std::uint16_t* cell);
+  // Triangles [first, last) of a; with seen, only the route's whose cell is seen.
+  template <typename Arrays>
+  void Triangles(const float m[16], const float halfSize[2], const Arrays& a, int first, int last,
+                 const std::uint8_t* seen = nullptr);
 
   CullRect cull_;
   BehindCover behind_;

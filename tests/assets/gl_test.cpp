@@ -221,7 +221,8 @@ TEST_F(GlAssetTest, MissingListShowsItsMessageAndAsksToQuit) {
 }
 
 // Triangle i of a test mesh covers the block around x = 20 i + 6, y = 14.
-void FillBlocks(ModelMesh& m, int stored, int count, int textureIndex = 0) {
+template <typename Mesh>
+void FillBlocks(Mesh& m, int stored, int count, int textureIndex = 0) {
   for (int i = 0; i < stored; ++i) {
     const float x0 = 20.0f * i + 2;
     const float v[9] = {x0, 10, 0, x0 + 16, 10, 0, x0, 40, 0};

@@ -6,7 +6,8 @@
 
 // Triangles first and first + 1 of a mesh: the quad a b c d (corners counter-clockwise as
 // seen from the eye) in one texture of its set.
-static void Quad(ModelMesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
+template <typename Mesh>
+static void Quad(Mesh& m, int first, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int texture) {
   const Vec3 v[6] = {a, b, c, a, c, d};
   for (int i = 0; i < 6; ++i) {
     float* p = &m.vertices[9 * first + 3 * i];
