@@ -17,6 +17,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/results_panel.h"
 #include "game/shell/flow.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/mission.h"
 
@@ -149,7 +150,7 @@ void WriteRunResult() {
   r.speeding = PenaltyKinds.speeding;
   r.doorsAway = PenaltyKinds.doorsAway;
   r.doorsOnPassengers = PenaltyKinds.doorsOnPassengers;
-  r.collisions = 0;  // no collisions are counted yet
+  r.collisions = CollisionsOn() ? CollisionState.count : 0;
   gResults.last = r;
   std::vector<RunResult> all;
   std::string message;
