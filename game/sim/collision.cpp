@@ -85,9 +85,6 @@ void BoxOf(const BodyRect& r, double box[4]) {
 // looks only at them.
 int NearCount = 0;
 bool NearCar = false;
-// Per gathered outline: the outline made ready (null: not yet asked for this tick).
-const PreparedOutline* Ready[kCandidateCapacity];
-int* Hints[kCandidateCapacity];
 
 // Outlines made ready for the tests, kept from tick to tick by their number. A slot holds
 // its outline's points too: it serves only while they are the same, to the bit, so a world
@@ -120,6 +117,9 @@ PreparedSlot* ReadyOutline(int id, const CollisionOutline& o) {
   return &slot;
 }
 
+// Per gathered outline: its slot (null: not yet asked for this tick).
+PreparedSlot* Ready[kCandidateCapacity];
+
 void Gather(const BodyRect& a, const BodyRect& b) {
   double box[4] = {1e300, 1e300, -1e300, -1e300};
   BoxOf(a, box);
@@ -150,13 +150,12 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
     if (o.convex &&
         (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ))
       continue;
-    if (!Ready[i]) {
-      PreparedSlot* slot = ReadyOutline(Candidates[i], o);
-      if (!slot) continue;
-      Ready[i] = &slot->outline;
-      Hints[i] = &slot->hint;
-    }
-    if (!PreparedOverlaps(&rect, *Ready[i], contact ? &c : nullptr, kFreeSlop, Hints[i])) continue;
+    // Two outlines of the tick may share a slot: each use makes sure it holds this one.
+    PreparedSlot* slot = Ready[i];
+    if (!slot || slot->id != Candidates[i]) slot = Ready[i] = ReadyOutline(Candidates[i], o);
+    if (!slot ||
+        !PreparedOverlaps(&rect, slot->outline, contact ? &c : nullptr, kFreeSlop, &slot->hint))
+      continue;
     if (!contact) return true;
     if (!any || c.depth > contact->depth) {
       *contact = c;

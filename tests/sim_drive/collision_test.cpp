@@ -277,6 +277,41 @@ TEST_F(CollisionDrive, PushBackNeverLeavesTheBodyInsideFromAnyDirection) {
   EXPECT_GT(knocks, 60);  // nearly every approach meets its shape
 }
 
+// Outlines numbered 64 apart share a slot of the prepared shapes: a drive between two walls
+// so numbered goes exactly as between the same walls numbered 0 and 1.
+TEST_F(CollisionDrive, OutlinesSharingASlotDriveAsAnyOthers) {
+  const std::string walls[2] = {"budynek 4 -42 -20 -40 -20 -40 20 -42 20\n",
+                                "sciana 4 -60 -2.8 10 -2.8 10 -1.8 -60 -1.8\n"};
+  std::string far;
+  for (int i = 1; i < 64; ++i)
+    far += "slup 4 " + std::to_string(300 + 2 * i) + " 300 " + std::to_string(301 + 2 * i) +
+           " 300 " + std::to_string(301 + 2 * i) + " 301 " + std::to_string(300 + 2 * i) + " 301\n";
+  float path[2][300][3];
+  int knocks[2];
+  for (int run = 0; run < 2; ++run) {
+    ResetCollisions();
+    ResetBus();
+    EngineRunning();
+    BusState.gear = 0;
+    BusState.fuel = 100;
+    World(run == 0 ? walls[0] + walls[1] : walls[0] + far + walls[1]);
+    Place(0, 0, 271);  // toward the wall ahead, a little toward the one beside
+    Hold({VK_UP});
+    for (int tick = 0; tick < 300; ++tick) {
+      SimulationStep();
+      ASSERT_FALSE(Inside()) << run << " " << tick;
+      path[run][tick][0] = BusState.posX;
+      path[run][tick][1] = BusState.posZ;
+      path[run][tick][2] = BusState.velocity;
+    }
+    knocks[run] = CollisionState.count;
+  }
+  EXPECT_GT(knocks[0], 0);
+  EXPECT_EQ(knocks[0], knocks[1]);
+  for (int tick = 0; tick < 300; ++tick)
+    for (int v = 0; v < 3; ++v) ASSERT_EQ(path[0][tick][v], path[1][tick][v]) << tick << " " << v;
+}
+
 TEST_F(CollisionDrive, ABusLoadedInsideAnOutlineGoesOutWithoutAKnock) {
   World("budynek 4 -5 -5 5 -5 5 5 -5 5\n");
   Place(1, 2, 30);
