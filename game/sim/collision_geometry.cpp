@@ -118,57 +118,72 @@ bool PrepareOutline(const float* xs, const float* zs, int n, PreparedOutline* ou
   return true;
 }
 
+namespace {
+
+// The rectangle's axis k (its edge k), worked out at its first use.
+inline bool RectAxis(PreparedRect* r, int k) {
+  if (!(r->axesReady & (1 << k))) {
+    r->edge[k] = EdgeNormal(r->xs, r->zs, 4, k, &r->nx[k], &r->nz[k]);
+    if (r->edge[k]) Extent4(r->xs, r->zs, r->nx[k], r->nz[k], &r->lo[k], &r->hi[k]);
+    r->axesReady |= 1 << k;
+  }
+  return r->edge[k];
+}
+
+// The two extents on axis k: the rectangle's edge k (k < 4), else the outline's edge k - 4.
+struct AxisExtents {
+  double nx, nz, alo, ahi, blo, bhi;
+};
+inline bool Extents(PreparedRect* r, const PreparedOutline& o, int k, AxisExtents* e) {
+  if (k < 4) {
+    if (!RectAxis(r, k)) return false;
+    e->nx = r->nx[k];
+    e->nz = r->nz[k];
+    e->alo = r->lo[k];
+    e->ahi = r->hi[k];
+    if (o.n == 4)
+      Extent4(o.xs, o.zs, e->nx, e->nz, &e->blo, &e->bhi);
+    else
+      Extent(o.xs, o.zs, o.n, e->nx, e->nz, &e->blo, &e->bhi);
+    return true;
+  }
+  if (!o.edge[k - 4]) return false;
+  e->nx = o.nx[k - 4];
+  e->nz = o.nz[k - 4];
+  Extent4(r->xs, r->zs, e->nx, e->nz, &e->alo, &e->ahi);
+  e->blo = o.lo[k - 4];
+  e->bhi = o.hi[k - 4];
+  return true;
+}
+
+inline double OverlapOf(const AxisExtents& e) {
+  const double one = e.ahi - e.blo, other = e.bhi - e.alo;
+  return one < other ? one : other;
+}
+
+}  // namespace
+
 bool PreparedOverlaps(PreparedRect* r, const PreparedOutline& o, ContactInfo* contact, double slop,
                       int* hint) {
-  // Axis k: the rectangle's edge k (k < 4), else the outline's edge k - 4. The overlap of
-  // the two extents on it, and the sign that turns it toward the rectangle.
-  auto axis = [&](int k, double* overlap, double* ax, double* az, double* sign) {
-    double alo, ahi, blo, bhi;
-    if (k < 4) {
-      if (!(r->axesReady & (1 << k))) {
-        r->edge[k] = EdgeNormal(r->xs, r->zs, 4, k, &r->nx[k], &r->nz[k]);
-        if (r->edge[k]) Extent4(r->xs, r->zs, r->nx[k], r->nz[k], &r->lo[k], &r->hi[k]);
-        r->axesReady |= 1 << k;
-      }
-      if (!r->edge[k]) return false;
-      *ax = r->nx[k];
-      *az = r->nz[k];
-      alo = r->lo[k];
-      ahi = r->hi[k];
-      if (o.n == 4)
-        Extent4(o.xs, o.zs, *ax, *az, &blo, &bhi);
-      else
-        Extent(o.xs, o.zs, o.n, *ax, *az, &blo, &bhi);
-    } else {
-      if (!o.edge[k - 4]) return false;
-      *ax = o.nx[k - 4];
-      *az = o.nz[k - 4];
-      Extent4(r->xs, r->zs, *ax, *az, &alo, &ahi);
-      blo = o.lo[k - 4];
-      bhi = o.hi[k - 4];
-    }
-    const double one = ahi - blo, other = bhi - alo;
-    *overlap = one < other ? one : other;
-    *sign = (alo + ahi) >= (blo + bhi) ? 1.0 : -1.0;
-    return true;
-  };
-  double overlap, ax, az, sign;
   const int axes = 4 + o.n;
-  if (hint && *hint >= 0 && *hint < axes && axis(*hint, &overlap, &ax, &az, &sign) &&
-      overlap <= slop)
+  AxisExtents e;
+  if (hint && *hint >= 0 && *hint < axes && Extents(r, o, *hint, &e) && OverlapOf(e) <= slop)
     return false;
   double best = 1e300, bnx = 0, bnz = 0;
   int bestAxis = -1;
   for (int k = 0; k < axes; ++k) {
-    if (!axis(k, &overlap, &ax, &az, &sign)) continue;
+    if (!Extents(r, o, k, &e)) continue;
+    const double overlap = OverlapOf(e);
     if (overlap <= slop) {
       if (hint) *hint = k;
       return false;
     }
     if (overlap < best) {
       best = overlap;
-      bnx = ax * sign;
-      bnz = az * sign;
+      // toward the rectangle: its middle lies further along the axis, or the axis flips
+      const double sign = (e.alo + e.ahi) >= (e.blo + e.bhi) ? 1.0 : -1.0;
+      bnx = e.nx * sign;
+      bnz = e.nz * sign;
       bestAxis = k;
     }
   }
