@@ -158,6 +158,9 @@ bool ReadCollisionText(std::FILE* file, const char* name, CollisionWorldRecord* 
   BuildGrid(&w, true, &w.roadStart, &w.roadItems);
   w.seen.assign(w.outlines.size(), 0);
   w.loaded = true;
+  static std::uint32_t generations = 0;
+  if (++generations == 0) generations = 1;
+  w.generation = generations;
   *out = std::move(w);
   return true;
 }

@@ -34,6 +34,7 @@ struct CollisionWorldRecord {
   std::uint32_t query = 0;
   int solids = 0, roads = 0;
   bool loaded = false;
+  std::uint32_t generation = 0;  // a number of its own for each world read (0: none)
 };
 extern CollisionWorldRecord CollisionWorld;
 

@@ -3,6 +3,7 @@
 // waiting for the bus. Nothing here allocates: the candidates go into a fixed table.
 #include "game/sim/collision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -86,6 +87,67 @@ void BoxOf(const BodyRect& r, double box[4]) {
 int NearCount = 0;
 bool NearCar = false;
 
+// The solid outlines of the grid's cells the last query met, in the grid's order, each once:
+// the bus stays among the same cells for many ticks, and a query there only sorts out their
+// boxes. The list is the grid query's own, so the outlines come in its order.
+constexpr int kCellItems = 1024;
+struct CellQueryRecord {
+  std::uint32_t generation = 0;
+  int c0 = -1, c1 = -1, r0 = -1, r1 = -1;
+  bool complete = false;  // false: more outlines than the list holds; the grid is asked
+  int count = 0;
+  int items[kCellItems];
+};
+CellQueryRecord CellQuery;
+
+// CollisionCandidates for the solid outlines, through the list of the last cells.
+int SolidCandidates(float minX, float minZ, float maxX, float maxZ, int* out, int capacity) {
+  CollisionWorldRecord& w = CollisionWorld;
+  if (!w.loaded || w.columns <= 0 || !(minX <= maxX) || !(minZ <= maxZ)) return 0;
+  const float lastX = w.originX + w.cell * w.columns, lastZ = w.originZ + w.cell * w.rows;
+  if (maxX < w.originX || maxZ < w.originZ || minX > lastX || minZ > lastZ) return 0;
+  const int c0 = std::clamp(int((minX - w.originX) / w.cell), 0, w.columns - 1);
+  const int c1 = std::clamp(int((maxX - w.originX) / w.cell), 0, w.columns - 1);
+  const int r0 = std::clamp(int((minZ - w.originZ) / w.cell), 0, w.rows - 1);
+  const int r1 = std::clamp(int((maxZ - w.originZ) / w.cell), 0, w.rows - 1);
+  CellQueryRecord& q = CellQuery;
+  if (q.generation != w.generation || q.c0 != c0 || q.c1 != c1 || q.r0 != r0 || q.r1 != r1) {
+    q.generation = w.generation;
+    q.c0 = c0;
+    q.c1 = c1;
+    q.r0 = r0;
+    q.r1 = r1;
+    q.count = 0;
+    q.complete = true;
+    if (++w.query == 0) {
+      std::fill(w.seen.begin(), w.seen.end(), 0u);
+      w.query = 1;
+    }
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const long cell = long(r) * w.columns + c;
+        for (int i = w.solidStart[std::size_t(cell)]; i < w.solidStart[std::size_t(cell + 1)];
+             ++i) {
+          const int k = w.solidItems[std::size_t(i)];
+          if (w.seen[std::size_t(k)] == w.query) continue;
+          w.seen[std::size_t(k)] = w.query;
+          if (q.count < kCellItems)
+            q.items[q.count++] = k;
+          else
+            q.complete = false;
+        }
+      }
+  }
+  if (!q.complete) return CollisionCandidates(minX, minZ, maxX, maxZ, false, out, capacity);
+  int n = 0;
+  for (int i = 0; i < q.count; ++i) {
+    const CollisionOutline& o = w.outlines[std::size_t(q.items[i])];
+    if (o.maxX < minX || o.minX > maxX || o.maxZ < minZ || o.minZ > maxZ) continue;
+    if (n < capacity) out[n++] = q.items[i];
+  }
+  return n;
+}
+
 // Outlines made ready for the tests, kept from tick to tick by their number. A slot holds
 // its outline's points too: it serves only while they are the same, to the bit, so a world
 // loaded anew never meets another's outline.
@@ -126,8 +188,8 @@ void Gather(const BodyRect& a, const BodyRect& b) {
   BoxOf(b, box);
   const double margin = 0.5;  // room for the slide along a face
   NearCount =
-      CollisionCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
-                          float(box[3] + margin), false, Candidates, kCandidateCapacity);
+      SolidCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
+                      float(box[3] + margin), Candidates, kCandidateCapacity);
   for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
   // the car only when it is near: its body costs a sine and a cosine
   const double reach = CarBodyLength + margin;

@@ -312,6 +312,21 @@ TEST_F(CollisionDrive, OutlinesSharingASlotDriveAsAnyOthers) {
     for (int v = 0; v < 3; ++v) ASSERT_EQ(path[0][tick][v], path[1][tick][v]) << tick << " " << v;
 }
 
+// A world read anew over the same grid: the outlines near the bus are its own, not those the
+// last world had in the same cells under the same numbers.
+TEST_F(CollisionDrive, AWorldReadAnewIsAskedAfresh) {
+  World("budynek 4 -42 -20 -40 -20 -40 20 -42 20\n");
+  Place(-30, 0, 270);  // the front 3 short of the wall
+  Steps(5);            // the wall, number 0, among the bus's cells
+  World("slup 4 400 400 401 400 401 401 400 401\nbudynek 4 -42 -20 -40 -20 -40 20 -42 20\n");
+  Hold({VK_UP});
+  for (int tick = 0; tick < 400; ++tick) {
+    SimulationStep();
+    ASSERT_FALSE(Inside()) << tick;
+  }
+  EXPECT_EQ(CollisionState.count, 1);
+}
+
 TEST_F(CollisionDrive, ABusLoadedInsideAnOutlineGoesOutWithoutAKnock) {
   World("budynek 4 -5 -5 5 -5 5 5 -5 5\n");
   Place(1, 2, 30);
