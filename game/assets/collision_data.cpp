@@ -57,6 +57,23 @@ void BuildGrid(CollisionWorldRecord* w, bool road, std::vector<int>* start,
   }
 }
 
+// Whether every point lies on one side of every edge (points on an edge's line aside).
+bool Convex(const float* xs, const float* zs, int n) {
+  int sign = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    for (int k = 0; k < n; ++k) {
+      const double cross = (double(xs[j]) - xs[i]) * (double(zs[k]) - zs[i]) -
+                           (double(zs[j]) - zs[i]) * (double(xs[k]) - xs[i]);
+      if (cross == 0) continue;
+      const int s = cross > 0 ? 1 : -1;
+      if (sign == 0) sign = s;
+      if (s != sign) return false;
+    }
+  }
+  return true;
+}
+
 bool OpenRegular(const char* path, std::FILE** file) {
   struct stat st;
   *file = nullptr;
@@ -116,6 +133,7 @@ bool ReadCollisionText(std::FILE* file, const char* name, CollisionWorldRecord* 
     }
     while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
     if (*p != '\0') return Fail(error, name, lineNumber, "nadmiarowe wartości");
+    o.convex = Convex(&w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], count);
     minX = std::min(minX, o.minX);
     maxX = std::max(maxX, o.maxX);
     minZ = std::min(minZ, o.minZ);
@@ -140,6 +158,9 @@ bool ReadCollisionText(std::FILE* file, const char* name, CollisionWorldRecord* 
   BuildGrid(&w, true, &w.roadStart, &w.roadItems);
   w.seen.assign(w.outlines.size(), 0);
   w.loaded = true;
+  static std::uint32_t generations = 0;
+  if (++generations == 0) generations = 1;
+  w.generation = generations;
   *out = std::move(w);
   return true;
 }

@@ -13,7 +13,8 @@ struct CollisionOutline {
   int first = 0;  // its first point in CollisionWorld.x / .z
   int count = 0;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
-  std::uint8_t road = 0;  // 1: road surface (driven on freely); 0: solid
+  std::uint8_t road = 0;    // 1: road surface (driven on freely); 0: solid
+  std::uint8_t convex = 0;  // 1: its points turn one way only, as the file promises
 };
 
 constexpr int CollisionMaxPoints = 16;  // points of one outline
@@ -33,6 +34,7 @@ struct CollisionWorldRecord {
   std::uint32_t query = 0;
   int solids = 0, roads = 0;
   bool loaded = false;
+  std::uint32_t generation = 0;  // a number of its own for each world read (0: none)
 };
 extern CollisionWorldRecord CollisionWorld;
 

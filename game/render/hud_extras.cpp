@@ -112,7 +112,7 @@ void DrawStatisticsByKind() {
   // below the mirrors and above the passengers; the collisions' line makes room below
   const bool collisions = CollisionsOn();
   const int down = collisions ? 16 : 0;
-  DarkPanel(110, 70 - down, 530, 236, 12, 16, 24, 215);
+  DarkPanel(100, 70 - down, 540, 236, 12, 16, 24, 215);
   glColor3f(1.0f, 1.0f, 1.0f);
   PrintCentred(320, 214, 1, Tr("statystyka:"));
   PrintText(130, 194, 0, "%s %3.0f", Tr("punkty karne:"), std::floor(PenaltyPoints));

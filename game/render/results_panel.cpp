@@ -13,7 +13,7 @@ void DrawResultsPanel() {
   const ResultsPanelRecord& r = ResultsPanel;
   if (!r.shown) return;
   const int bottom = r.message[0] ? 222 : 240;
-  DarkPanel(110, bottom, 530, 340, 12, 16, 24, 215);
+  DarkPanel(100, bottom, 540, 340, 12, 16, 24, 215);
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);
   glColor3f(1.0f, 1.0f, 1.0f);
@@ -23,9 +23,9 @@ void DrawResultsPanel() {
     if (!r.lines[i][0]) continue;
     const int y = 300 - 16 * i - (i > 0 ? 6 : 0);
     glColor3ub(255, 220, 60);
-    PrintText(120, y, 0, "%s", labels[i]);
+    PrintText(110, y, 0, "%s", labels[i]);
     glColor3ub(200, 206, 220);
-    PrintText(244, y, 0, "%s", r.lines[i]);
+    PrintText(230, y, 0, "%s", r.lines[i]);  // its 27 characters end inside the panel
   }
   if (r.message[0]) {
     glColor3ub(250, 140, 100);

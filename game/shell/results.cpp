@@ -17,6 +17,7 @@
 #include "game/assets/run_files.h"
 #include "game/render/results_panel.h"
 #include "game/shell/flow.h"
+#include "game/sim/collision.h"
 #include "game/sim/controls.h"
 #include "game/sim/mission.h"
 
@@ -117,7 +118,7 @@ std::string FileName(const std::string& path) {
 void PanelLine(const RunResult& r, char* out, std::size_t size) {
   const std::string when = r.date.size() >= 16 ? r.date.substr(5, 11) : r.date;
   const int whole = int(r.seconds);
-  std::snprintf(out, size, "%s %4.0f %s %3d:%04.1f", when.c_str(), std::floor(r.points), Tr("pkt"),
+  std::snprintf(out, size, "%s %3.0f %s %2d:%04.1f", when.c_str(), std::floor(r.points), Tr("pkt"),
                 whole / 60, r.seconds - whole + whole % 60);
 }
 
@@ -149,7 +150,7 @@ void WriteRunResult() {
   r.speeding = PenaltyKinds.speeding;
   r.doorsAway = PenaltyKinds.doorsAway;
   r.doorsOnPassengers = PenaltyKinds.doorsOnPassengers;
-  r.collisions = 0;  // no collisions are counted yet
+  r.collisions = CollisionsOn() ? CollisionState.count : 0;
   gResults.last = r;
   std::vector<RunResult> all;
   std::string message;

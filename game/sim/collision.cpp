@@ -3,7 +3,9 @@
 // waiting for the bus. Nothing here allocates: the candidates go into a fixed table.
 #include "game/sim/collision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/game_settings.h"
 #include "game/assets/collision_data.h"
@@ -37,8 +39,21 @@ struct Pose {
   double fx, fz;         // unit: the heading's direction
 };
 
+// The last two headings' directions: the tick's start is most often the last tick's end.
+struct Direction {
+  double heading = 0, fx = 0, fz = -1;
+};
+Direction Directions[2];
+int NextDirection = 0;
+
 Pose PoseOf(double x, double z, double heading) {
-  return {x, z, heading, std::sin(heading * kRadians), -std::cos(heading * kRadians)};
+  for (const Direction& d : Directions)
+    if (d.heading == heading && std::signbit(d.heading) == std::signbit(heading))
+      return {x, z, heading, d.fx, d.fz};
+  Direction& d = Directions[NextDirection];
+  NextDirection ^= 1;
+  d = {heading, std::sin(heading * kRadians), -std::cos(heading * kRadians)};
+  return {x, z, heading, d.fx, d.fz};
 }
 
 BodyRect BodyOf(const Pose& p) {
@@ -60,10 +75,10 @@ void BoxOf(const BodyRect& r, double box[4]) {
   double xs[4], zs[4];
   RectCorners(r, xs, zs);
   for (int i = 0; i < 4; ++i) {
-    box[0] = std::fmin(box[0], xs[i]);
-    box[1] = std::fmin(box[1], zs[i]);
-    box[2] = std::fmax(box[2], xs[i]);
-    box[3] = std::fmax(box[3], zs[i]);
+    if (xs[i] < box[0]) box[0] = xs[i];
+    if (zs[i] < box[1]) box[1] = zs[i];
+    if (xs[i] > box[2]) box[2] = xs[i];
+    if (zs[i] > box[3]) box[3] = zs[i];
   }
 }
 
@@ -72,14 +87,110 @@ void BoxOf(const BodyRect& r, double box[4]) {
 int NearCount = 0;
 bool NearCar = false;
 
+// The solid outlines of the grid's cells the last query met, in the grid's order, each once:
+// the bus stays among the same cells for many ticks, and a query there only sorts out their
+// boxes. The list is the grid query's own, so the outlines come in its order.
+constexpr int kCellItems = 1024;
+struct CellQueryRecord {
+  std::uint32_t generation = 0;
+  int c0 = -1, c1 = -1, r0 = -1, r1 = -1;
+  bool complete = false;  // false: more outlines than the list holds; the grid is asked
+  int count = 0;
+  int items[kCellItems];
+};
+CellQueryRecord CellQuery;
+
+// CollisionCandidates for the solid outlines, through the list of the last cells.
+int SolidCandidates(float minX, float minZ, float maxX, float maxZ, int* out, int capacity) {
+  CollisionWorldRecord& w = CollisionWorld;
+  if (!w.loaded || w.columns <= 0 || !(minX <= maxX) || !(minZ <= maxZ)) return 0;
+  const float lastX = w.originX + w.cell * w.columns, lastZ = w.originZ + w.cell * w.rows;
+  if (maxX < w.originX || maxZ < w.originZ || minX > lastX || minZ > lastZ) return 0;
+  const int c0 = std::clamp(int((minX - w.originX) / w.cell), 0, w.columns - 1);
+  const int c1 = std::clamp(int((maxX - w.originX) / w.cell), 0, w.columns - 1);
+  const int r0 = std::clamp(int((minZ - w.originZ) / w.cell), 0, w.rows - 1);
+  const int r1 = std::clamp(int((maxZ - w.originZ) / w.cell), 0, w.rows - 1);
+  CellQueryRecord& q = CellQuery;
+  if (q.generation != w.generation || q.c0 != c0 || q.c1 != c1 || q.r0 != r0 || q.r1 != r1) {
+    q.generation = w.generation;
+    q.c0 = c0;
+    q.c1 = c1;
+    q.r0 = r0;
+    q.r1 = r1;
+    q.count = 0;
+    q.complete = true;
+    if (++w.query == 0) {
+      std::fill(w.seen.begin(), w.seen.end(), 0u);
+      w.query = 1;
+    }
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const long cell = long(r) * w.columns + c;
+        for (int i = w.solidStart[std::size_t(cell)]; i < w.solidStart[std::size_t(cell + 1)];
+             ++i) {
+          const int k = w.solidItems[std::size_t(i)];
+          if (w.seen[std::size_t(k)] == w.query) continue;
+          w.seen[std::size_t(k)] = w.query;
+          if (q.count < kCellItems)
+            q.items[q.count++] = k;
+          else
+            q.complete = false;
+        }
+      }
+  }
+  if (!q.complete) return CollisionCandidates(minX, minZ, maxX, maxZ, false, out, capacity);
+  int n = 0;
+  for (int i = 0; i < q.count; ++i) {
+    const CollisionOutline& o = w.outlines[std::size_t(q.items[i])];
+    if (o.maxX < minX || o.minX > maxX || o.maxZ < minZ || o.minZ > maxZ) continue;
+    if (n < capacity) out[n++] = q.items[i];
+  }
+  return n;
+}
+
+// Outlines made ready for the tests, kept from tick to tick by their number. A slot holds
+// its outline's points too: it serves only while they are the same, to the bit, so a world
+// loaded anew never meets another's outline.
+struct PreparedSlot {
+  int id = -1;
+  float xs[PreparedOutlinePoints], zs[PreparedOutlinePoints];
+  PreparedOutline outline;
+  int hint = -1;  // the axis to try first: the last that parted it from the body
+};
+constexpr int kPreparedSlots = 64;
+PreparedSlot PreparedSlots[kPreparedSlots];
+
+PreparedSlot* ReadyOutline(int id, const CollisionOutline& o) {
+  const CollisionWorldRecord& w = CollisionWorld;
+  const float* xs = &w.x[std::size_t(o.first)];
+  const float* zs = &w.z[std::size_t(o.first)];
+  if (o.count < 3 || o.count > PreparedOutlinePoints) return nullptr;
+  PreparedSlot& slot = PreparedSlots[id % kPreparedSlots];
+  const std::size_t bytes = sizeof(float) * std::size_t(o.count);
+  if (slot.id == id && slot.outline.n == o.count && std::memcmp(slot.xs, xs, bytes) == 0 &&
+      std::memcmp(slot.zs, zs, bytes) == 0)
+    return &slot;
+  slot.id = -1;
+  slot.hint = -1;
+  if (!PrepareOutline(xs, zs, o.count, &slot.outline)) return nullptr;
+  std::memcpy(slot.xs, xs, bytes);
+  std::memcpy(slot.zs, zs, bytes);
+  slot.id = id;
+  return &slot;
+}
+
+// Per gathered outline: its slot (null: not yet asked for this tick).
+PreparedSlot* Ready[kCandidateCapacity];
+
 void Gather(const BodyRect& a, const BodyRect& b) {
   double box[4] = {1e300, 1e300, -1e300, -1e300};
   BoxOf(a, box);
   BoxOf(b, box);
   const double margin = 0.5;  // room for the slide along a face
   NearCount =
-      CollisionCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
-                          float(box[3] + margin), false, Candidates, kCandidateCapacity);
+      SolidCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
+                      float(box[3] + margin), Candidates, kCandidateCapacity);
+  for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
   // the car only when it is near: its body costs a sine and a cosine
   const double reach = CarBodyLength + margin;
   NearCar = OtherCar.x > box[0] - reach && OtherCar.x < box[2] + reach &&
@@ -92,10 +203,20 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
   bool any = false;
   ContactInfo c;
   const CollisionWorldRecord& w = CollisionWorld;
+  PreparedRect rect;
+  PrepareRect(body, &rect);
   for (int i = 0; i < NearCount; ++i) {
     const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
-    if (!RectOverlapsOutline(body, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count,
-                             &c, kFreeSlop))
+    // Convex shapes whose boxes are apart have a parting edge, where the overlap works out at
+    // most a rounding above zero: far below any slop.
+    if (o.convex &&
+        (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ))
+      continue;
+    // Two outlines of the tick may share a slot: each use makes sure it holds this one.
+    PreparedSlot* slot = Ready[i];
+    if (!slot || slot->id != Candidates[i]) slot = Ready[i] = ReadyOutline(Candidates[i], o);
+    if (!slot ||
+        !PreparedOverlaps(&rect, slot->outline, contact ? &c : nullptr, kFreeSlop, &slot->hint))
       continue;
     if (!contact) return true;
     if (!any || c.depth > contact->depth) {
@@ -132,14 +253,28 @@ Pose PushOut(Pose p) {
 
 int RoadCandidates[64];  // apart from the gathered solids, which the step still needs
 
+int LastRoad = -1;  // the road outline the last point lay in
+
+bool InRoad(int k, double x, double z) {
+  const CollisionWorldRecord& w = CollisionWorld;
+  const CollisionOutline& o = w.outlines[std::size_t(k)];
+  return PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count);
+}
+
+// Any road outline holding the point will do: the last one is asked first.
 bool OnRoad(double x, double z) {
+  if (LastRoad >= 0 && LastRoad < int(CollisionWorld.outlines.size()) &&
+      CollisionWorld.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z))
+    return true;
   const int n =
       CollisionCandidates(float(x), float(z), float(x), float(z), true, RoadCandidates, 64);
   const CollisionWorldRecord& w = CollisionWorld;
   for (int i = 0; i < n; ++i) {
     const CollisionOutline& o = w.outlines[std::size_t(RoadCandidates[i])];
-    if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count))
+    if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count)) {
+      LastRoad = RoadCandidates[i];
       return true;
+    }
   }
   return false;
 }
@@ -286,16 +421,55 @@ void BusCollisionStep() {
     p.fz /= l;
     return p;
   };
+  // The halving ends on neighbours k and k + 1 of the path's 1024 parts, the one free and the
+  // other not. Where the path meets its obstacle once, that pair is the only one: the depth at
+  // the end and the speed into the face say where it lies, two tests confirm it, and the
+  // halving is left for a path that meets things in several places.
+  constexpr int kParts = 1 << kSearchSteps;
+  ContactInfo hiContact;
+  bool hiCar = false, hiBlocked = false;
+  int k = -1;
+  const BodyRect startBody = BodyOf(start);
+  const double into =
+      -((body.cx - startBody.cx) * contact.nx + (body.cz - startBody.cz) * contact.nz);
+  if (into > 1e-9) {
+    const double t = 1 - (contact.depth - kFreeSlop) / into;
+    int guess = t <= 0 ? 0 : t >= 1 ? kParts - 1 : int(t * kParts);
+    for (int tries = 0; tries < 4 && k < 0; ++tries) {
+      if (guess > 0 && !Free(at(double(guess) / kParts))) {
+        --guess;
+        continue;
+      }
+      hiBlocked =
+          guess < kParts - 1 && Blocked(BodyOf(at(double(guess + 1) / kParts)), &hiContact, &hiCar);
+      if (guess < kParts - 1 && !hiBlocked) {
+        ++guess;
+        continue;
+      }
+      k = guess;
+    }
+  }
   double lo = 0, hi = 1;
-  for (int i = 0; i < kSearchSteps; ++i) {
-    const double mid = (lo + hi) / 2;
-    if (Free(at(mid)))
-      lo = mid;
-    else
-      hi = mid;
+  if (k >= 0) {
+    lo = double(k) / kParts;
+    hi = double(k + 1) / kParts;
+  } else {
+    hiBlocked = false;
+    for (int i = 0; i < kSearchSteps; ++i) {
+      const double mid = (lo + hi) / 2;
+      if (Free(at(mid)))
+        lo = mid;
+      else
+        hi = mid;
+    }
   }
   Pose free = at(lo);
-  Blocked(BodyOf(at(hi)), &contact, &car);
+  if (hiBlocked) {
+    contact = hiContact;
+    car = hiCar;
+  } else {
+    Blocked(BodyOf(at(hi)), &contact, &car);
+  }
 
   // The motion splits at the obstacle's face: into it stops, along it goes on.
   const double along = end.fx * contact.nx + end.fz * contact.nz;

@@ -1,5 +1,6 @@
 #include "game/sim/collision_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,7 +56,146 @@ bool Separate(const double* ax, const double* az, int an, const double* bx, cons
   return true;
 }
 
+// The extent of the points on the axis. The smaller and larger of two values, whichever
+// way the ties fall, are the values the separating test compares: the same answer.
+inline void Extent4(const double* xs, const double* zs, double nx, double nz, double* lo,
+                    double* hi) {
+  const double d0 = xs[0] * nx + zs[0] * nz, d1 = xs[1] * nx + zs[1] * nz;
+  const double d2 = xs[2] * nx + zs[2] * nz, d3 = xs[3] * nx + zs[3] * nz;
+  *lo = std::min(std::min(d0, d1), std::min(d2, d3));
+  *hi = std::max(std::max(d0, d1), std::max(d2, d3));
+}
+
+inline void Extent(const double* xs, const double* zs, int n, double nx, double nz, double* lo,
+                   double* hi) {
+  double l = xs[0] * nx + zs[0] * nz, h = l;
+  for (int i = 1; i < n; ++i) {
+    const double d = xs[i] * nx + zs[i] * nz;
+    l = std::min(l, d);
+    h = std::max(h, d);
+  }
+  *lo = l;
+  *hi = h;
+}
+
+// The edge's unit normal, as Separate works it out; false for a degenerate edge.
+inline bool EdgeNormal(const double* xs, const double* zs, int n, int i, double* nx, double* nz) {
+  const int j = i + 1 == n ? 0 : i + 1;
+  double x = -(zs[j] - zs[i]), z = xs[j] - xs[i];
+  const double len = std::sqrt(x * x + z * z);
+  if (len < 1e-12) return false;
+  *nx = x / len;
+  *nz = z / len;
+  return true;
+}
+
 }  // namespace
+
+void PrepareRect(const BodyRect& r, PreparedRect* out) {
+  RectCorners(r, out->xs, out->zs);
+  out->minX = out->maxX = out->xs[0];
+  out->minZ = out->maxZ = out->zs[0];
+  for (int i = 1; i < 4; ++i) {
+    if (out->xs[i] < out->minX) out->minX = out->xs[i];
+    if (out->xs[i] > out->maxX) out->maxX = out->xs[i];
+    if (out->zs[i] < out->minZ) out->minZ = out->zs[i];
+    if (out->zs[i] > out->maxZ) out->maxZ = out->zs[i];
+  }
+  out->axesReady = 0;
+}
+
+bool PrepareOutline(const float* xs, const float* zs, int n, PreparedOutline* out) {
+  if (n < 3 || n > PreparedOutlinePoints) return false;
+  out->n = n;
+  for (int i = 0; i < n; ++i) {
+    out->xs[i] = xs[i];
+    out->zs[i] = zs[i];
+  }
+  for (int i = 0; i < n; ++i) {
+    out->edge[i] = EdgeNormal(out->xs, out->zs, n, i, &out->nx[i], &out->nz[i]);
+    if (out->edge[i]) Extent(out->xs, out->zs, n, out->nx[i], out->nz[i], &out->lo[i], &out->hi[i]);
+  }
+  return true;
+}
+
+namespace {
+
+// The rectangle's axis k (its edge k), worked out at its first use.
+inline bool RectAxis(PreparedRect* r, int k) {
+  if (!(r->axesReady & (1 << k))) {
+    r->edge[k] = EdgeNormal(r->xs, r->zs, 4, k, &r->nx[k], &r->nz[k]);
+    if (r->edge[k]) Extent4(r->xs, r->zs, r->nx[k], r->nz[k], &r->lo[k], &r->hi[k]);
+    r->axesReady |= 1 << k;
+  }
+  return r->edge[k];
+}
+
+// The two extents on axis k: the rectangle's edge k (k < 4), else the outline's edge k - 4.
+struct AxisExtents {
+  double nx, nz, alo, ahi, blo, bhi;
+};
+inline bool Extents(PreparedRect* r, const PreparedOutline& o, int k, AxisExtents* e) {
+  if (k < 4) {
+    if (!RectAxis(r, k)) return false;
+    e->nx = r->nx[k];
+    e->nz = r->nz[k];
+    e->alo = r->lo[k];
+    e->ahi = r->hi[k];
+    if (o.n == 4)
+      Extent4(o.xs, o.zs, e->nx, e->nz, &e->blo, &e->bhi);
+    else
+      Extent(o.xs, o.zs, o.n, e->nx, e->nz, &e->blo, &e->bhi);
+    return true;
+  }
+  if (!o.edge[k - 4]) return false;
+  e->nx = o.nx[k - 4];
+  e->nz = o.nz[k - 4];
+  Extent4(r->xs, r->zs, e->nx, e->nz, &e->alo, &e->ahi);
+  e->blo = o.lo[k - 4];
+  e->bhi = o.hi[k - 4];
+  return true;
+}
+
+inline double OverlapOf(const AxisExtents& e) {
+  const double one = e.ahi - e.blo, other = e.bhi - e.alo;
+  return one < other ? one : other;
+}
+
+}  // namespace
+
+bool PreparedOverlaps(PreparedRect* r, const PreparedOutline& o, ContactInfo* contact, double slop,
+                      int* hint) {
+  const int axes = 4 + o.n;
+  AxisExtents e;
+  if (hint && *hint >= 0 && *hint < axes && Extents(r, o, *hint, &e) && OverlapOf(e) <= slop)
+    return false;
+  double best = 1e300, bnx = 0, bnz = 0;
+  int bestAxis = -1;
+  for (int k = 0; k < axes; ++k) {
+    if (!Extents(r, o, k, &e)) continue;
+    const double overlap = OverlapOf(e);
+    if (overlap <= slop) {
+      if (hint) *hint = k;
+      return false;
+    }
+    if (overlap < best) {
+      best = overlap;
+      // toward the rectangle: its middle lies further along the axis, or the axis flips
+      const double sign = (e.alo + e.ahi) >= (e.blo + e.bhi) ? 1.0 : -1.0;
+      bnx = e.nx * sign;
+      bnz = e.nz * sign;
+      bestAxis = k;
+    }
+  }
+  // the shallowest axis is the one a step back most likely parts them on
+  if (hint) *hint = bestAxis;
+  if (contact) {
+    contact->depth = best;
+    contact->nx = bnx;
+    contact->nz = bnz;
+  }
+  return true;
+}
 
 BodyRect BusBodyAt(double x, double worldZ, double heading, double length, double width,
                    double offset) {

@@ -33,5 +33,37 @@ bool RectOverlapsOutline(const BodyRect& r, const float* xs, const float* zs, in
 bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact,
                       double slop = 1e-4);
 
+// The same test, for shapes made ready once for many tests: the rectangle at one position
+// against the outlines near it, each outline against the rectangle at several positions.
+// Every value is worked out exactly as RectOverlapsOutline works it out, so the answers and
+// contacts are the same to the last bit.
+struct PreparedRect {
+  double xs[4], zs[4];
+  double minX, minZ, maxX, maxZ;
+  // its axes and its own extent on them, each worked out at the first test that needs it
+  int axesReady;  // bit k: axis k is worked out
+  bool edge[4];   // false: a degenerate edge gives no axis
+  double nx[4], nz[4], lo[4], hi[4];
+};
+void PrepareRect(const BodyRect& r, PreparedRect* out);
+
+constexpr int PreparedOutlinePoints = 16;
+struct PreparedOutline {
+  int n;
+  double xs[PreparedOutlinePoints], zs[PreparedOutlinePoints];
+  bool edge[PreparedOutlinePoints];
+  double nx[PreparedOutlinePoints], nz[PreparedOutlinePoints];
+  double lo[PreparedOutlinePoints], hi[PreparedOutlinePoints];
+};
+// False (and nothing made ready) for fewer than 3 or more than 16 points.
+bool PrepareOutline(const float* xs, const float* zs, int n, PreparedOutline* out);
+
+// RectOverlapsOutline for prepared shapes. `*hint` (when given) names the axis to try first:
+// any one parting axis settles that they are apart, whatever the order (only an overlap's
+// contact takes every axis in order). It is set to the axis that parted them, or to the
+// shallowest when they overlap.
+bool PreparedOverlaps(PreparedRect* r, const PreparedOutline& o, ContactInfo* contact, double slop,
+                      int* hint);
+
 // Whether the point lies inside (or on) the convex outline, given in either winding.
 bool PointInOutline(double x, double z, const float* xs, const float* zs, int n);

@@ -77,6 +77,45 @@ TEST(CollisionGeometry, RectangleAgainstOutlines) {
   }
 }
 
+// The prepared test is the plain one made cheaper: for bodies turned every way against a
+// square, a diamond and an octagon at many distances, the same answer and the same contact to
+// the bit, whichever axis a hint names first.
+TEST(CollisionGeometry, PreparedShapesGiveThePlainTestsAnswersToTheBit) {
+  Shape octagon;
+  octagon.n = 8;
+  for (int i = 0; i < 8; ++i) {
+    octagon.x[i] = float(3 + 1.5 * std::cos(i * 0.785398));
+    octagon.z[i] = float(-1 + 1.5 * std::sin(i * 0.785398));
+  }
+  const Shape shapes[] = {Square(2.4f, -6.9f, 1), Diamond(0.3f, 1.0f, 2), octagon};
+  int overlaps = 0, apart = 0;
+  for (const Shape& shape : shapes) {
+    PreparedOutline outline;
+    ASSERT_TRUE(PrepareOutline(shape.x, shape.z, shape.n, &outline));
+    for (int heading = 0; heading < 360; heading += 25)
+      for (double along = -9; along <= 9; along += 0.75) {
+        const BodyRect body = Rect(along * 0.3, along, heading, 12, 3);
+        ContactInfo plain, prepared;
+        const bool expected = RectOverlapsOutline(body, shape.x, shape.z, shape.n, &plain, 2e-5);
+        (expected ? overlaps : apart) += 1;
+        for (int hint = -1; hint < 4 + shape.n; ++hint) {
+          PreparedRect rect;
+          PrepareRect(body, &rect);
+          int h = hint;
+          ASSERT_EQ(PreparedOverlaps(&rect, outline, nullptr, 2e-5, &h), expected);
+          h = hint;
+          ASSERT_EQ(PreparedOverlaps(&rect, outline, &prepared, 2e-5, &h), expected);
+          if (!expected) continue;
+          EXPECT_EQ(prepared.depth, plain.depth) << heading << " " << along << " " << hint;
+          EXPECT_EQ(prepared.nx, plain.nx) << heading << " " << along << " " << hint;
+          EXPECT_EQ(prepared.nz, plain.nz) << heading << " " << along << " " << hint;
+        }
+      }
+  }
+  EXPECT_GT(overlaps, 50);  // both answers met often
+  EXPECT_GT(apart, 50);
+}
+
 TEST(CollisionGeometry, PointInOutlineEitherWinding) {
   const Shape ccw = Square(0, 0, 1);
   const Shape cw = {{-1, -1, 1, 1}, {-1, 1, 1, -1}, 4};
@@ -238,6 +277,56 @@ TEST_F(CollisionDrive, PushBackNeverLeavesTheBodyInsideFromAnyDirection) {
   EXPECT_GT(knocks, 60);  // nearly every approach meets its shape
 }
 
+// Outlines numbered 64 apart share a slot of the prepared shapes: a drive between two walls
+// so numbered goes exactly as between the same walls numbered 0 and 1.
+TEST_F(CollisionDrive, OutlinesSharingASlotDriveAsAnyOthers) {
+  const std::string walls[2] = {"budynek 4 -42 -20 -40 -20 -40 20 -42 20\n",
+                                "sciana 4 -60 -2.8 10 -2.8 10 -1.8 -60 -1.8\n"};
+  std::string far;
+  for (int i = 1; i < 64; ++i)
+    far += "slup 4 " + std::to_string(300 + 2 * i) + " 300 " + std::to_string(301 + 2 * i) +
+           " 300 " + std::to_string(301 + 2 * i) + " 301 " + std::to_string(300 + 2 * i) + " 301\n";
+  float path[2][300][3];
+  int knocks[2];
+  for (int run = 0; run < 2; ++run) {
+    ResetCollisions();
+    ResetBus();
+    EngineRunning();
+    BusState.gear = 0;
+    BusState.fuel = 100;
+    World(run == 0 ? walls[0] + walls[1] : walls[0] + far + walls[1]);
+    Place(0, 0, 271);  // toward the wall ahead, a little toward the one beside
+    Hold({VK_UP});
+    for (int tick = 0; tick < 300; ++tick) {
+      SimulationStep();
+      ASSERT_FALSE(Inside()) << run << " " << tick;
+      path[run][tick][0] = BusState.posX;
+      path[run][tick][1] = BusState.posZ;
+      path[run][tick][2] = BusState.velocity;
+    }
+    knocks[run] = CollisionState.count;
+  }
+  EXPECT_GT(knocks[0], 0);
+  EXPECT_EQ(knocks[0], knocks[1]);
+  for (int tick = 0; tick < 300; ++tick)
+    for (int v = 0; v < 3; ++v) ASSERT_EQ(path[0][tick][v], path[1][tick][v]) << tick << " " << v;
+}
+
+// A world read anew over the same grid: the outlines near the bus are its own, not those the
+// last world had in the same cells under the same numbers.
+TEST_F(CollisionDrive, AWorldReadAnewIsAskedAfresh) {
+  World("budynek 4 -42 -20 -40 -20 -40 20 -42 20\n");
+  Place(-30, 0, 270);  // the front 3 short of the wall
+  Steps(5);            // the wall, number 0, among the bus's cells
+  World("slup 4 400 400 401 400 401 401 400 401\nbudynek 4 -42 -20 -40 -20 -40 20 -42 20\n");
+  Hold({VK_UP});
+  for (int tick = 0; tick < 400; ++tick) {
+    SimulationStep();
+    ASSERT_FALSE(Inside()) << tick;
+  }
+  EXPECT_EQ(CollisionState.count, 1);
+}
+
 TEST_F(CollisionDrive, ABusLoadedInsideAnOutlineGoesOutWithoutAKnock) {
   World("budynek 4 -5 -5 5 -5 5 5 -5 5\n");
   Place(1, 2, 30);
@@ -389,6 +478,25 @@ TEST(CollisionFile, FaultsNameTheirLine) {
   EXPECT_FALSE(ReadCollisionText(file, "t", &w, &error));
   EXPECT_EQ(error, "t, wiersz 1: wiersz za długi");
   std::fclose(file);
+}
+
+// Only a convex outline may be passed over by its box; an L and a star are tested in full.
+TEST(CollisionFile, OutlinesKnowWhetherTheyAreConvex) {
+  const std::string text =
+      "slup 4 0 0 1 0 1 1 0 1\n"
+      "budynek 5 0 0 2 0 3 1 2 2 0 2\n"
+      "budynek 6 0 0 4 0 4 1 1 1 1 4 0 4\n"
+      "wiata 5 0 -10 2.94 -0.95 -4.76 -6.55 4.76 -6.55 -2.94 -0.95\n";
+  std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  CollisionWorldRecord w;
+  std::string error;
+  ASSERT_TRUE(ReadCollisionText(file, "t", &w, &error)) << error;
+  std::fclose(file);
+  ASSERT_EQ(w.outlines.size(), 4u);
+  EXPECT_EQ(w.outlines[0].convex, 1);
+  EXPECT_EQ(w.outlines[1].convex, 1);
+  EXPECT_EQ(w.outlines[2].convex, 0);  // the L
+  EXPECT_EQ(w.outlines[3].convex, 0);  // the five-pointed star: it turns one way only
 }
 
 TEST(CollisionFile, TheGridFindsEachOutlineOnceAndOnlyNearOnes) {

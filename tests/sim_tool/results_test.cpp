@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/game_settings.h"
+#include "common/game_state.h"
+#include "game/shell/flow.h"
+#include "game/sim/collision.h"
+#include "game/sim/mission.h"
+
 namespace {
 
 class ResultsTest : public ::testing::Test {
@@ -145,6 +151,34 @@ TEST_F(ResultsTest, AMissingOrEmptyFileIsNoProblem) {
   std::ofstream(path_).close();
   EXPECT_EQ(ReadResults(path_, &all, &problem), ResultsRead::Missing);
   EXPECT_TRUE(problem.empty());
+}
+
+TEST_F(ResultsTest, AFinishedRunKeepsItsCollisionsWhenTheWorldIsSolid) {
+  const struct { int collisionsSetting, counted, kept; } cases[] = {{1, 3, 3}, {0, 3, 0}};
+  for (const auto& c : cases) {
+    ResetRunResults();
+    KeepResults(true);
+    WorkingDirectory = dir_;
+    GameSettings = GameSettingsRecord{};
+    GameSettings.collisions = c.collisionsSetting;
+    ResetCollisions();
+    CollisionState.count = c.counted;
+    RunFinished = 0;
+    RunResultTick(true, false);
+    RunFinished = 1;
+    RunResultTick(true, false);
+    EXPECT_EQ(LastRunResult().collisions, c.kept) << c.collisionsSetting;
+  }
+  RunFinished = 0;
+  GameSettings = GameSettingsRecord{};
+  ResetCollisions();
+  ResetRunResults();
+  WorkingDirectory.clear();
+  std::vector<RunResult> all;
+  std::string problem;
+  ASSERT_EQ(ReadResults(path_, &all, &problem), ResultsRead::Fine) << problem;
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collisions, 3);
 }
 
 }  // namespace
