@@ -1,0 +1,720 @@
+// The line of a route made from an extract: the relation's ways joined into one run of roads
+// (or a loop through the main roads), the lane the bus keeps along it with its corners
+// rounded, and the stops, the start, the final position, the fuel point and the signals.
+#include "tools/datagen/osm_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+
+namespace osm {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kShortestLine = 150;    // metres: anything shorter is no line
+constexpr double kCornerRadius = 14;     // metres: the lane's bends, where the road allows
+constexpr double kPathStep = 2;          // metres between the path's points at most
+constexpr double kStopReach = 30;        // metres from the lane a stop of the map may lie
+constexpr double kStopSpacing = 100;     // metres between two stops at least
+constexpr double kEvenSpacing = 450;     // stops on a line without stops on the map
+constexpr double kSignalReach = 30;      // metres from the line a signal node may lie
+constexpr double kJunctionCluster = 40;  // signal nodes closer than this are one junction
+constexpr std::size_t kMostStops = 60;
+constexpr std::size_t kMostJunctions = 8;  // two heads each, sixteen in a route file
+
+Point Add(Point a, Point b) { return {a.x + b.x, a.z + b.z}; }
+Point Sub(Point a, Point b) { return {a.x - b.x, a.z - b.z}; }
+Point Mul(Point a, double s) { return {a.x * s, a.z * s}; }
+double Len(Point a) { return std::hypot(a.x, a.z); }
+double Cross(Point a, Point b) { return a.x * b.z - a.z * b.x; }
+double DotP(Point a, Point b) { return a.x * b.x + a.z * b.z; }
+Point Unit(Point a) {
+  const double l = Len(a);
+  return l > 1e-12 ? Mul(a, 1 / l) : Point{0, -1};
+}
+// To the right of a direction of travel (x east, z south).
+Point RightOf(Point d) { return {-d.z, d.x}; }
+
+int Rank(const std::string& highway) {
+  static const char* kMain[] = {"motorway",     "trunk",          "primary",
+                                "secondary",    "tertiary",       "trunk_link",
+                                "primary_link", "secondary_link", "tertiary_link"};
+  for (const char* m : kMain)
+    if (highway == m) return 2;
+  if (highway == "unclassified" || highway == "residential" || highway == "busway") return 1;
+  return 0;
+}
+
+// A run of roads: nodes, their places, the road of each segment.
+struct Run {
+  std::vector<std::int64_t> nodes;
+  std::vector<Point> points;
+  std::vector<int> roads;
+  double Length() const {
+    double l = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) l += Len(Sub(points[i], points[i - 1]));
+    return l;
+  }
+  void Reverse() {
+    std::reverse(nodes.begin(), nodes.end());
+    std::reverse(points.begin(), points.end());
+    std::reverse(roads.begin(), roads.end());
+  }
+  // Appends `r`, whose first node is this run's last.
+  void Extend(const Run& r) {
+    nodes.insert(nodes.end(), r.nodes.begin() + 1, r.nodes.end());
+    points.insert(points.end(), r.points.begin() + 1, r.points.end());
+    roads.insert(roads.end(), r.roads.begin(), r.roads.end());
+  }
+};
+
+Run RunOfRoad(const Extract& x, int k) {
+  const Road& r = x.roads[std::size_t(k)];
+  Run run{r.nodes, r.points, std::vector<int>(r.nodes.size() - 1, k)};
+  if (r.reversed) run.Reverse();
+  return run;
+}
+
+// The relation's ways joined end to end in its order; the longest connected part.
+Run RelationRun(const Extract& x, const BusLine& line) {
+  std::unordered_map<std::int64_t, std::vector<int>> byId;
+  for (std::size_t i = 0; i < x.roads.size(); ++i) byId[x.roads[i].id].push_back(int(i));
+  std::vector<Run> parts;
+  Run cur;
+  int curWays = 0;
+  for (const LineMember& m : line.ways) {
+    if (m.role == "backward") continue;  // the other direction's ways
+    const auto it = byId.find(m.id);
+    if (it == byId.end()) {
+      if (curWays > 0) parts.push_back(cur);
+      cur = Run{};
+      curWays = 0;
+      continue;
+    }
+    for (int k : it->second) {
+      Run next = RunOfRoad(x, k);
+      if (curWays == 0) {
+        cur = next;
+        curWays = 1;
+        continue;
+      }
+      if (curWays == 1 && cur.nodes.front() != cur.nodes.back() &&
+          (next.nodes.front() == cur.nodes.front() || next.nodes.back() == cur.nodes.front()) &&
+          next.nodes.front() != cur.nodes.back() && next.nodes.back() != cur.nodes.back()) {
+        cur.Reverse();
+      }
+      if (next.nodes.front() == cur.nodes.back()) {
+        cur.Extend(next);
+      } else if (next.nodes.back() == cur.nodes.back()) {
+        next.Reverse();
+        cur.Extend(next);
+      } else {
+        parts.push_back(cur);
+        cur = next;
+        curWays = 0;
+      }
+      ++curWays;
+    }
+  }
+  if (curWays > 0) parts.push_back(cur);
+  Run best;
+  double bestLength = 0;
+  for (const Run& p : parts) {
+    const double l = p.Length();
+    if (l > bestLength) {
+      bestLength = l;
+      best = p;
+    }
+  }
+  return best;
+}
+
+// The road network as a graph of nodes.
+struct Graph {
+  std::unordered_map<std::int64_t, int> index;
+  std::vector<std::int64_t> ids;
+  std::vector<Point> at;
+  struct Edge {
+    int to;
+    double length;
+    int road;
+  };
+  std::vector<std::vector<Edge>> edges;
+
+  int Node(std::int64_t id, Point p) {
+    const auto [it, added] = index.emplace(id, int(ids.size()));
+    if (added) {
+      ids.push_back(id);
+      at.push_back(p);
+      edges.emplace_back();
+    }
+    return it->second;
+  }
+};
+
+Graph BuildGraph(const Extract& x, int minRank) {
+  Graph g;
+  for (std::size_t k = 0; k < x.roads.size(); ++k) {
+    const Road& r = x.roads[k];
+    if (Rank(r.highway) < minRank) continue;
+    for (std::size_t i = 1; i < r.nodes.size(); ++i) {
+      const int a = g.Node(r.nodes[i - 1], r.points[i - 1]);
+      const int b = g.Node(r.nodes[i], r.points[i]);
+      if (a == b) continue;
+      const double l = Len(Sub(r.points[i], r.points[i - 1]));
+      g.edges[std::size_t(a)].push_back({b, l, int(k)});
+      g.edges[std::size_t(b)].push_back({a, l, int(k)});
+    }
+  }
+  return g;
+}
+
+struct Tree {
+  std::vector<double> dist;
+  std::vector<int> parent, parentRoad, depth;
+};
+
+Tree ShortestPaths(const Graph& g, int root) {
+  const std::size_t n = g.ids.size();
+  Tree t{std::vector<double>(n, kInf), std::vector<int>(n, -1), std::vector<int>(n, -1),
+         std::vector<int>(n, 0)};
+  using Item = std::pair<double, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+  t.dist[std::size_t(root)] = 0;
+  queue.push({0, root});
+  while (!queue.empty()) {
+    const auto [d, u] = queue.top();
+    queue.pop();
+    if (d > t.dist[std::size_t(u)]) continue;
+    for (const Graph::Edge& e : g.edges[std::size_t(u)]) {
+      const double nd = d + e.length;
+      if (nd < t.dist[std::size_t(e.to)] - 1e-9) {
+        t.dist[std::size_t(e.to)] = nd;
+        t.parent[std::size_t(e.to)] = u;
+        t.parentRoad[std::size_t(e.to)] = e.road;
+        t.depth[std::size_t(e.to)] = t.depth[std::size_t(u)] + 1;
+        queue.push({nd, e.to});
+      }
+    }
+  }
+  return t;
+}
+
+int NearestNode(const Graph& g, Point p) {
+  int best = -1;
+  double bestD = kInf;
+  for (std::size_t i = 0; i < g.ids.size(); ++i) {
+    if (g.edges[i].empty()) continue;
+    const double d = Len(Sub(g.at[i], p));
+    if (d < bestD) {
+      bestD = d;
+      best = int(i);
+    }
+  }
+  return best;
+}
+
+// A loop of the graph: the fundamental cycle of the shortest-path tree from the node nearest
+// the centre whose length comes nearest to a round of a few kilometres, as a closed run.
+bool BestLoop(const Extract& x, const Graph& g, Point centre, Run* out, double* outLength) {
+  const int root = NearestNode(g, centre);
+  if (root < 0) return false;
+  const Tree t = ShortestPaths(g, root);
+  double bestScore = -kInf, bestLength = 0;
+  int bu = -1, bv = -1, broad = -1;
+  for (std::size_t u = 0; u < g.ids.size(); ++u) {
+    if (t.dist[u] == kInf) continue;
+    for (const Graph::Edge& e : g.edges[u]) {
+      const std::size_t v = std::size_t(e.to);
+      if (v <= u || t.dist[v] == kInf) continue;
+      if (t.parent[v] == int(u) && t.parentRoad[v] == e.road) continue;
+      if (t.parent[u] == int(v) && t.parentRoad[u] == e.road) continue;
+      int a = int(u), b = int(v);
+      while (a != b) {
+        if (t.depth[std::size_t(a)] >= t.depth[std::size_t(b)])
+          a = t.parent[std::size_t(a)];
+        else
+          b = t.parent[std::size_t(b)];
+      }
+      const double length = t.dist[u] + t.dist[v] + e.length - 2 * t.dist[std::size_t(a)];
+      if (length < 250) continue;
+      const double score = length <= 3000 ? length : 3000 - (length - 3000);
+      if (score > bestScore) {
+        bestScore = score;
+        bestLength = length;
+        bu = int(u);
+        bv = int(v);
+        broad = e.road;
+      }
+    }
+  }
+  if (bu < 0) return false;
+  // u up to the common node, then down to v, then the closing edge back to u.
+  std::vector<int> up, down;
+  std::vector<int> upRoads, downRoads;
+  int a = bu, b = bv;
+  while (a != b) {
+    if (t.depth[std::size_t(a)] >= t.depth[std::size_t(b)]) {
+      up.push_back(a);
+      upRoads.push_back(t.parentRoad[std::size_t(a)]);
+      a = t.parent[std::size_t(a)];
+    } else {
+      down.push_back(b);
+      downRoads.push_back(t.parentRoad[std::size_t(b)]);
+      b = t.parent[std::size_t(b)];
+    }
+  }
+  Run run;
+  for (int n : up)
+    run.nodes.push_back(g.ids[std::size_t(n)]), run.points.push_back(g.at[std::size_t(n)]);
+  run.nodes.push_back(g.ids[std::size_t(a)]);
+  run.points.push_back(g.at[std::size_t(a)]);
+  for (auto it = down.rbegin(); it != down.rend(); ++it) {
+    run.nodes.push_back(g.ids[std::size_t(*it)]);
+    run.points.push_back(g.at[std::size_t(*it)]);
+  }
+  run.roads = upRoads;
+  for (auto it = downRoads.rbegin(); it != downRoads.rend(); ++it) run.roads.push_back(*it);
+  run.nodes.push_back(g.ids[std::size_t(bu)]);
+  run.points.push_back(g.at[std::size_t(bu)]);
+  run.roads.push_back(broad);
+  // The way round that goes against fewer one-way roads.
+  int against = 0;
+  for (std::size_t i = 0; i + 1 < run.nodes.size(); ++i) {
+    const Road& r = x.roads[std::size_t(run.roads[i])];
+    if (!r.oneway) continue;
+    const auto ia = std::find(r.nodes.begin(), r.nodes.end(), run.nodes[i]);
+    const auto ib = std::find(r.nodes.begin(), r.nodes.end(), run.nodes[i + 1]);
+    const bool forward = ib > ia;
+    against += forward == r.reversed ? 1 : -1;
+  }
+  if (against > 0) run.Reverse();
+  // Start in the middle of the longest segment: the bus starts on a straight road.
+  std::size_t longest = 0;
+  double longestLength = -1;
+  for (std::size_t i = 0; i + 1 < run.points.size(); ++i) {
+    const double l = Len(Sub(run.points[i + 1], run.points[i]));
+    if (l > longestLength) {
+      longestLength = l;
+      longest = i;
+    }
+  }
+  const std::size_t m = run.nodes.size() - 1;  // distinct nodes of the closed run
+  Run rotated;
+  const Point mid = Mul(Add(run.points[longest], run.points[longest + 1]), 0.5);
+  rotated.nodes.push_back(0);
+  rotated.points.push_back(mid);
+  for (std::size_t k = 1; k <= m; ++k) {
+    const std::size_t i = (longest + k) % m;
+    rotated.nodes.push_back(run.nodes[i]);
+    rotated.points.push_back(run.points[i]);
+    rotated.roads.push_back(run.roads[(longest + k - 1) % m]);
+  }
+  rotated.nodes.push_back(0);
+  rotated.points.push_back(mid);
+  rotated.roads.push_back(run.roads[longest]);
+  *out = rotated;
+  *outLength = bestLength;
+  return true;
+}
+
+// The longest of the shortest routes across the network (two sweeps), for a town without a
+// loop.
+bool LongestRoute(const Graph& g, Point centre, Run* out) {
+  int a = NearestNode(g, centre);
+  if (a < 0) return false;
+  for (int sweep = 0; sweep < 2; ++sweep) {
+    const Tree t = ShortestPaths(g, a);
+    int far = a;
+    for (std::size_t i = 0; i < g.ids.size(); ++i)
+      if (t.dist[i] != kInf && t.dist[i] > t.dist[std::size_t(far)]) far = int(i);
+    if (sweep == 1) {
+      Run run;
+      for (int n = far; n >= 0; n = t.parent[std::size_t(n)]) {
+        run.nodes.push_back(g.ids[std::size_t(n)]);
+        run.points.push_back(g.at[std::size_t(n)]);
+        if (t.parent[std::size_t(n)] >= 0) run.roads.push_back(t.parentRoad[std::size_t(n)]);
+      }
+      *out = run;
+      return run.nodes.size() >= 2;
+    }
+    a = far;
+  }
+  return false;
+}
+
+// The lane's centre: each segment moved to the right by its lane's offset, joined where the
+// offset lines meet.
+std::vector<Point> LaneLine(const std::vector<Point>& c, const std::vector<double>& offset) {
+  std::vector<Point> out;
+  const std::size_t n = c.size();
+  std::vector<Point> dir(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) dir[i] = Unit(Sub(c[i + 1], c[i]));
+  out.push_back(Add(c[0], Mul(RightOf(dir[0]), offset[0])));
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const Point d1 = dir[i - 1], d2 = dir[i];
+    const Point b1 = Add(c[i], Mul(RightOf(d1), offset[i - 1]));
+    const Point a2 = Add(c[i], Mul(RightOf(d2), offset[i]));
+    const double cr = Cross(d1, d2);
+    if (std::fabs(cr) < 0.05) {
+      if (DotP(d1, d2) > 0) {
+        out.push_back(Mul(Add(b1, a2), 0.5));
+      } else {
+        out.push_back(b1);
+        out.push_back(a2);
+      }
+      continue;
+    }
+    // b1 + d1 * t = a2 + d2 * u
+    const double t = Cross(Sub(a2, b1), d2) / cr;
+    const Point meet = Add(b1, Mul(d1, t));
+    if (Len(Sub(meet, c[i])) > 4 * std::max(offset[i - 1], offset[i]) + 3) {
+      out.push_back(b1);
+      out.push_back(a2);
+    } else {
+      out.push_back(meet);
+    }
+  }
+  out.push_back(Add(c[n - 1], Mul(RightOf(dir[n - 2]), offset[n - 2])));
+  // no repeated points
+  std::vector<Point> clean;
+  for (const Point& p : out)
+    if (clean.empty() || Len(Sub(p, clean.back())) > 0.3) clean.push_back(p);
+  return clean;
+}
+
+// Bends rounded: a curve from a point before each bend to one after it, reaching
+// kCornerRadius where the segments are long enough, at most half of each segment.
+std::vector<Point> RoundCorners(const std::vector<Point>& q) {
+  if (q.size() < 3) return q;
+  std::vector<Point> out{q.front()};
+  for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+    const Point v = q[k];
+    const Point in = Sub(v, q[k - 1]), outDir = Sub(q[k + 1], v);
+    const double l1 = Len(in), l2 = Len(outDir);
+    const Point d1 = Unit(in), d2 = Unit(outDir);
+    const double angle = std::acos(std::clamp(DotP(d1, d2), -1.0, 1.0));
+    if (angle < 3 * M_PI / 180) {
+      out.push_back(v);
+      continue;
+    }
+    double t = angle > 3.0 ? kInf : kCornerRadius * std::tan(angle / 2);
+    t = std::min(t, 0.5 * std::min(l1, l2));
+    const Point p0 = Sub(v, Mul(d1, t)), p2 = Add(v, Mul(d2, t));
+    const int steps = std::max(2, int(std::ceil(t * angle / 1.0)));
+    for (int i = 0; i <= steps; ++i) {
+      const double u = double(i) / steps;
+      const double w0 = (1 - u) * (1 - u), w1 = 2 * u * (1 - u), w2 = u * u;
+      out.push_back({w0 * p0.x + w1 * v.x + w2 * p2.x, w0 * p0.z + w1 * v.z + w2 * p2.z});
+    }
+  }
+  out.push_back(q.back());
+  std::vector<Point> clean;
+  for (const Point& p : out)
+    if (clean.empty() || Len(Sub(p, clean.back())) > 0.05) clean.push_back(p);
+  return clean;
+}
+
+// The polyline cut into pieces of at most kPathStep, ending at `end` metres, with a point at
+// each of `marks` (metres along it, rising).
+void Resample(const std::vector<Point>& line, double end, const std::vector<double>& marks,
+              std::vector<Point>* path, std::vector<double>* pathS) {
+  path->clear();
+  pathS->clear();
+  std::size_t mark = 0;
+  double s = 0;
+  path->push_back(line[0]);
+  pathS->push_back(0);
+  for (std::size_t i = 1; i < line.size() && s < end - 1e-9; ++i) {
+    const Point a = line[i - 1], b = line[i];
+    const double l = Len(Sub(b, a));
+    if (l < 1e-9) continue;
+    std::vector<double> at;
+    const int pieces = int(std::ceil(l / kPathStep));
+    for (int k = 1; k <= pieces; ++k) at.push_back(s + l * k / pieces);
+    while (mark < marks.size() && marks[mark] < s + l) {
+      if (marks[mark] > s + 1e-6) at.push_back(marks[mark]);
+      ++mark;
+    }
+    std::sort(at.begin(), at.end());
+    for (double w : at) {
+      const double stop = std::min(w, end);
+      if (stop - pathS->back() < 0.01) continue;
+      path->push_back(Add(a, Mul(Sub(b, a), (stop - s) / l)));
+      pathS->push_back(stop);
+      if (stop >= end) break;
+    }
+    s += l;
+  }
+}
+
+double Heading(Point d) {
+  double h = std::atan2(d.x, -d.z) * 180 / M_PI;
+  if (h < 0) h += 360;
+  return h;
+}
+
+std::string NameCut(std::string name) {
+  // the game keeps 47 bytes of a stop's name: cut at a whole character
+  constexpr std::size_t kMost = 40;
+  if (name.size() <= kMost) return name;
+  std::size_t n = kMost;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return name.substr(0, n);
+}
+
+}  // namespace
+
+double DistanceToPolyline(const std::vector<Point>& line, Point p) {
+  double best = kInf;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const Point a = line[i], ab = Sub(line[i + 1], a);
+    const double l2 = DotP(ab, ab);
+    const double t = l2 > 0 ? std::clamp(DotP(Sub(p, a), ab) / l2, 0.0, 1.0) : 0;
+    best = std::min(best, Len(Sub(p, Add(a, Mul(ab, t)))));
+  }
+  if (line.size() == 1) best = Len(Sub(p, line[0]));
+  return best;
+}
+
+Point PathAt(const LinePlan& plan, double s, Point* direction) {
+  const auto& S = plan.pathS;
+  const std::size_t n = S.size();
+  std::size_t i = std::size_t(std::upper_bound(S.begin(), S.end(), s) - S.begin());
+  i = std::clamp<std::size_t>(i, 1, n - 1);
+  const Point a = plan.path[i - 1], b = plan.path[i];
+  const double l = S[i] - S[i - 1];
+  const double t = l > 0 ? std::clamp((s - S[i - 1]) / l, 0.0, 1.0) : 0;
+  if (direction) *direction = Unit(Sub(b, a));
+  return Add(a, Mul(Sub(b, a), t));
+}
+
+double NearestOnPath(const LinePlan& plan, Point p, double* distance) {
+  double best = kInf, bestS = 0;
+  for (std::size_t i = 0; i + 1 < plan.path.size(); ++i) {
+    const Point a = plan.path[i], ab = Sub(plan.path[i + 1], a);
+    const double l2 = DotP(ab, ab);
+    const double t = l2 > 0 ? std::clamp(DotP(Sub(p, a), ab) / l2, 0.0, 1.0) : 0;
+    const double d = Len(Sub(p, Add(a, Mul(ab, t))));
+    if (d < best) {
+      best = d;
+      bestS = plan.pathS[i] + t * (plan.pathS[i + 1] - plan.pathS[i]);
+    }
+  }
+  if (distance) *distance = best;
+  return bestS;
+}
+
+std::vector<double> StopMinutes(const LinePlan& plan) {
+  std::vector<double> minutes;
+  double last = 0, t = 0;
+  for (const LineStop& s : plan.stops) {
+    t += (s.s - last) / (20.0 / 3.6) / 60.0;
+    minutes.push_back(t);
+    t += 0.5;  // the halt
+    last = s.s;
+  }
+  return minutes;
+}
+
+bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string* error) {
+  LinePlan plan;
+  Run run;
+  if (line) {
+    run = RelationRun(x, *line);
+    if (run.nodes.size() >= 2 && run.Length() >= kShortestLine) {
+      plan.name = line->ref.empty() ? std::to_string(line->id % 1000) : line->ref;
+      plan.source = "relation " + std::to_string(line->id);
+      plan.loop = run.nodes.front() == run.nodes.back();
+    } else {
+      run = Run{};
+    }
+  }
+  const Point centre{(x.minX + x.maxX) / 2, (x.minZ + x.maxZ) / 2};
+  if (run.nodes.empty()) {
+    double mainLength = 0, allLength = 0;
+    Run mainLoop, allLoop;
+    const bool haveMain = BestLoop(x, BuildGraph(x, 2), centre, &mainLoop, &mainLength);
+    const bool haveAll = BestLoop(x, BuildGraph(x, 0), centre, &allLoop, &allLength);
+    if (haveMain && (mainLength >= 600 || !haveAll || allLength < mainLength * 1.5)) {
+      run = mainLoop;
+    } else if (haveAll) {
+      run = allLoop;
+    }
+    if (!run.nodes.empty()) {
+      plan.loop = true;
+      plan.source = "loop of the main roads";
+    } else if (LongestRoute(BuildGraph(x, 0), centre, &run) && run.Length() >= kShortestLine) {
+      plan.source = "the longest road route";
+    } else {
+      *error = "no area to drive (no bus line, loop or road of " +
+               std::to_string(int(kShortestLine)) + " m)";
+      return false;
+    }
+    plan.name = "1";
+  }
+  if (plan.name.size() > 20 || plan.name.empty()) plan.name = "1";
+  for (char& c : plan.name)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+
+  // The centre line and the lane: the right-hand lane of a two-way road, the right one of a
+  // one-way road's lanes.
+  plan.centre = run.points;
+  std::vector<double> offset;
+  for (std::size_t i = 0; i + 1 < run.points.size(); ++i) {
+    const Road& r = x.roads[std::size_t(run.roads[i])];
+    const double hw = r.width / 2;
+    plan.centreHalf.push_back(hw);
+    offset.push_back(r.oneway ? std::max(0.0, hw - 1.75) : std::max(hw / 2, hw - 1.75));
+  }
+  const std::vector<Point> lane = RoundCorners(LaneLine(run.points, offset));
+  double total = 0;
+  for (std::size_t i = 1; i < lane.size(); ++i) total += Len(Sub(lane[i], lane[i - 1]));
+  Resample(lane, total, {}, &plan.path, &plan.pathS);
+  const double full = plan.pathS.back();
+
+  // Stops: the relation's, else bus stops of the map near the lane, else evenly spaced.
+  struct Candidate {
+    double s;
+    std::string name;
+  };
+  std::vector<Candidate> found;
+  std::unordered_map<std::int64_t, const Stop*> stopById;
+  for (const Stop& s : x.stops) stopById[s.id] = &s;
+  auto consider = [&](const Stop& st) {
+    double d = 0;
+    const double s = NearestOnPath(plan, st.at, &d);
+    if (d <= kStopReach) found.push_back({s, st.name});
+  };
+  if (line && plan.source.rfind("relation", 0) == 0) {
+    for (std::int64_t id : line->stops) {
+      const auto it = stopById.find(id);
+      if (it != stopById.end()) consider(*it->second);
+    }
+  }
+  if (found.size() < 2) {
+    found.clear();
+    for (const Stop& st : x.stops) consider(st);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.s < b.s; });
+  // The terminus near the end (a stop of the map there when there is one), the final
+  // position just after it.
+  double terminusS = plan.loop ? full - 50 : std::max(full * 0.8, full - 35);
+  const double latestTerminus = plan.loop ? full - 40 : full - 20;
+  std::string terminusName;
+  for (const Candidate& c : found)
+    if (c.s > terminusS - kStopSpacing && c.s <= latestTerminus) {
+      terminusS = c.s;
+      if (!c.name.empty()) terminusName = c.name;
+    }
+  const double finalS = std::min(full - (plan.loop ? 15 : 1), terminusS + 25);
+  std::vector<Candidate> kept;
+  for (const Candidate& c : found) {
+    if (c.s < 60 || c.s > terminusS - kStopSpacing) continue;
+    if (!kept.empty() && c.s - kept.back().s < kStopSpacing) {
+      if (kept.back().name.empty()) kept.back().name = c.name;
+      continue;
+    }
+    kept.push_back(c);
+  }
+  if (kept.empty()) {
+    for (double s = kEvenSpacing; s < terminusS - 150; s += kEvenSpacing) kept.push_back({s, ""});
+  }
+  if (kept.size() + 1 > kMostStops) kept.resize(kMostStops - 1);
+  kept.push_back({terminusS, terminusName.empty() ? "Pętla" : terminusName});
+  int number = 0;
+  for (Candidate& c : kept) {
+    ++number;
+    if (c.name.empty()) c.name = "Przystanek " + std::to_string(number);
+  }
+  // The path again, ending at the final position, with a point where each stop's bus stands.
+  std::vector<double> marks;
+  for (const Candidate& c : kept) marks.push_back(c.s);
+  marks.push_back(finalS);
+  Resample(lane, finalS, marks, &plan.path, &plan.pathS);
+  plan.length = plan.pathS.back();
+  for (const Candidate& c : kept) {
+    LineStop st;
+    st.name = NameCut(c.name);
+    st.s = c.s;
+    Point d;
+    st.at = PathAt(plan, c.s, &d);
+    st.heading = std::round(Heading(d) * 10) / 10;
+    plan.stops.push_back(st);
+  }
+  Point d0;
+  plan.start = PathAt(plan, 0, &d0);
+  plan.startHeading = std::round(Heading(d0) * 10) / 10;
+  plan.finalPosition = plan.path.back();
+
+  // Fuel: a station of the map near the line, else a point on the lane half way.
+  double bestFuel = 80;
+  plan.fuelPoint = PathAt(plan, plan.length / 2);
+  for (const Place& f : x.fuel) {
+    double dist = 0;
+    const double s = NearestOnPath(plan, f.at, &dist);
+    if (dist < bestFuel) {
+      bestFuel = dist;
+      plan.fuelPoint = PathAt(plan, s);
+      plan.fuelFromMap = true;
+    }
+  }
+
+  // Signals on the line, grouped by junction: a head before the junction on the right for the
+  // line's traffic (A), one after it facing the crossing street (B).
+  std::vector<std::pair<Point, int>> clusters;  // sum of places, count
+  for (const Place& sg : x.signals) {
+    if (DistanceToPolyline(plan.centre, sg.at) > kSignalReach) continue;
+    bool joined = false;
+    for (auto& [sum, count] : clusters) {
+      if (Len(Sub(Mul(sum, 1.0 / count), sg.at)) < kJunctionCluster) {
+        sum = Add(sum, sg.at);
+        ++count;
+        joined = true;
+        break;
+      }
+    }
+    if (!joined) clusters.push_back({sg.at, 1});
+  }
+  std::vector<double> junctionS;
+  for (const auto& [sum, count] : clusters) {
+    double dist = 0;
+    const double s = NearestOnPath(plan, Mul(sum, 1.0 / count), &dist);
+    if (s < 20 || s > plan.length - 20) continue;
+    bool near = false;
+    for (double j : junctionS) near = near || std::fabs(j - s) < 30;
+    if (!near) junctionS.push_back(s);
+  }
+  std::sort(junctionS.begin(), junctionS.end());
+  if (junctionS.size() > kMostJunctions) junctionS.resize(kMostJunctions);
+  for (double s : junctionS) {
+    for (int group = 0; group < 2; ++group) {
+      Point dir;
+      const Point lanePoint = PathAt(plan, group == 0 ? s - 12 : s + 12, &dir);
+      // beyond the kerb: the road's half width from its centre line, and a little more
+      double hw = 3.5;
+      double bestD = kInf;
+      for (std::size_t i = 0; i + 1 < plan.centre.size(); ++i) {
+        const double dd = DistanceToPolyline({plan.centre[i], plan.centre[i + 1]}, lanePoint);
+        if (dd < bestD) {
+          bestD = dd;
+          hw = plan.centreHalf[i];
+        }
+      }
+      const double lateral = std::max(0.0, hw - bestD) + 1.4;
+      SignalHead h;
+      h.group = group;
+      h.at = Add(lanePoint, Mul(RightOf(dir), lateral));
+      h.facing = group == 0 ? Mul(dir, -1) : RightOf(dir);
+      plan.signals.push_back(h);
+    }
+  }
+  *out = std::move(plan);
+  return true;
+}
+
+}  // namespace osm
