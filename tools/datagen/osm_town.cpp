@@ -272,11 +272,16 @@ struct Builder {
     }
     for (auto& [id, r] : disc) {
       const Point c = place[id];
-      const double base = r;
+      const double base = r, hw = widest[id];
       pathIndex.Each(c.x - base - 12, c.z - base - 12, c.x + base + 12, c.z + base + 12,
                      [&](int k) {
-                       const double d = Dist(plan.path[std::size_t(k)], c);
-                       if (d < base + 12) r = std::max(r, std::min(d + 1.8, base + 10));
+                       const Point p = plan.path[std::size_t(k)];
+                       const double d = Dist(p, c);
+                       if (d >= base + 12) return;
+                       double off = 1e18;
+                       for (std::int64_t n : neighbours[id])
+                         off = std::min(off, DistanceToPolyline({c, place[n]}, p));
+                       if (off + 1.6 > hw) r = std::max(r, std::min(d + 1.8, base + 10));
                      });
     }
     auto junction = [&](std::int64_t id) { return neighbours[id].size() >= 3; };
@@ -571,7 +576,10 @@ bool Triangulate(const std::vector<Point>& polygon, std::vector<int>* triangles)
          std::fabs(area - std::fabs(SignedArea(polygon))) < 0.01 * area + 0.01;
 }
 
-std::vector<std::vector<Point>> ConvexPieces(const std::vector<Point>& polygon, int most) {
+namespace {
+
+// Triangles merged across their shared edges while the union stays convex.
+std::vector<std::vector<Point>> MergedTriangles(const std::vector<Point>& polygon, int most) {
   std::vector<int> tris;
   if (!Triangulate(polygon, &tris)) return {};
   std::vector<std::vector<int>> pieces;
@@ -610,6 +618,100 @@ std::vector<std::vector<Point>> ConvexPieces(const std::vector<Point>& polygon, 
   }
   std::vector<std::vector<Point>> out;
   for (const auto& p : pieces) out.push_back(points(p));
+  return out;
+}
+
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  const double d1 = CrossZ(c, d, a), d2 = CrossZ(c, d, b), d3 = CrossZ(a, b, c),
+               d4 = CrossZ(a, b, d);
+  return ((d1 > 1e-9 && d2 < -1e-9) || (d1 < -1e-9 && d2 > 1e-9)) &&
+         ((d3 > 1e-9 && d4 < -1e-9) || (d3 < -1e-9 && d4 > 1e-9));
+}
+
+bool InsidePolygon(const std::vector<Point>& poly, Point p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Point &a = poly[i], &b = poly[j];
+    if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x) in = !in;
+  }
+  return in;
+}
+
+// A counter-clockwise polygon split at its reflex corners by diagonals that leave the corner
+// convex on both sides (to another reflex corner when one can be reached), down to convex
+// pieces of at most `most` corners.
+void SplitConvex(const std::vector<Point>& p, int most, std::vector<std::vector<Point>>* out) {
+  const std::size_t n = p.size();
+  auto at = [&](std::size_t i) { return p[i % n]; };
+  auto reflex = [&](std::size_t i) { return CrossZ(at(i + n - 1), at(i), at(i + 1)) < -1e-9; };
+  auto piece = [&](std::size_t from, std::size_t to) {
+    std::vector<Point> q;
+    for (std::size_t i = from;; i = (i + 1) % n) {
+      q.push_back(p[i]);
+      if (i == to) break;
+    }
+    return q;
+  };
+  bool anyReflex = false;
+  double bestScore = 1e18;
+  std::size_t br = 0, bv = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (!reflex(r)) continue;
+    anyReflex = true;
+    for (std::size_t k = 2; k + 1 < n; ++k) {
+      const std::size_t v = (r + k) % n;
+      const Point a = p[r], b = p[v];
+      // r stays convex in both pieces
+      if (CrossZ(b, a, at(r + 1)) < -1e-9 || CrossZ(at(r + n - 1), a, b) < -1e-9) continue;
+      bool valid = InsidePolygon(p, {(a.x + b.x) / 2, (a.z + b.z) / 2});
+      for (std::size_t i = 0; i < n && valid; ++i) {
+        const std::size_t j = (i + 1) % n;
+        if (i == r || j == r || i == v || j == v) continue;
+        if (SegmentsCross(a, b, p[i], p[j])) valid = false;
+      }
+      if (!valid) continue;
+      const bool both =
+          reflex(v) && CrossZ(at(v + n - 1), b, a) >= -1e-9 && CrossZ(a, b, at(v + 1)) >= -1e-9;
+      const double score = Dist(a, b) - (both ? 1e9 : 0);
+      if (score < bestScore) {
+        bestScore = score;
+        br = r;
+        bv = v;
+      }
+    }
+  }
+  if (!anyReflex) {
+    if (int(n) <= most) {
+      out->push_back(p);
+      return;
+    }
+    SplitConvex(piece(0, n / 2), most, out);
+    SplitConvex(piece(n / 2, 0), most, out);
+    return;
+  }
+  if (bestScore == 1e18) {
+    for (auto& q : MergedTriangles(p, most)) out->push_back(q);
+    return;
+  }
+  SplitConvex(piece(br, bv), most, out);
+  SplitConvex(piece(bv, br), most, out);
+}
+
+}  // namespace
+
+std::vector<std::vector<Point>> ConvexPieces(const std::vector<Point>& polygon, int most) {
+  std::vector<int> tris;
+  if (!Triangulate(polygon, &tris)) return {};
+  std::vector<Point> ccw;
+  // without straight corners
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Point a = polygon[(i + polygon.size() - 1) % polygon.size()], b = polygon[i],
+                c = polygon[(i + 1) % polygon.size()];
+    if (std::fabs(CrossZ(a, b, c)) > 1e-9) ccw.push_back(b);
+  }
+  if (SignedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
+  std::vector<std::vector<Point>> out;
+  SplitConvex(ccw, most, &out);
   return out;
 }
 
