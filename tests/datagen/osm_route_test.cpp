@@ -324,6 +324,29 @@ TEST_F(OsmRoute, WritesARouteTheGameReads) {
     ASSERT_LT(std::fabs(std::remainder(b - a, 2 * M_PI)), 0.2) << i;
   }
 
+  // The other car goes round a block away from the line, stepped as the game steps it.
+  ASSERT_EQ(r.zoneCount, 4);
+  EXPECT_GT(r.carSpeed, 0);
+  double cx = r.carX, cz = r.carZ, heading = r.carHeading, nearest = 1e9;
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (int t = 0; t < 20000; ++t) {
+    cx += std::sin(heading * M_PI / 180) * r.carSpeed;
+    cz += std::cos(heading * M_PI / 180) * r.carSpeed;
+    for (int k = 0; k < r.zoneCount; ++k) {
+      const RouteCarZone& z = r.zones[k];
+      if (cx > z.x0 && cx < z.x1 && cz > z.z0 && cz < z.z1) heading = z.heading;
+    }
+    lo[0] = std::min(lo[0], cx), hi[0] = std::max(hi[0], cx);
+    lo[1] = std::min(lo[1], cz), hi[1] = std::max(hi[1], cz);
+    if (t % 50 == 0)
+      for (const XZ& p : path) nearest = std::min(nearest, Distance(p, {cx, cz}));
+  }
+  EXPECT_GT(nearest, 20);
+  EXPECT_GT(hi[0] - lo[0], 100);  // round a block of 150 m, not off into the fields
+  EXPECT_LT(hi[0] - lo[0], 160);
+  EXPECT_GT(hi[1] - lo[1], 100);
+  EXPECT_LT(hi[1] - lo[1], 160);
+
   // The collision file reads.
   std::FILE* file = std::fopen((dir / "Kolizje.txt").string().c_str(), "rb");
   ASSERT_NE(file, nullptr);

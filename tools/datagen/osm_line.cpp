@@ -466,7 +466,137 @@ std::string NameCut(std::string name) {
   return name.substr(0, n);
 }
 
+// Steps the car as the game does (position, then the zones in order) and says whether it stays
+// within `reach` of its lane for `ticks` ticks.
+bool CarKeepsItsRound(const CarLoop& car, int ticks, double reach) {
+  std::vector<Point> ring = car.corners;
+  ring.push_back(car.corners.front());
+  double x = car.start.x, z = car.start.z, heading = car.heading;
+  for (int t = 0; t < ticks; ++t) {
+    x += std::sin(heading * M_PI / 180) * car.speed;
+    z += std::cos(heading * M_PI / 180) * car.speed;
+    for (const CarZone& zone : car.zones)
+      if (x > zone.x0 && x < zone.x1 && z > zone.z0 && z < zone.z1) heading = zone.heading;
+    if (t % 10 == 0 && DistanceToPolyline(ring, {x, z}) > reach) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool FindCarLoop(const Extract& x, const LinePlan& plan, CarLoop* out) {
+  const Graph g = BuildGraph(x, 0);
+  const std::size_t n = g.ids.size();
+  // streets at least 25 m from the bus's path
+  std::vector<char> allowed(n, 0);
+  for (std::size_t i = 0; i < n; ++i) allowed[i] = DistanceToPolyline(plan.path, g.at[i]) > 25;
+  struct Candidate {
+    double key;
+    int u, v, road;
+    double length;
+  };
+  std::vector<Candidate> edges;
+  const Point centre{(x.minX + x.maxX) / 2, (x.minZ + x.maxZ) / 2};
+  for (std::size_t u = 0; u < n; ++u)
+    for (const Graph::Edge& e : g.edges[u])
+      if (std::size_t(e.to) > u && allowed[u] && allowed[std::size_t(e.to)])
+        edges.push_back({Len(Sub(Mul(Add(g.at[u], g.at[std::size_t(e.to)]), 0.5), centre)), int(u),
+                         e.to, e.road, e.length});
+  std::sort(edges.begin(), edges.end(),
+            [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+  if (edges.size() > 200) edges.resize(200);
+  for (const Candidate& c : edges) {
+    // the shortest way back from v to u without this edge
+    std::vector<double> dist(n, kInf);
+    std::vector<int> parent(n, -1), parentRoad(n, -1);
+    using Item = std::pair<double, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+    dist[std::size_t(c.v)] = 0;
+    queue.push({0, c.v});
+    while (!queue.empty()) {
+      const auto [d, w] = queue.top();
+      queue.pop();
+      if (d > dist[std::size_t(w)] || w == c.u || d > 1500) continue;
+      for (const Graph::Edge& e : g.edges[std::size_t(w)]) {
+        if (!allowed[std::size_t(e.to)]) continue;
+        if ((w == c.v && e.to == c.u) || (w == c.u && e.to == c.v)) continue;
+        if (d + e.length < dist[std::size_t(e.to)]) {
+          dist[std::size_t(e.to)] = d + e.length;
+          parent[std::size_t(e.to)] = w;
+          parentRoad[std::size_t(e.to)] = e.road;
+          queue.push({d + e.length, e.to});
+        }
+      }
+    }
+    if (dist[std::size_t(c.u)] == kInf || dist[std::size_t(c.u)] + c.length < 120) continue;
+    // the round: u, ..., v (back along the parents from u), then the edge to u
+    std::vector<Point> ring;
+    std::vector<double> half;
+    for (int w = c.u; w >= 0; w = parent[std::size_t(w)]) {
+      ring.push_back(g.at[std::size_t(w)]);
+      const int road = w == c.v ? c.road : parentRoad[std::size_t(w)];
+      half.push_back(x.roads[std::size_t(road)].width / 2);
+    }
+    // lane corners: each street's right-hand lane, joined where the lanes meet
+    const std::size_t m = ring.size();
+    std::vector<Point> lane;
+    for (std::size_t i = 0; i < m; ++i) {
+      const Point a = ring[(i + m - 1) % m], b = ring[i], c2 = ring[(i + 1) % m];
+      const Point d1 = Unit(Sub(b, a)), d2 = Unit(Sub(c2, b));
+      const double o1 = half[(i + m - 1) % m] / 2, o2 = half[i] / 2;
+      const Point b1 = Add(b, Mul(RightOf(d1), o1)), a2 = Add(b, Mul(RightOf(d2), o2));
+      const double cr = Cross(d1, d2);
+      if (std::fabs(cr) < std::sin(8 * M_PI / 180) && DotP(d1, d2) > 0) continue;  // straight on
+      if (DotP(d1, d2) < -0.5) {
+        lane.clear();  // a turn back: no round for a car
+        break;
+      }
+      lane.push_back(Add(b1, Mul(d1, Cross(Sub(a2, b1), d2) / cr)));
+    }
+    if (lane.size() < 3 || lane.size() > 30) continue;
+    CarLoop car;
+    car.corners = lane;
+    car.speed = 0.15;
+    bool shortLeg = false;
+    for (std::size_t k = 0; k < lane.size(); ++k) {
+      const Point q = lane[k], prev = lane[(k + lane.size() - 1) % lane.size()],
+                  next = lane[(k + 1) % lane.size()];
+      shortLeg = shortLeg || Len(Sub(next, q)) < 15;
+      const Point in = Unit(Sub(q, prev)), outDir = Unit(Sub(next, q));
+      double h = std::atan2(outDir.x, outDir.z) * 180 / M_PI;
+      if (h < 0) h += 360;
+      h = std::round(h * 10) / 10;
+      // a thin box across the street at the corner, met as the car arrives
+      CarZone zone{};
+      zone.heading = h;
+      if (std::fabs(in.x) >= std::fabs(in.z)) {
+        zone.x0 = in.x > 0 ? q.x - 0.3 : q.x - 2.0;
+        zone.x1 = in.x > 0 ? q.x + 2.0 : q.x + 0.3;
+        zone.z0 = q.z - 6;
+        zone.z1 = q.z + 6;
+      } else {
+        zone.z0 = in.z > 0 ? q.z - 0.3 : q.z - 2.0;
+        zone.z1 = in.z > 0 ? q.z + 2.0 : q.z + 0.3;
+        zone.x0 = q.x - 6;
+        zone.x1 = q.x + 6;
+      }
+      for (double* v : {&zone.x0, &zone.x1, &zone.z0, &zone.z1}) *v = std::round(*v * 100) / 100;
+      car.zones.push_back(zone);
+    }
+    if (shortLeg) continue;
+    const Point d0 = Unit(Sub(lane[1], lane[0]));
+    car.start = Add(lane[0], Mul(d0, 6));
+    car.start = {std::round(car.start.x * 100) / 100, std::round(car.start.z * 100) / 100};
+    car.heading = car.zones[0].heading;
+    double length = 0;
+    for (std::size_t k = 0; k < lane.size(); ++k)
+      length += Len(Sub(lane[(k + 1) % lane.size()], lane[k]));
+    if (!CarKeepsItsRound(car, int(3 * length / car.speed), 2.5)) continue;
+    *out = car;
+    return true;
+  }
+  return false;
+}
 
 double DistanceToPolyline(const std::vector<Point>& line, Point p) {
   double best = kInf;

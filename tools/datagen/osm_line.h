@@ -42,6 +42,24 @@ struct LinePlan {
   double length = 0;  // metres of the path
 };
 
+// The other car's round: it starts at `start` with `heading` (degrees, 0 toward +z, 90 toward
+// +x, as the car steps) and `speed` (metres a tick); each zone's box turns it to the next
+// street's heading as it reaches a corner.
+struct CarZone {
+  double x0, x1, z0, z1;
+  double heading;
+};
+struct CarLoop {
+  Point start;
+  double heading = 0, speed = 0;
+  std::vector<CarZone> zones;
+  std::vector<Point> corners;  // the lane's corners in driving order
+};
+
+// A round of the other car through streets away from the line (a block, in its right-hand
+// lane), proven by stepping the car round it three times; false when there is none.
+bool FindCarLoop(const Extract& x, const LinePlan& plan, CarLoop* out);
+
 // Plans the line on `x`: the relation `line` (its longest connected part) when it gives a
 // usable line, else a loop through the main roads. False with `error` ("no area to drive")
 // when no line can be made.

@@ -78,7 +78,8 @@ std::string Num(double v) {
 // Dane/Rozklady/FOLDER.
 bool WriteRouteFiles(const std::string& root, const std::string& runDir, const std::string& file,
                      const std::string& name, const std::string& folder, const osm::Extract& x,
-                     const osm::LinePlan& plan, const osm::TownModel& town) {
+                     const osm::LinePlan& plan, const osm::TownModel& town,
+                     const osm::CarLoop& car) {
   const std::string dir = root + "/Dane/Trasy/" + name + "/";
   bool ok = MakeFolders(dir);
   ok = ok && wg::WriteTrevik(dir + "Plansza.trevik", town.route);
@@ -120,14 +121,35 @@ bool WriteRouteFiles(const std::string& root, const std::string& runDir, const s
                               float(std::round(h.at.z * 100) / 100),
                               float(std::round(heading * 10) / 10)};
   }
-  r.carX = float(std::round(x.minX - 150));
-  r.carZ = float(std::round(x.minZ - 150));
-  r.carHeading = 0;
-  r.carSpeed = 0;
-  // The file needs a zone: one far from the car, which never acts.
-  r.zoneCount = 1;
-  r.zones[0] = {
-      r.carX - 1010.0, r.carX - 1000.0, r.carZ - 1010.0, r.carZ - 1000.0, 0, 0, 0, SteerSet, 0, 0};
+  if (car.zones.empty()) {
+    // No round away from the line: the car stands off the town, and the file's one zone,
+    // far from it, never acts.
+    r.carX = float(std::round(x.minX - 150));
+    r.carZ = float(std::round(x.minZ - 150));
+    r.carHeading = 0;
+    r.carSpeed = 0;
+    r.zoneCount = 1;
+    r.zones[0] = {r.carX - 1010.0,
+                  r.carX - 1000.0,
+                  r.carZ - 1010.0,
+                  r.carZ - 1000.0,
+                  0,
+                  0,
+                  0,
+                  SteerSet,
+                  0,
+                  0};
+  } else {
+    r.carX = float(car.start.x);
+    r.carZ = float(car.start.z);
+    r.carHeading = float(car.heading);
+    r.carSpeed = float(car.speed);
+    r.zoneCount = 0;
+    for (const osm::CarZone& z : car.zones) {
+      if (r.zoneCount >= kRouteZoneCapacity) break;
+      r.zones[r.zoneCount++] = {z.x0, z.x1, z.z0, z.z1, 0, 0, 0, SteerSet, 0, float(z.heading)};
+    }
+  }
   ok = ok && WriteTextFile(dir + kRouteFileName, FormatRouteText(r));
 
   // The timetable: the mission, the stops and their names, the card.
@@ -241,19 +263,25 @@ int RunOsmImport(int argc, char** argv) {
     return 1;
   }
   const osm::TownModel town = osm::BuildTown(x, plan);
+  osm::CarLoop car;
+  const bool carRound = osm::FindCarLoop(x, plan, &car);
   std::printf("  route %s: line %s (%s), %.0f m, %zu stops (%s), %zu signal heads\n", name.c_str(),
               plan.name.c_str(), plan.source.c_str(), plan.length, plan.stops.size(),
               plan.stops.back().name.c_str(), plan.signals.size());
   std::printf("  town: %d buildings (%d left out), %d trees, %d triangles, %zu outlines\n",
               town.buildings, town.buildingsLeft, town.trees, town.route.Count(),
               town.solids.size() + town.roadSurface.size());
+  if (carRound)
+    std::printf("  other car: a round of %zu corners away from the line\n", car.zones.size());
+  else
+    std::printf("  other car: no round away from the line, parked off the town\n");
 
   // Written beside the target, then moved into place.
   namespace fs = std::filesystem;
   std::error_code ec;
   const std::string temp = runDir + "/Dane/.osm-" + name + ".tmp";
   fs::remove_all(temp, ec);
-  bool ok = WriteRouteFiles(temp, runDir, file, name, folder, x, plan, town);
+  bool ok = WriteRouteFiles(temp, runDir, file, name, folder, x, plan, town, car);
   const std::string routeDir = runDir + "/Dane/Trasy/" + name;
   const std::string tableDir = runDir + "/Dane/Rozklady/" + folder;
   if (ok) {

@@ -58,7 +58,7 @@ struct Slots {
   std::vector<std::string> names;
   std::vector<bool> cut;
   int grass, grassDark, asphalt, pavement, kerb, mark, roof, roofLight, tree, treeDark, metal,
-      signalHead, red, yellow, green, sky, vault, stopSign;
+      signalHead, red, yellow, green, sky, vault, stopSign, fuelSign;
   int facade[wg::FacadeStyles][3];
   int Add(const char* name, bool cutOut = false) {
     names.push_back(name);
@@ -82,6 +82,7 @@ struct Slots {
     roofLight = Add("dach2");
     metal = Add("metal");
     signalHead = Add("sygnalizator");
+    fuelSign = Add("pylon");
     red = Add("swiatlo_czerwone", true);
     yellow = Add("swiatlo_zolte", true);
     green = Add("swiatlo_zielone", true);
@@ -446,10 +447,22 @@ struct Builder {
     return {p.x - dir->z * lateral, p.z + dir->x * lateral};
   }
 
+  // Beside the lane near `s`, where a post of half size `r` stands off the road surface (the
+  // nearest such place within 40 m either way, else at `s`).
+  Point PostSpot(double s, double beyond, double r, Point* dir) const {
+    for (int k = 0; k <= 10; ++k) {
+      const double ds = (k % 2 ? 1 : -1) * 4.0 * ((k + 1) / 2);
+      const Point c = BesideLane(std::clamp(s + ds, 0.0, plan.length), beyond, dir);
+      if (!OnRoad({{c.x - r, c.z - r}, {c.x + r, c.z - r}, {c.x + r, c.z + r}, {c.x - r, c.z + r}}))
+        return c;
+    }
+    return BesideLane(s, beyond, dir);
+  }
+
   void StopPoles() {
     for (const LineStop& st : plan.stops) {
       Point dir;
-      const Point c = BesideLane(st.s + 6, 1.2, &dir);
+      const Point c = PostSpot(st.s + 6, 1.2, 0.3, &dir);
       Pole(c, 0.05, 2.2);
       // the sign across the pavement, seen from the road both ways
       const Point along{dir.x * 0.3, dir.z * 0.3};
@@ -458,6 +471,16 @@ struct Builder {
                              {c.x + along.x, 2.6, c.z + along.z},
                              {c.x - along.x, 2.6, c.z - along.z}, 0, 0, 1, 1, t.stopSign);
     }
+  }
+
+  // The price pylon beside the lane where the bus refuels.
+  void FuelSign() {
+    Point dir;
+    double unused = 0;
+    const Point c = PostSpot(NearestOnPath(plan, plan.fuelPoint, &unused), 1.6, 1.1, &dir);
+    Pole(c, 0.15, 3);
+    const int sign[6] = {t.fuelSign, t.fuelSign, -1, t.metal, t.fuelSign, t.fuelSign};
+    out.route.Box({c.x - 0.2, 3, c.z - 1}, {c.x + 0.2, 7, c.z + 1}, sign, 0);
   }
 
   void Signals() {
@@ -750,6 +773,7 @@ TownModel BuildTown(const Extract& x, const LinePlan& plan) {
   b.Buildings();
   b.Trees();
   b.StopPoles();
+  b.FuelSign();
   b.Signals();
   b.Areas();
   b.Ground();
