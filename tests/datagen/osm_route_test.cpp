@@ -38,6 +38,7 @@ struct Grid {
   bool cut = false;      // line 7 instead: the southern street, a member outside, then the
                          // northern street and the western one, which do not meet it
   bool stops = true;
+  bool messy = false;  // a building whose outline crosses itself, one on a street
 };
 
 constexpr int kN = 5;
@@ -95,6 +96,20 @@ std::string GridTown(const Grid& g) {
       nodes.push_back(nodes.front());
       way(2000 + i * kN + j, nodes, "<tag k=\"building\" v=\"yes\"/>");
     }
+  if (g.messy) {
+    const std::vector<XZ> bowtie = {{-120, -120}, {-100, -100}, {-100, -120}, {-120, -100}};
+    const std::vector<XZ> onStreet = {{200, -8}, {215, -8}, {215, 8}, {200, 8}};
+    int wayId = 3000;
+    for (const auto* outline : {&bowtie, &onStreet}) {
+      std::vector<int> nodes;
+      for (const XZ& c : *outline) {
+        node(id, c.x, c.z, "");
+        nodes.push_back(id++);
+      }
+      nodes.push_back(nodes.front());
+      way(wayId++, nodes, "<tag k=\"building\" v=\"yes\"/>");
+    }
+  }
   node(5000, -225, -292, "<tag k=\"natural\" v=\"tree\"/>");
   std::vector<int> stops;
   if (g.stops)
@@ -356,8 +371,11 @@ TEST_F(OsmRoute, WritesARouteTheGameReads) {
 }
 
 TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
-  ASSERT_EQ(Import(Write("siatka.osm", GridTown({})), "Siatka"), 0) << out_ << err_;
-  EXPECT_NE(out_.find("16 buildings (0 left out), 1 trees"), std::string::npos) << out_;
+  Grid g;
+  g.messy = true;
+  ASSERT_EQ(Import(Write("siatka.osm", GridTown(g)), "Siatka"), 0) << out_ << err_;
+  // the one crossing itself and the one on the street are left out
+  EXPECT_NE(out_.find("16 buildings (2 left out), 1 trees"), std::string::npos) << out_;
   const std::vector<Outline> all = Outlines(Route("Siatka") / "Kolizje.txt");
   std::vector<const Outline*> roads, solids;
   int buildings = 0;
