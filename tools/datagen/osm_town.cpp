@@ -290,10 +290,10 @@ struct Builder {
     for (const Road& r : x.roads) {
       const double hw = r.width / 2;
       // centre dashes on the two-way main streets
-      const bool marked = !r.oneway && r.width >= 6 &&
-                          (r.highway == "motorway" || r.highway == "trunk" ||
-                           r.highway == "primary" || r.highway == "secondary" ||
-                           r.highway == "tertiary");
+      const bool marked =
+          !r.oneway && r.width >= 6 &&
+          (r.highway == "motorway" || r.highway == "trunk" || r.highway == "primary" ||
+           r.highway == "secondary" || r.highway == "tertiary");
       for (std::size_t i = 0; i + 1 < r.points.size(); ++i) {
         const Point a = r.points[i], b = r.points[i + 1];
         const double len = Dist(a, b);
