@@ -389,7 +389,8 @@ TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
   // ten rectangles, six L-shapes of two pieces each
   EXPECT_EQ(buildings, 10 + 6 * 2);
   for (const Outline* s : solids)
-    for (const Outline* r : roads) ASSERT_FALSE(Overlap(s->p, r->p, 0.01)) << s->kind;
+    for (const Outline* r : roads)
+      ASSERT_FALSE(Overlap(s->p, r->p, 0.01)) << s->kind << " " << s->p[0].x << " " << s->p[0].z;
   // Every street corner is road surface, on the outlines and in the model.
   int asphalt = -1, k = 0;
   std::istringstream list(Slurp(Route("Siatka") / "TeksturyW.tex"));
@@ -464,6 +465,22 @@ TEST_F(OsmRoute, WithoutARelationALoopOfTheMainRoads) {
     const std::string names = Slurp(Table("Petla") / "Nazwy.roz");
     for (const std::string& n : c.names) EXPECT_NE(names.find(n), std::string::npos) << names;
   }
+}
+
+TEST_F(OsmRoute, ReplacesItsOwnRoutesOnlyWhole) {
+  const std::string town = Write("siatka.osm", GridTown({}));
+  ASSERT_EQ(Import(town, "Siatka"), 0) << err_;
+  std::ofstream(Route("Siatka") / "stale.txt") << "left from before\n";
+  ASSERT_EQ(Import(town, "Siatka"), 0) << err_;
+  EXPECT_FALSE(fs::exists(Route("Siatka") / "stale.txt"));
+  EXPECT_TRUE(fs::is_regular_file(Route("Siatka") / "Trasa.txt"));
+  // a route not made from an extract is never replaced
+  fs::create_directories(Route("Ekspres"));
+  std::ofstream(Route("Ekspres") / "Trasa.txt") << "Miasto Zielonka\n";
+  EXPECT_EQ(Import(town, "Ekspres"), 2);
+  EXPECT_NE(err_.find("not made from an extract"), std::string::npos) << err_;
+  EXPECT_EQ(Slurp(Route("Ekspres") / "Trasa.txt"), "Miasto Zielonka\n");
+  EXPECT_FALSE(fs::exists(Table("Ekspres")));
 }
 
 TEST_F(OsmRoute, PbfImportsAsTheXml) {

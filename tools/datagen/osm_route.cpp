@@ -113,7 +113,7 @@ bool WriteRouteFiles(const std::string& root, const std::string& runDir, const s
   std::snprintf(r.attribution, sizeof r.attribution, "%s", osm::kAttribution);
   r.length = float(std::round(plan.length));
   r.lampCount = 0;
-  for (const osm::SignalHead& h : plan.signals) {
+  for (const osm::SignalHead& h : town.signals) {
     if (r.lampCount >= kRouteLampCapacity) break;
     double heading = std::atan2(h.facing.x, -h.facing.z) * 180.0 / M_PI;
     if (heading < 0) heading += 360;
@@ -242,6 +242,20 @@ int RunOsmImport(int argc, char** argv) {
                  "most %d), and is not %s\n",
                  name.c_str(), kRouteNameCapacity - 5, kTestRouteName);
     return 2;
+  }
+
+  // An installed route of that name (one not made from an extract) is never replaced.
+  {
+    std::error_code ec;
+    const std::filesystem::path existing = runDir + "/Dane/Trasy/" + name;
+    if (std::filesystem::exists(existing, ec) &&
+        !std::filesystem::is_regular_file(existing / "Zrodlo.txt", ec)) {
+      std::fprintf(stderr,
+                   "datagen: --name %s: a route of that name, not made from an extract, "
+                   "is there already\n",
+                   name.c_str());
+      return 2;
+    }
   }
 
   osm::Extract x;

@@ -294,8 +294,23 @@ struct Builder {
           !r.oneway && r.width >= 6 &&
           (r.highway == "motorway" || r.highway == "trunk" || r.highway == "primary" ||
            r.highway == "secondary" || r.highway == "tertiary");
-      for (std::size_t i = 0; i + 1 < r.points.size(); ++i) {
-        const Point a = r.points[i], b = r.points[i + 1];
+      // Nodes of no junction that lie within 0.25 m of a straight run are drawn through.
+      std::vector<std::size_t> keep{0};
+      for (std::size_t j = 1; j < r.points.size(); ++j) {
+        const bool last = j + 1 == r.points.size();
+        if (last || junction(r.nodes[j])) {
+          keep.push_back(j);
+          continue;
+        }
+        const std::size_t from = keep.back();
+        bool straight = true;
+        for (std::size_t k = from + 1; k <= j && straight; ++k)
+          straight = DistanceToPolyline({r.points[from], r.points[j + 1]}, r.points[k]) < 0.25;
+        if (!straight) keep.push_back(j);
+      }
+      for (std::size_t k = 0; k + 1 < keep.size(); ++k) {
+        const std::size_t i = keep[k], i2 = keep[k + 1];
+        const Point a = r.points[i], b = r.points[i2];
         const double len = Dist(a, b);
         if (len < 0.05) continue;
         const Point d{(b.x - a.x) / len, (b.z - a.z) / len};
@@ -312,7 +327,7 @@ struct Builder {
           const double jr = disc[id] + 0.3;
           return jr > hw ? std::sqrt(jr * jr - hw * hw) : 0.0;
         };
-        const double t0 = trim(r.nodes[i]), t1 = len - trim(r.nodes[i + 1]);
+        const double t0 = trim(r.nodes[i]), t1 = len - trim(r.nodes[i2]);
         if (t1 - t0 > 0.5) {
           const Point p0{a.x + d.x * t0, a.z + d.z * t0}, p1{a.x + d.x * t1, a.z + d.z * t1};
           for (double sg : {-1.0, 1.0}) {
@@ -451,22 +466,27 @@ struct Builder {
     return {p.x - dir->z * lateral, p.z + dir->x * lateral};
   }
 
-  // Beside the lane near `s`, where a post of half size `r` stands off the road surface (the
-  // nearest such place within 40 m either way, else at `s`).
-  Point PostSpot(double s, double beyond, double r, Point* dir) const {
-    for (int k = 0; k <= 10; ++k) {
-      const double ds = (k % 2 ? 1 : -1) * 4.0 * ((k + 1) / 2);
-      const Point c = BesideLane(std::clamp(s + ds, 0.0, plan.length), beyond, dir);
-      if (!OnRoad({{c.x - r, c.z - r}, {c.x + r, c.z - r}, {c.x + r, c.z + r}, {c.x - r, c.z + r}}))
-        return c;
+  // A post of half size `r` at `c` stands off the road surface and clear of the bus's path.
+  bool PostFree(Point c, double r) const {
+    const std::vector<Point> box{
+        {c.x - r, c.z - r}, {c.x + r, c.z - r}, {c.x + r, c.z + r}, {c.x - r, c.z + r}};
+    return !OnRoad(box) && !NearPath(box, 2.2);
+  }
+  // Beside the lane near `s`, where a post of half size `r` stands free: the nearest such
+  // place within 20 m either way; false when there is none (the post is left out).
+  bool PostSpot(double s, double beyond, double r, Point* at, Point* dir) const {
+    for (int k = 0; k <= 20; ++k) {
+      const double ds = (k % 2 ? 1 : -1) * 2.0 * ((k + 1) / 2);
+      *at = BesideLane(std::clamp(s + ds, 0.0, plan.length), beyond, dir);
+      if (PostFree(*at, r)) return true;
     }
-    return BesideLane(s, beyond, dir);
+    return false;
   }
 
   void StopPoles() {
     for (const LineStop& st : plan.stops) {
-      Point dir;
-      const Point c = PostSpot(st.s + 6, 1.2, 0.3, &dir);
+      Point dir, c;
+      if (!PostSpot(st.s + 6, 1.2, 0.3, &c, &dir)) continue;
       Pole(c, 0.05, 2.2);
       // the sign across the pavement, seen from the road both ways
       const Point along{dir.x * 0.3, dir.z * 0.3};
@@ -479,16 +499,22 @@ struct Builder {
 
   // The price pylon beside the lane where the bus refuels.
   void FuelSign() {
-    Point dir;
+    Point dir, c;
     double unused = 0;
-    const Point c = PostSpot(NearestOnPath(plan, plan.fuelPoint, &unused), 1.6, 1.1, &dir);
+    if (!PostSpot(NearestOnPath(plan, plan.fuelPoint, &unused), 2.0, 0.3, &c, &dir)) return;
     Pole(c, 0.15, 3);
     const int sign[6] = {t.fuelSign, t.fuelSign, -1, t.metal, t.fuelSign, t.fuelSign};
     out.route.Box({c.x - 0.2, 3, c.z - 1}, {c.x + 0.2, 7, c.z + 1}, sign, 0);
   }
 
   void Signals() {
-    for (const SignalHead& h : plan.signals) {
+    for (SignalHead h : plan.signals) {
+      // away from the kerb until the pole stands free
+      for (int k = 0; k < 8 && !PostFree(h.at, 0.3); ++k) {
+        const Point side = h.group == 0 ? Point{h.facing.z, -h.facing.x} : h.facing;
+        h.at = {h.at.x + side.x * 0.5, h.at.z + side.z * 0.5};
+      }
+      out.signals.push_back(h);
       Pole(h.at, 0.07, 3.6);
       const Point f = h.facing;
       const Point right{f.z, -f.x};  // the viewer's right looking at the head

@@ -18,7 +18,8 @@ struct TownModel {
   wg::Mesh lamps[3][2];               // [red, yellow, green][A, B]: the lit lamps of each group
   std::vector<std::string> textures;  // the texture list's pictures (names in the kit)
   std::vector<wg::Outline> solids, roadSurface;
-  int buildings = 0;      // buildings drawn (each has its outlines in `solids`)
+  std::vector<SignalHead> signals;  // the line's heads where their poles stand
+  int buildings = 0;                // buildings drawn (each has its outlines in `solids`)
   int buildingsLeft = 0;  // buildings of the map left out (on the road or the line, unusable)
   int trees = 0;
 };
