@@ -310,11 +310,17 @@ TEST_F(OsmRoute, WritesARouteTheGameReads) {
   for (int k = 0; k < 5; ++k) EXPECT_STREQ(names.name[k], expected[k]) << k;
   EXPECT_FLOAT_EQ(names.heading[0], 90);  // eastward along the southern street
   EXPECT_FLOAT_EQ(names.heading[2], 0);   // northward along the eastern one
-  // The stops stand in the right-hand lane, by the stops of the map.
-  EXPECT_NEAR(stops.x[0], -150, 1);
+  // The stops stand in the right-hand lane, by the stops of the map; one at a junction just
+  // after it.
+  EXPECT_NEAR(stops.x[0], -150 + 22, 1);
   EXPECT_NEAR(stops.z[0], 300 + 1.6, 0.3);
   EXPECT_NEAR(stops.x[2], 300 + 1.6, 0.3);
   EXPECT_NEAR(stops.z[2], 100, 1);
+  for (int k = 0; k < 5; ++k)
+    for (int i = 0; i < kN; ++i)
+      for (int j = 0; j < kN; ++j)
+        EXPECT_GT(Distance({stops.x[k], stops.z[k]}, {j * kSpacing - 300, i * kSpacing - 300}), 20)
+            << names.name[k];
   EXPECT_NEAR(mission.fuelStationX, 300 + 1.6, 0.3);  // the station of the map, on the lane
   EXPECT_NEAR(mission.fuelStationZ, 0, 1);
 

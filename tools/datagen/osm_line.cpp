@@ -729,11 +729,41 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
     found.clear();
     for (const Stop& st : x.stops) consider(st);
   }
+  // A bus stands clear of the junctions: a stop within 22 m of one moves to 22 m after it
+  // (before it, near the end of the line).
+  std::vector<double> junctions;
+  {
+    const Graph g = BuildGraph(x, 0);
+    for (std::size_t i = 0; i < run.nodes.size(); ++i) {
+      const auto it = g.index.find(run.nodes[i]);
+      if (it == g.index.end()) continue;
+      std::vector<int> seen;
+      for (const Graph::Edge& e : g.edges[std::size_t(it->second)])
+        if (std::find(seen.begin(), seen.end(), e.to) == seen.end()) seen.push_back(e.to);
+      if (seen.size() >= 3) {
+        double d = 0;
+        junctions.push_back(NearestOnPath(plan, run.points[i], &d));
+      }
+    }
+  }
+  auto clearOfJunctions = [&](double s) {
+    for (int round = 0; round < 3; ++round) {
+      bool moved = false;
+      for (double j : junctions) {
+        if (std::fabs(s - j) >= 22) continue;
+        s = j + 22 <= full - 20 ? j + 22 : j - 22;
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    return std::clamp(s, 0.0, full);
+  };
+  for (Candidate& c : found) c.s = clearOfJunctions(c.s);
   std::stable_sort(found.begin(), found.end(),
                    [](const Candidate& a, const Candidate& b) { return a.s < b.s; });
   // The terminus near the end (a stop of the map there when there is one), the final
   // position just after it.
-  double terminusS = plan.loop ? full - 50 : std::max(full * 0.8, full - 35);
+  double terminusS = clearOfJunctions(plan.loop ? full - 50 : std::max(full * 0.8, full - 35));
   const double latestTerminus = plan.loop ? full - 40 : full - 20;
   std::string terminusName;
   for (const Candidate& c : found)
@@ -752,7 +782,8 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
     kept.push_back(c);
   }
   if (kept.empty()) {
-    for (double s = kEvenSpacing; s < terminusS - 150; s += kEvenSpacing) kept.push_back({s, ""});
+    for (double s = kEvenSpacing; s < terminusS - 150; s += kEvenSpacing)
+      kept.push_back({clearOfJunctions(s), ""});
   }
   if (kept.size() + 1 > kMostStops) kept.resize(kMostStops - 1);
   kept.push_back({terminusS, terminusName.empty() ? "Pętla" : terminusName});
