@@ -128,7 +128,8 @@ std::string GridTown(const Grid& g) {
     for (int m : members) s += "<member type=\"way\" ref=\"" + std::to_string(m) + "\" role=\"\"/>";
     for (int st : stops)
       s += "<member type=\"node\" ref=\"" + std::to_string(st) + "\" role=\"platform\"/>";
-    s += "<tag k=\"type\" v=\"route\"/><tag k=\"route\" v=\"bus\"/><tag k=\"ref\" v=\"7\"/>";
+    s += "<tag k=\"type\" v=\"route\"/><tag k=\"route\" v=\"bus\"/>";
+    s += g.cut ? "<tag k=\"ref\" v=\"N/7 bis\"/>" : "<tag k=\"ref\" v=\"7\"/>";
     s += "</relation>\n";
   }
   return s + "</osm>\n";
@@ -435,6 +436,7 @@ TEST_F(OsmRoute, ARelationCutByTheEdgeKeepsItsLongestPart) {
   RouteRecord r{};
   std::string error;
   ASSERT_TRUE(ReadRouteFile((Route("Ciecie") / "Trasa.txt").string(), &r, &error)) << error;
+  EXPECT_STREQ(r.line, "N7bis");  // as a route file names a line
   // the northern street westward and the western one south (1200 m), not the southern one
   // before the gap (600 m)
   EXPECT_NEAR(r.length, 1180, 30);

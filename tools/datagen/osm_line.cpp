@@ -4,6 +4,7 @@
 #include "tools/datagen/osm_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -460,6 +461,8 @@ double Heading(Point d) {
 std::string NameCut(std::string name) {
   // the game keeps 47 bytes of a stop's name: cut at a whole character
   constexpr std::size_t kMost = 40;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   if (name.size() <= kMost) return name;
   std::size_t n = kMost;
   while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
@@ -686,9 +689,14 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
     }
     plan.name = "1";
   }
-  if (plan.name.size() > 20 || plan.name.empty()) plan.name = "1";
-  for (char& c : plan.name)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  // The line's number as the route file takes a name: letters, digits, '_', '-' and '.'.
+  std::string lineName;
+  for (char c : plan.name)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')
+      lineName += c;
+  if (lineName.empty() || lineName.size() > 20 || lineName == "." || lineName == "..")
+    lineName = "1";
+  plan.name = lineName;
 
   // The centre line and the lane: the right-hand lane of a two-way road, the right one of a
   // one-way road's lanes.
