@@ -38,7 +38,8 @@ struct Grid {
   bool cut = false;      // line 7 instead: the southern street, a member outside, then the
                          // northern street and the western one, which do not meet it
   bool stops = true;
-  bool messy = false;  // a building whose outline crosses itself, one on a street
+  bool messy = false;        // a building whose outline crosses itself, one on a street
+  std::vector<int> members;  // line 7's ways instead (100 + row, 200 + column)
 };
 
 constexpr int kN = 5;
@@ -125,6 +126,7 @@ std::string GridTown(const Grid& g) {
     s += " <relation id=\"9000\">";
     std::vector<int> members = {100 + kN - 1, 200 + kN - 1};
     if (g.cut) members = {100 + kN - 1, 99999, 100, 200};
+    if (!g.members.empty()) members = g.members;
     for (int m : members) s += "<member type=\"way\" ref=\"" + std::to_string(m) + "\" role=\"\"/>";
     for (int st : stops)
       s += "<member type=\"node\" ref=\"" + std::to_string(st) + "\" role=\"platform\"/>";
@@ -447,6 +449,30 @@ TEST_F(OsmRoute, ARelationCutByTheEdgeKeepsItsLongestPart) {
   EXPECT_NEAR(path.back().x, -300, 5);
   EXPECT_NEAR(path.back().z, 300, 40);
   for (const XZ& p : path) ASSERT_FALSE(p.z > 250 && p.x > -250) << p.x << " " << p.z;
+}
+
+TEST_F(OsmRoute, ARelationsWaysJoinWhereTheyMeet) {
+  struct Case {
+    std::vector<int> members;
+    std::vector<XZ> through, never;
+  };
+  // the western street from the north to its middle, then the middle street east; the middle
+  // street, the eastern one from its middle south (toward the next member), the southern one
+  for (const Case& c : {Case{{200, 102}, {{-300, -150}, {150, 0}}, {{-300, 150}}},
+                        Case{{102, 204, 104}, {{150, 0}, {300, 150}, {0, 300}}, {{300, -150}}}}) {
+    SCOPED_TRACE(c.members.size());
+    Grid g;
+    g.members = c.members;
+    ASSERT_EQ(Import(Write("siatka.osm", GridTown(g)), "Siatka"), 0) << out_ << err_;
+    const std::vector<XZ> path = PathPoints(Route("Siatka") / "Przejazd.txt");
+    for (const XZ& p : c.through) {
+      double best = 1e9;
+      for (const XZ& q : path) best = std::min(best, Distance(p, q));
+      EXPECT_LT(best, 5) << p.x << " " << p.z;
+    }
+    for (const XZ& p : c.never)
+      for (const XZ& q : path) ASSERT_GT(Distance(p, q), 30) << p.x << " " << p.z;
+  }
 }
 
 TEST_F(OsmRoute, WithoutARelationALoopOfTheMainRoads) {

@@ -79,43 +79,110 @@ Run RunOfRoad(const Extract& x, int k) {
   return run;
 }
 
-// The relation's ways joined end to end in its order; the longest connected part.
+// The nodes from..to of a run (either way round), as a run.
+Run Part(const Run& r, std::size_t from, std::size_t to) {
+  Run out;
+  const bool back = to < from;
+  for (std::size_t i = from;; i = back ? i - 1 : i + 1) {
+    out.nodes.push_back(r.nodes[i]);
+    out.points.push_back(r.points[i]);
+    if (i != from) out.roads.push_back(r.roads[back ? i : i - 1]);
+    if (i == to) break;
+  }
+  return out;
+}
+
+// Joins `next` to the run `cur`, whose last way begins at node `lastStart`: at the run's end;
+// where `next` begins or ends on the last way (which is cut back there; the first way is
+// turned round when that keeps more of it); or where the run's end lies inside `next` (which
+// is cut there, keeping the part toward the following member's nodes `ahead`, else the
+// longer). False when they do not meet.
+bool Join(Run* cur, std::size_t* lastStart, const Run& next, bool firstWay,
+          const std::vector<std::int64_t>& ahead) {
+  const std::size_t end = cur->nodes.size() - 1, last = next.nodes.size() - 1;
+  auto meets = [&](std::size_t i) {
+    return cur->nodes[i] == next.nodes.front() || cur->nodes[i] == next.nodes.back();
+  };
+  std::size_t at = end + 1;
+  if (meets(end)) {
+    at = end;
+  } else {
+    for (std::size_t i = end; i-- > *lastStart;)
+      if (meets(i)) {
+        at = i;
+        break;
+      }
+    if (at <= end && firstWay && at < end - at) {
+      cur->Reverse();
+      at = end - at;
+    }
+  }
+  if (at <= end) {
+    Run joined = Part(*cur, 0, at);
+    const bool forward = cur->nodes[at] == next.nodes.front();
+    joined.Extend(forward ? next : Part(next, last, 0));
+    *lastStart = at;
+    *cur = joined;
+    return true;
+  }
+  for (std::size_t j = 1; j < last; ++j) {
+    if (next.nodes[j] != cur->nodes[end]) continue;
+    auto leadsAhead = [&](const Run& r) {
+      for (std::int64_t n : r.nodes)
+        if (std::find(ahead.begin(), ahead.end(), n) != ahead.end()) return true;
+      return false;
+    };
+    const Run onward = Part(next, j, last), backward = Part(next, j, 0);
+    bool useOnward = onward.Length() >= backward.Length();
+    if (leadsAhead(onward) != leadsAhead(backward)) useOnward = leadsAhead(onward);
+    *lastStart = end;
+    cur->Extend(useOnward ? onward : backward);
+    return true;
+  }
+  return false;
+}
+
+// The relation's ways joined in its order; the longest connected part.
 Run RelationRun(const Extract& x, const BusLine& line) {
   std::unordered_map<std::int64_t, std::vector<int>> byId;
   for (std::size_t i = 0; i < x.roads.size(); ++i) byId[x.roads[i].id].push_back(int(i));
+  std::vector<const LineMember*> members;
+  for (const LineMember& m : line.ways)
+    if (m.role != "backward") members.push_back(&m);  // the other direction's ways
   std::vector<Run> parts;
   Run cur;
   int curWays = 0;
-  for (const LineMember& m : line.ways) {
-    if (m.role == "backward") continue;  // the other direction's ways
-    const auto it = byId.find(m.id);
+  std::size_t lastStart = 0;
+  for (std::size_t mi = 0; mi < members.size(); ++mi) {
+    const auto it = byId.find(members[mi]->id);
     if (it == byId.end()) {
       if (curWays > 0) parts.push_back(cur);
       cur = Run{};
       curWays = 0;
       continue;
     }
+    std::vector<std::int64_t> ahead;
+    if (mi + 1 < members.size()) {
+      const auto nx = byId.find(members[mi + 1]->id);
+      if (nx != byId.end())
+        for (int k : nx->second) {
+          const Road& r = x.roads[std::size_t(k)];
+          ahead.insert(ahead.end(), r.nodes.begin(), r.nodes.end());
+        }
+    }
     for (int k : it->second) {
       Run next = RunOfRoad(x, k);
       if (curWays == 0) {
         cur = next;
         curWays = 1;
+        lastStart = 0;
         continue;
       }
-      if (curWays == 1 && cur.nodes.front() != cur.nodes.back() &&
-          (next.nodes.front() == cur.nodes.front() || next.nodes.back() == cur.nodes.front()) &&
-          next.nodes.front() != cur.nodes.back() && next.nodes.back() != cur.nodes.back()) {
-        cur.Reverse();
-      }
-      if (next.nodes.front() == cur.nodes.back()) {
-        cur.Extend(next);
-      } else if (next.nodes.back() == cur.nodes.back()) {
-        next.Reverse();
-        cur.Extend(next);
-      } else {
+      if (!Join(&cur, &lastStart, next, curWays == 1, ahead)) {
         parts.push_back(cur);
         cur = next;
         curWays = 0;
+        lastStart = 0;
       }
       ++curWays;
     }
