@@ -264,12 +264,19 @@ struct Builder {
     // Disc radii: a junction's corners filled, a bend's gap closed; where the bus's path
     // rounds the node, far enough to carry the whole bus on asphalt.
     std::map<std::int64_t, double> disc;
+    std::unordered_map<std::int64_t, double> bend;  // radians a street turns at a node of two
     for (const auto& [id, n] : neighbours) {
       const double hw = widest[id];
       if (n.size() >= 3)
         disc[id] = hw + 3.0;
       else if (n.size() == 2 && Bend(place[n[0]], place[id], place[n[1]]))
         disc[id] = hw;
+      if (n.size() == 2) {
+        const Point a = place[n[0]], b = place[id], c = place[n[1]];
+        const double ux = b.x - a.x, uz = b.z - a.z, vx = c.x - b.x, vz = c.z - b.z;
+        const double l = std::hypot(ux, uz) * std::hypot(vx, vz);
+        if (l > 0) bend[id] = std::acos(std::clamp((ux * vx + uz * vz) / l, -1.0, 1.0));
+      }
     }
     for (auto& [id, r] : disc) {
       const Point c = place[id];
@@ -322,8 +329,13 @@ struct Builder {
         FlatConvex(strip, 0, t.asphalt, 10);
         AddSurface(strip);
         // the pavements stop short of the junction discs
+        // and short of a bend by as much as the other street's pavement would overlap
         auto trim = [&](std::int64_t id) {
-          if (!junction(id)) return 0.0;
+          if (!junction(id)) {
+            const auto it = bend.find(id);
+            if (it == bend.end()) return 0.0;
+            return std::min(len / 2, (hw + kPavement) * std::tan(std::min(it->second, 2.6) / 2));
+          }
           const double jr = disc[id] + 0.3;
           return jr > hw ? std::sqrt(jr * jr - hw * hw) : 0.0;
         };
