@@ -401,14 +401,18 @@ TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
     for (const Outline* r : roads)
       ASSERT_FALSE(Overlap(s->p, r->p, 0.01)) << s->kind << " " << s->p[0].x << " " << s->p[0].z;
   // Every street corner is road surface, on the outlines and in the model.
-  int asphalt = -1, k = 0;
+  int asphalt = -1, pavement = -1, k = 0;
   std::istringstream list(Slurp(Route("Siatka") / "TeksturyW.tex"));
   std::string line;
   std::getline(list, line);
-  for (; std::getline(list, line); ++k)
+  for (; std::getline(list, line); ++k) {
     if (line == "Dane/Trasy/Test/W/asfalt.gfx") asphalt = k;
+    if (line == "Dane/Trasy/Test/W/chodnik.gfx") pavement = k;
+  }
   ASSERT_GE(asphalt, 0);
+  ASSERT_GE(pavement, 0);
   std::vector<std::vector<XZ>> ground;
+  std::vector<XZ> pavementCorners;
   std::istringstream model(Slurp(Route("Siatka") / "Plansza.trevik"));
   std::getline(model, line);
   std::getline(model, line);
@@ -420,7 +424,24 @@ TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
     ls >> tex;
     if (tex == asphalt && v[1] == 0 && v[4] == 0 && v[7] == 0)
       ground.push_back({{v[0], v[2]}, {v[3], v[5]}, {v[6], v[8]}});
+    if (tex == pavement)
+      pavementCorners.insert(pavementCorners.end(), {{v[0], v[2]}, {v[6], v[8]}});
   }
+  // No pavement lies on the asphalt: its corners stay out of the road surface.
+  ASSERT_FALSE(pavementCorners.empty());
+  for (const XZ& c : pavementCorners)
+    for (const Outline* r : roads) {
+      // a corner on the outline's edge (the kerb) is outside
+      double edge = 1e9;
+      for (std::size_t i = 0; i < r->p.size(); ++i) {
+        const XZ a = r->p[i], b = r->p[(i + 1) % r->p.size()];
+        const double l2 = (b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z);
+        const double t =
+            std::clamp(((c.x - a.x) * (b.x - a.x) + (c.z - a.z) * (b.z - a.z)) / l2, 0.0, 1.0);
+        edge = std::min(edge, Distance(c, {a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t}));
+      }
+      ASSERT_FALSE(Inside(r->p, c) && edge > 0.05) << c.x << " " << c.z;
+    }
   for (int i = 0; i < kN; ++i)
     for (int j = 0; j < kN; ++j) {
       const XZ c{j * kSpacing - 300, i * kSpacing - 300};
