@@ -860,6 +860,8 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
     for (double s = kEvenSpacing; s < terminusS - 150; s += kEvenSpacing)
       kept.push_back({clearOfJunctions(s), ""});
   }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.s < b.s; });
   if (kept.size() + 1 > kMostStops) kept.resize(kMostStops - 1);
   kept.push_back({terminusS, terminusName.empty() ? "Pętla" : terminusName});
   int number = 0;
@@ -871,6 +873,7 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
   std::vector<double> marks;
   for (const Candidate& c : kept) marks.push_back(c.s);
   marks.push_back(finalS);
+  std::sort(marks.begin(), marks.end());
   Resample(lane, finalS, marks, &plan.path, &plan.pathS);
   plan.length = plan.pathS.back();
   for (const Candidate& c : kept) {
