@@ -291,7 +291,9 @@ TEST_F(OsmRoute, WritesARouteTheGameReads) {
   ASSERT_EQ(r.lampCount, 2);
   EXPECT_EQ(r.lamps[0].group, 0);
   EXPECT_EQ(r.lamps[1].group, 1);
-  EXPECT_NEAR(r.lamps[0].z, 300 + 5, 3);  // beyond the southern street's kerb
+  EXPECT_NEAR(r.lamps[0].z, 300 + 5, 3);     // beyond the southern street's kerb
+  EXPECT_FLOAT_EQ(r.lamps[0].heading, 270);  // toward the bus coming from the west
+  EXPECT_FLOAT_EQ(r.lamps[1].heading, 0);    // toward the crossing street, from the north
   // a small town stays within what the game reads of one model
   EXPECT_LT(std::stoi(Slurp(dir / "Plansza.trevik")), 10000);
 

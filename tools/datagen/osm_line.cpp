@@ -930,7 +930,34 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
   }
   std::sort(junctionS.begin(), junctionS.end());
   if (junctionS.size() > kMostJunctions) junctionS.resize(kMostJunctions);
+  // The crossing street's side at each junction: its arm most across the line, from the node
+  // of three or more streets nearest the junction.
+  const Graph all = BuildGraph(x, 0);
+  auto crossingFromLeft = [&](double s) {
+    Point dir;
+    const Point p = PathAt(plan, s, &dir);
+    int best = -1;
+    double bestD = 25;
+    for (std::size_t i = 0; i < all.ids.size(); ++i) {
+      if (all.edges[i].size() < 3) continue;
+      const double d = Len(Sub(all.at[i], p));
+      if (d < bestD) {
+        bestD = d;
+        best = int(i);
+      }
+    }
+    if (best < 0) return false;
+    double right = 0, left = 0;
+    for (const Graph::Edge& e : all.edges[std::size_t(best)]) {
+      const double across =
+          Cross(dir, Unit(Sub(all.at[std::size_t(e.to)], all.at[std::size_t(best)])));
+      right = std::max(right, across);
+      left = std::max(left, -across);
+    }
+    return left > 0.7 && right <= 0.7;
+  };
   for (double s : junctionS) {
+    const bool fromLeft = crossingFromLeft(s);
     for (int group = 0; group < 2; ++group) {
       Point dir;
       const Point lanePoint = PathAt(plan, group == 0 ? s - 12 : s + 12, &dir);
@@ -948,7 +975,9 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
       SignalHead h;
       h.group = group;
       h.at = Add(lanePoint, Mul(RightOf(dir), lateral));
-      h.facing = group == 0 ? Mul(dir, -1) : RightOf(dir);
+      // A toward the line's traffic; B across the junction toward the crossing street's
+      h.facing = group == 0 ? Mul(dir, -1) : Mul(RightOf(dir), fromLeft ? -1 : 1);
+      h.outward = RightOf(dir);
       plan.signals.push_back(h);
     }
   }

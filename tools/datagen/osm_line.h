@@ -21,7 +21,8 @@ struct LineStop {
 struct SignalHead {
   int group = 0;
   Point at;
-  Point facing;  // unit
+  Point facing;   // unit
+  Point outward;  // unit: away from the line's road, the way its pole may move
 };
 
 struct LinePlan {

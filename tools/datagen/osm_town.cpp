@@ -523,8 +523,7 @@ struct Builder {
     for (SignalHead h : plan.signals) {
       // away from the kerb until the pole stands free
       for (int k = 0; k < 8 && !PostFree(h.at, 0.3); ++k) {
-        const Point side = h.group == 0 ? Point{h.facing.z, -h.facing.x} : h.facing;
-        h.at = {h.at.x + side.x * 0.5, h.at.z + side.z * 0.5};
+        h.at = {h.at.x + h.outward.x * 0.5, h.at.z + h.outward.z * 0.5};
       }
       out.signals.push_back(h);
       Pole(h.at, 0.07, 3.6);
