@@ -408,20 +408,22 @@ int Datagen(const std::string& args, const fs::path& log, std::string* out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesNothingYet) {
+TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesItsRoute) {
   const std::string town = Write("town.osm", kTown);
+  const fs::path written = dir_ / "written";
   const fs::path run = dir_ / "run";
   const fs::path log = dir_ / "log.txt";
   std::string out;
-  EXPECT_EQ(Datagen("--osm " + town + " --name Miasteczko " + run.string(), log, &out), 1);
+  EXPECT_EQ(Datagen("--osm " + town + " --name Miasteczko " + written.string(), log, &out), 0);
   EXPECT_NE(out.find("roads: 6"), std::string::npos) << out;
   EXPECT_NE(out.find("buildings: 4 (2 with a height or levels)"), std::string::npos) << out;
   EXPECT_NE(out.find("line: relation 400 \"7\""), std::string::npos) << out;
-  EXPECT_NE(out.find("cannot yet build a route"), std::string::npos) << out;
+  EXPECT_NE(out.find("route Miasteczko: line 7 (relation 400)"), std::string::npos) << out;
   EXPECT_NE(out.find("data: \u00a9 OpenStreetMap contributors, ODbL"), std::string::npos) << out;
-  EXPECT_FALSE(fs::exists(run));
+  EXPECT_TRUE(fs::is_regular_file(written / "Dane/Trasy/Miasteczko/Trasa.txt"));
 
-  EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + run.string(), log, &out), 1);
+  EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + written.string(), log, &out),
+            0);
   EXPECT_NE(out.find("line: relation 401 \"8\""), std::string::npos) << out;
   EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 402 " + run.string(), log, &out), 1);
   EXPECT_NE(out.find("no bus route relation 402"), std::string::npos) << out;

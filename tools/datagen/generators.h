@@ -30,6 +30,18 @@ bool WriteTimetableCardPicture(const std::string& root, const std::string& folde
                                const std::string& lineName, const std::vector<wg::StopSite>& stops,
                                double startMinutes, const std::string& language);
 
+// A card of any line: a row for each stop (its time and name) under the line's number and
+// its direction (the terminus). The files as WriteTimetableCard's, and the picture alone in a
+// language.
+struct CardRow {
+  std::string time, name;
+};
+bool WriteCardFiles(const std::string& root, const std::string& folder, const std::string& lineName,
+                    const std::string& terminus, const std::vector<CardRow>& rows);
+bool WriteCardPicture(const std::string& root, const std::string& folder,
+                      const std::string& lineName, const std::string& terminus,
+                      const std::vector<CardRow>& rows, const std::string& language);
+
 // datagen --osm FILE --name NAME [--relation ID] RUN_DIR (osm_route.cpp): a route from an
 // OpenStreetMap extract; returns the program's exit code.
 bool IsOsmImportCommand(int argc, char** argv);

@@ -66,7 +66,7 @@ bool Is(const char* value, const char* wanted) { return value && std::strcmp(val
 
 std::string Text(const char* value) { return value ? value : ""; }
 
-enum class WayKind { Road, Building, Fuel, TreeRow, Ring };
+enum class WayKind { Road, Building, Fuel, TreeRow, Green, Water, Ring };
 
 struct RawWay {
   std::int64_t id;
@@ -96,6 +96,14 @@ Building BuildingFromTags(std::int64_t id, const osmium::TagList& t) {
 bool IsBuilding(const osmium::TagList& t) {
   const char* building = t["building"];
   return building && !Is(building, "no");
+}
+
+// Grass and parks: drawn as flat green ground.
+bool IsGreen(const osmium::TagList& t) {
+  const char* landuse = t["landuse"];
+  const char* leisure = t["leisure"];
+  return Is(landuse, "grass") || Is(landuse, "meadow") || Is(landuse, "village_green") ||
+         Is(landuse, "recreation_ground") || Is(leisure, "park") || Is(leisure, "garden");
 }
 
 // A building=* multipolygon: its tags and its outer ways.
@@ -172,6 +180,11 @@ struct Collector : osmium::handler::Handler {
       raw.kind = WayKind::Fuel;
     } else if (Is(t["natural"], "tree_row")) {
       raw.kind = WayKind::TreeRow;
+    } else if (IsGreen(t)) {
+      raw.kind = WayKind::Green;
+    } else if (Is(t["natural"], "water") || Is(t["landuse"], "reservoir") ||
+               Is(t["landuse"], "basin")) {
+      raw.kind = WayKind::Water;
     } else {
       raw.kind = WayKind::Ring;
     }
@@ -382,6 +395,13 @@ bool ReadExtract(const std::string& path, Extract* out, std::string* error) {
     }
     if (w.kind == WayKind::Building) {
       if (footprint(w.refs, &w.building.outline)) x.buildings.push_back(std::move(w.building));
+      continue;
+    }
+    if (w.kind == WayKind::Green || w.kind == WayKind::Water) {
+      Area a;
+      a.id = w.id;
+      a.water = w.kind == WayKind::Water;
+      if (footprint(w.refs, &a.outline)) x.areas.push_back(std::move(a));
       continue;
     }
     std::vector<Point> points;

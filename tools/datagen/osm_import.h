@@ -43,6 +43,15 @@ struct Building {
   std::vector<Point> outline;  // without the repeated closing node
 };
 
+// A closed way of grass or a park (landuse=grass, meadow, village_green, recreation_ground;
+// leisure=park, garden) or of water (natural=water, landuse=reservoir, basin), whole in the
+// extract: flat ground of its own look.
+struct Area {
+  std::int64_t id = 0;
+  bool water = false;
+  std::vector<Point> outline;  // without the repeated closing node
+};
+
 enum class StopScheme { BusStop, Platform, StopPosition };
 
 struct Stop {
@@ -79,6 +88,7 @@ struct Extract {
   std::vector<Road> roads;
   std::vector<Building> buildings;
   std::vector<Place> trees;
+  std::vector<Area> areas;
   std::vector<Stop> stops;
   std::vector<Place> signals;
   std::vector<Place> fuel;  // nodes, or the centre of a way's outline

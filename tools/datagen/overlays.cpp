@@ -1,5 +1,6 @@
 // The flat overlay models: the stop-guide dial with its arrow, and the timetable card of
 // line 128. Both live in the 5 x 3.75 overlay space, origin bottom left.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,51 +48,86 @@ Canvas Arrow() {
   return c;
 }
 
-Canvas TimetableCard(const std::string& lineName, const std::vector<StopSite>& stops,
-                     double minutes) {
-  const TownLayout& L = Town();
+// The card: the line's number and direction on a red band, then a row for each stop.
+Canvas CardPicture(const std::string& lineName, const std::string& direction,
+                   const std::vector<CardRow>& rows) {
   Canvas c(256, 512, Rgb(248, 246, 238));
   FillRect(c, 0, 0, 256, 70, Rgb(200, 30, 30));
   char title[64];
   std::snprintf(title, sizeof title, Tr("LINIA %s"), lineName.c_str());
   TextCentred(c, title, 128, 34, 26, Rgb(255, 255, 255));
-  TextCentred(c, Tr("kierunek: Zajezdnia"), 128, 58, 15, Rgb(255, 255, 255), false);
+  TextCentred(c, direction, 128, 58, 15, Rgb(255, 255, 255), false);
   FillRect(c, 0, 508, 256, 512, Rgb(200, 30, 30));
+  // ten rows fit as they are; more come closer and smaller
+  const int step = rows.size() > 10 ? std::max(8, int(380 / rows.size())) : 40;
+  const double size = std::min(18.0, step * 0.45);
+  int y = 100;
+  for (const CardRow& row : rows) {
+    Text(c, row.time, 14, y, size, Rgb(30, 30, 30));
+    Text(c, row.name, 76, y, size, Rgb(30, 30, 30), false);
+    FillRect(c, 14, y + 10 * step / 40, 242, y + 10 * step / 40 + 1, Rgb(180, 176, 168));
+    y += step;
+  }
+  Text(c, Tr("dni robocze"), 14, 490, 14, Rgb(120, 40, 40), false);
+  return c;
+}
+
+Canvas TimetableCard(const std::string& lineName, const std::vector<StopSite>& stops,
+                     double minutes) {
+  const TownLayout& L = Town();
   // departures spread by the distance driven, a halt taking about a minute
   double lastS = L.depotS;
   char line[64];
-  int y = 100;
+  std::vector<CardRow> rows;
   for (std::size_t i = 0; i < stops.size(); ++i) {
     double d = std::fmod(stops[i].s - lastS + L.length, L.length);
     minutes += d / 300.0 + 1.0;
     lastS = stops[i].s;
     int m = int(minutes);
     std::snprintf(line, sizeof line, "%d:%02d", m / 60, m % 60);
-    Text(c, line, 14, y, 18, Rgb(30, 30, 30));
-    Text(c, stops[i].name, 76, y, 18, Rgb(30, 30, 30), false);
-    FillRect(c, 14, y + 10, 242, y + 11, Rgb(180, 176, 168));
-    y += 40;
+    rows.push_back({line, stops[i].name});
   }
-  Text(c, Tr("dni robocze"), 14, 490, 14, Rgb(120, 40, 40), false);
-  return c;
+  return CardPicture(lineName, Tr("kierunek: Zajezdnia"), rows);
 }
 
 }  // namespace
 }  // namespace wg
 
-bool WriteTimetableCard(const std::string& root, const std::string& folder,
-                        const std::string& lineName, const std::vector<wg::StopSite>& stops,
-                        double startMinutes) {
+namespace {
+bool WriteCard(const std::string& root, const std::string& folder, const wg::Canvas& picture) {
   using namespace wg;
   TexList card;
   card.root = root;
   card.folder = "Dane/Rozklady/" + folder;
   card.twoSizes = false;
-  int face = card.Add("rozklad", TimetableCard(lineName, stops, startMinutes));
+  int face = card.Add("rozklad", picture);
   Mesh k;
   k.QuadST({3.3, 0.3, 0}, {4.9, 0.3, 0}, {4.9, 3.3, 0}, {3.3, 3.3, 0}, 0, 0, 1, 1, face, {0, 0, 1});
   bool ok = card.Write();
   return WriteTrevik(root + "/Dane/Rozklady/" + folder + "/Rozklad.trevik", k) && ok;
+}
+}  // namespace
+
+bool WriteTimetableCard(const std::string& root, const std::string& folder,
+                        const std::string& lineName, const std::vector<wg::StopSite>& stops,
+                        double startMinutes) {
+  return WriteCard(root, folder, wg::TimetableCard(lineName, stops, startMinutes));
+}
+
+bool WriteCardFiles(const std::string& root, const std::string& folder, const std::string& lineName,
+                    const std::string& terminus, const std::vector<CardRow>& rows) {
+  char direction[160];
+  std::snprintf(direction, sizeof direction, Tr("kierunek: %s"), terminus.c_str());
+  return WriteCard(root, folder, wg::CardPicture(lineName, direction, rows));
+}
+
+bool WriteCardPicture(const std::string& root, const std::string& folder,
+                      const std::string& lineName, const std::string& terminus,
+                      const std::vector<CardRow>& rows, const std::string& language) {
+  char direction[160];
+  std::snprintf(direction, sizeof direction, Tr("kierunek: %s"), terminus.c_str());
+  return wg::WritePicture(root + "/Dane/Rozklady/" + folder + "/" + language + "/rozklad.gfx",
+                          wg::CardPicture(lineName, direction, rows));
 }
 
 bool WriteTimetableCardPicture(const std::string& root, const std::string& folder,

@@ -557,6 +557,8 @@ struct World {
   }
 };
 
+}  // namespace
+
 Mesh SkyDome(const RouteTextures& t) {
   Mesh m;
   const int seg = 24;
@@ -609,6 +611,8 @@ Mesh SkyDome(const RouteTextures& t) {
     }
   return m;
 }
+
+namespace {
 
 // No camera ever looks from higher than this (the roof view; the world's ground is flat).
 const double kHighestEye = 4.0;

@@ -30,6 +30,10 @@ struct RouteTextures {
 // The blue name board of a stop.
 Canvas StopNameBoard(const char* name);
 
+// The sky model round the viewer; it uses the slots `sky` and `vault`.
+struct Mesh;
+Mesh SkyDome(const RouteTextures& t);
+
 // Paints every route picture into the list and fills the slots.
 RouteTextures MakeRouteTextures(TexList& list);
 
