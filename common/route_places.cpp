@@ -32,7 +32,14 @@ std::string PlayerRoutesFolderFor(const char* xdgDataHome, const char* home) {
   return data + "/trevik/" + kPlayerRoutesFolder;
 }
 
+namespace {
+std::string gChosenPlayerFolder;
+}  // namespace
+
+void SetPlayerRoutesFolder(const std::string& folder) { gChosenPlayerFolder = folder; }
+
 std::string PlayerRoutesFolder() {
+  if (!gChosenPlayerFolder.empty()) return gChosenPlayerFolder;
   const char* home = std::getenv("HOME");
   std::string fromDatabase;
   if (!home || !home[0]) {

@@ -19,8 +19,12 @@ constexpr const char* kPlayerRoutesFolder = "routes";
 // .local/share; "" when neither gives an absolute folder. Ends without '/'.
 std::string PlayerRoutesFolderFor(const char* xdgDataHome, const char* home);
 // The same from this process's environment, the home taken from the password database when
-// HOME is unset or empty (as the launcher does).
+// HOME is unset or empty (as the launcher does); or the folder SetPlayerRoutesFolder gave.
 std::string PlayerRoutesFolder();
+// For the rest of the process the player's routes folder is `folder` ("" returns to the
+// base-directory rules): the importer drives the route it has just written into a folder of
+// its own choosing as the game would find it there.
+void SetPlayerRoutesFolder(const std::string& folder);
 
 // Where a route's files are read from.
 enum class RouteHome { Installed, Player };

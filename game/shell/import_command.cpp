@@ -106,7 +106,8 @@ int RunImportCommand(int argc, char** argv) {
     return Fail(1, Tr("Brak programu %s: gra nie umie bez niego wczytać mapy."), importer.c_str());
   std::vector<std::string> args = {importer, "--osm", file, "--name", name};
   if (haveRelation) args.insert(args.end(), {"--relation", relation});
-  args.push_back(runDir);
+  // The autopilot that proves the route drives the game's own buses, from this data folder.
+  args.insert(args.end(), {"--data", SysCurrentDirectory(), runDir});
   std::fflush(stdout);
   std::fflush(stderr);
   std::string error;

@@ -397,9 +397,10 @@ TEST_F(OsmImport, FilesItCannotUseSayWhyInOneLine) {
 
 #ifdef DATAGEN_EXE
 // Runs datagen with `args`; returns its exit code, its output and errors in `out`.
+// The autopilot that proves an imported route drives the game's bus of the built data set.
 int Datagen(const std::string& args, const fs::path& log, std::string* out) {
-  const std::string command =
-      std::string(DATAGEN_EXE) + " " + args + " > " + log.string() + " 2>&1";
+  const std::string command = std::string(DATAGEN_EXE) + " --data " + TREVIK_RUN_DIR + " " + args +
+                              " > " + log.string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream s;
@@ -414,16 +415,21 @@ TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesItsRoute) {
   const fs::path run = dir_ / "run";
   const fs::path log = dir_ / "log.txt";
   std::string out;
-  EXPECT_EQ(Datagen("--osm " + town + " --name Miasteczko " + written.string(), log, &out), 0);
+  // The line doubles back at the ends of its roads, where no bus can turn: the autopilot
+  // finds no clean drive, and the route is not left behind.
+  EXPECT_EQ(Datagen("--osm " + town + " --name Miasteczko " + written.string(), log, &out), 1);
   EXPECT_NE(out.find("roads: 6"), std::string::npos) << out;
   EXPECT_NE(out.find("buildings: 4 (2 with a height or levels)"), std::string::npos) << out;
   EXPECT_NE(out.find("line: relation 400 \"7\""), std::string::npos) << out;
   EXPECT_NE(out.find("route Miasteczko: line 7 (relation 400)"), std::string::npos) << out;
-  EXPECT_NE(out.find("data: \u00a9 OpenStreetMap contributors, ODbL"), std::string::npos) << out;
-  EXPECT_TRUE(fs::is_regular_file(written / "Dane/Trasy/Miasteczko/Trasa.txt"));
+  const std::string said = "datagen: " + town + ": route Miasteczko is not drivable: x=";
+  ASSERT_NE(out.find(said), std::string::npos) << out;
+  EXPECT_NE(out.find(", before stop ", out.find(said)), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(written / "Dane/Trasy/Miasteczko"));
+  EXPECT_FALSE(fs::exists(written / "Dane/Rozklady/OSM_Miasteczko"));
 
   EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + written.string(), log, &out),
-            0);
+            1);
   EXPECT_NE(out.find("line: relation 401 \"8\""), std::string::npos) << out;
   EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 402 " + run.string(), log, &out), 1);
   EXPECT_NE(out.find("no bus route relation 402"), std::string::npos) << out;
@@ -443,6 +449,37 @@ TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesItsRoute) {
     EXPECT_EQ(Datagen(args, log, &out), 2);
   }
   EXPECT_FALSE(fs::exists(run));
+}
+
+// An import the autopilot cannot drive leaves an earlier route of that name as it was.
+TEST_F(OsmImport, AnUndrivableImportKeepsTheEarlierRoute) {
+  const std::string straight = Write("straight.osm", R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="hand">
+ <node id="1" lat="52.000" lon="21.000"/>
+ <node id="2" lat="52.000" lon="21.004"/>
+ <node id="3" lat="52.000" lon="21.008"/>
+ <way id="10"><nd ref="1"/><nd ref="2"/><nd ref="3"/><tag k="highway" v="residential"/></way>
+</osm>
+)");
+  const fs::path run = dir_ / "run", log = dir_ / "log.txt";
+  const fs::path route = run / "Dane/Trasy/Moja", table = run / "Dane/Rozklady/OSM_Moja";
+  std::string out;
+  ASSERT_EQ(Datagen("--osm " + straight + " --name Moja " + run.string(), log, &out), 0) << out;
+  EXPECT_NE(out.find("autopilot: a clean drive in "), std::string::npos) << out;
+  EXPECT_NE(out.find("data: \u00a9 OpenStreetMap contributors, ODbL"), std::string::npos) << out;
+  ASSERT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
+  const auto before = fs::last_write_time(route / "Plansza.trevik");
+  const auto stops = fs::file_size(table / "Przystanki.roz");
+
+  EXPECT_EQ(
+      Datagen("--osm " + Write("town.osm", kTown) + " --name Moja " + run.string(), log, &out), 1);
+  EXPECT_NE(out.find("route Moja is not drivable"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
+  EXPECT_EQ(fs::last_write_time(route / "Plansza.trevik"), before);
+  EXPECT_EQ(fs::file_size(table / "Przystanki.roz"), stops);
+  // Nothing of the attempt is left beside the routes.
+  for (const auto& e : fs::directory_iterator(run / "Dane"))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 #endif
 

@@ -250,11 +250,13 @@ class OsmRoute : public ::testing::Test {
     reader.close();
     return path;
   }
-  // datagen --osm FILE --name NAME RUN_DIR: its exit code; its output and errors kept apart.
+  // datagen --osm FILE --name NAME --data GAME RUN_DIR: its exit code; its output and errors kept
+  // apart.
   int Import(const std::string& file, const std::string& name) {
     const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
     const std::string command = std::string(DATAGEN_EXE) + " --osm " + file + " --name " + name +
-                                " " + run_.string() + " > " + out.string() + " 2> " + err.string();
+                                " --data " + TREVIK_RUN_DIR + " " + run_.string() + " > " +
+                                out.string() + " 2> " + err.string();
     const int status = std::system(command.c_str());
     out_ = Slurp(out);
     err_ = Slurp(err);

@@ -103,14 +103,15 @@ TEST(ImportCommand, RouteNameOfTheExtractsFileName) {
 }
 
 // The file's name reaches the importer as one argument, spaces and ';' included, taken from
-// where the command was typed; the player's routes folder is its run folder.
+// where the command was typed; the player's routes folder is its run folder, the game's data
+// folder (where the game runs) its data for the autopilot.
 TEST_F(ImportCommandTest, ArgumentsReachTheImporterWithoutAShell) {
   const std::string file = "moje miasto; touch HACKED.osm.pbf";
   const Outcome o = Run({"--import-osm", file, "--name", "Miasto", "--relation", "1234"});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(ReadText(dir_ + "/args.txt"), "--osm\n" + dir_ + "/typed/" + file +
-                                              "\n--name\nMiasto\n--relation\n1234\n" + dir_ +
-                                              "/xdg/trevik/routes\n");
+                                              "\n--name\nMiasto\n--relation\n1234\n--data\n" +
+                                              dir_ + "/run\n" + dir_ + "/xdg/trevik/routes\n");
   EXPECT_TRUE(fs::is_directory(dir_ + "/xdg/trevik/routes"));
   for (const char* where : {"/run/HACKED.osm.pbf", "/typed/HACKED.osm.pbf", "/HACKED.osm.pbf"})
     EXPECT_FALSE(fs::exists(dir_ + where)) << where;

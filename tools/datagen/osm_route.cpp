@@ -1,6 +1,9 @@
-// datagen --osm FILE --name NAME [--relation ID] RUN_DIR: a route of a town from an
-// OpenStreetMap extract. The route is written into a folder beside its place and moved there
-// whole at the end, so a failed import leaves nothing.
+// datagen --osm FILE --name NAME [--relation ID] [--data DIR] RUN_DIR: a route of a town from
+// an OpenStreetMap extract. The route is written into a folder beside its place and moved there
+// whole; then the autopilot drives it (with the buses and sounds of DIR, the game's data
+// folder, by default RUN_DIR) and writes its keys as autopilot.txt. A route it cannot drive
+// clean is taken out again, and an earlier import of that name put back: a failed import
+// leaves things as they were.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -13,7 +16,9 @@
 
 #include "common/language.h"
 #include "common/route_file.h"
+#include "common/route_places.h"
 #include "common/texts.h"
+#include "tools/autopilot/autopilot.h"
 #include "tools/datagen/generators.h"
 #include "tools/datagen/osm_import.h"
 #include "tools/datagen/osm_line.h"
@@ -23,7 +28,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: datagen --osm FILE --name NAME [--relation ID] RUN_DIR\n");
+  std::fprintf(stderr,
+               "usage: datagen --osm FILE --name NAME [--relation ID] [--data DIR] RUN_DIR\n");
   return 2;
 }
 
@@ -208,7 +214,7 @@ bool IsOsmImportCommand(int argc, char** argv) {
 }
 
 int RunOsmImport(int argc, char** argv) {
-  std::string file, name, runDir;
+  std::string file, name, runDir, dataDir;
   std::int64_t relation = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -217,6 +223,8 @@ int RunOsmImport(int argc, char** argv) {
       file = argv[++i];
     } else if (a == "--name" && hasValue) {
       name = argv[++i];
+    } else if (a == "--data" && hasValue) {
+      dataDir = argv[++i];
     } else if (a == "--relation" && hasValue) {
       const char* text = argv[++i];
       char* end = nullptr;
@@ -234,6 +242,15 @@ int RunOsmImport(int argc, char** argv) {
     }
   }
   if (file.empty() || name.empty() || runDir.empty()) return Usage();
+  if (dataDir.empty()) dataDir = runDir;
+  // The autopilot drives the game's own bus: without it no route can be proved.
+  if (!std::filesystem::is_regular_file(dataDir + "/Dane/Autobusy/Volvo7000/Parametry.busa")) {
+    std::fprintf(stderr,
+                 "datagen: %s: not the game's data folder (no Dane/Autobusy/Volvo7000/"
+                 "Parametry.busa); name it with --data DIR\n",
+                 dataDir.c_str());
+    return 2;
+  }
   // The timetable's folder is the route's name with a mark of where it came from.
   const std::string folder = "OSM_" + name;
   if (!SafeRouteName(name) || !SafeRouteName(folder) || name == kTestRouteName) {
@@ -298,23 +315,56 @@ int RunOsmImport(int argc, char** argv) {
   bool ok = WriteRouteFiles(temp, runDir, file, name, folder, x, plan, town, car);
   const std::string routeDir = runDir + "/Dane/Trasy/" + name;
   const std::string tableDir = runDir + "/Dane/Rozklady/" + folder;
+  // An earlier import of that name waits beside its place until the new one has been driven.
+  const std::string keptRoute = temp + ".route", keptTable = temp + ".table";
+  fs::remove_all(keptRoute, ec);
+  fs::remove_all(keptTable, ec);
+  bool kept = false;
   if (ok) {
     ok = MakeFolders(runDir + "/Dane/Trasy") && MakeFolders(runDir + "/Dane/Rozklady");
-    fs::remove_all(routeDir, ec);
-    fs::remove_all(tableDir, ec);
-    fs::rename(temp + "/Dane/Trasy/" + name, routeDir, ec);
+    kept = fs::exists(routeDir, ec) || fs::exists(tableDir, ec);
+    if (fs::exists(routeDir, ec)) fs::rename(routeDir, keptRoute, ec);
     ok = ok && !ec;
-    fs::rename(temp + "/Dane/Rozklady/" + folder, tableDir, ec);
+    if (fs::exists(tableDir, ec)) fs::rename(tableDir, keptTable, ec);
+    ok = ok && !ec;
+    if (ok) fs::rename(temp + "/Dane/Trasy/" + name, routeDir, ec);
+    ok = ok && !ec;
+    if (ok) fs::rename(temp + "/Dane/Rozklady/" + folder, tableDir, ec);
     ok = ok && !ec;
   }
   fs::remove_all(temp, ec);
-  if (!ok) {
+  std::string problem;
+  if (ok) {
+    std::fflush(stdout);
+    // Written elsewhere than the data folder, the route is found as a player's route there.
+    const fs::path written = fs::weakly_canonical(runDir, ec);
+    if (fs::weakly_canonical(dataDir, ec) != written) SetPlayerRoutesFolder(written.string());
+    const AutopilotOutcome drive = DriveRoute(dataDir, name, routeDir + "/Przejazd.txt");
+    if (!drive.clean) {
+      problem = "route " + name + " is not drivable: " + drive.problem;
+    } else if (!WriteTextFile(routeDir + "/autopilot.txt", drive.script)) {
+      ok = false;
+    } else {
+      std::printf("  autopilot: a clean drive in %d ticks (%d:%02d), autopilot.txt\n", drive.ticks,
+                  drive.ticks / 3000, drive.ticks / 50 % 60);
+    }
+  }
+  if (!ok || !problem.empty()) {
     fs::remove_all(routeDir, ec);
     fs::remove_all(tableDir, ec);
-    std::fprintf(stderr, "datagen: %s: cannot write the route %s there\n", runDir.c_str(),
-                 name.c_str());
+    if (kept) {
+      fs::rename(keptRoute, routeDir, ec);
+      fs::rename(keptTable, tableDir, ec);
+    }
+    if (problem.empty())
+      std::fprintf(stderr, "datagen: %s: cannot write the route %s there\n", runDir.c_str(),
+                   name.c_str());
+    else
+      std::fprintf(stderr, "datagen: %s: %s\n", file.c_str(), problem.c_str());
     return 1;
   }
+  fs::remove_all(keptRoute, ec);
+  fs::remove_all(keptTable, ec);
   std::printf("  written: %s, %s\n", routeDir.c_str(), tableDir.c_str());
   std::printf("  data: %s\n", osm::kAttribution);
   return 0;
