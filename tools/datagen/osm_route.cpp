@@ -82,7 +82,7 @@ std::string Num(double v) {
 
 // The route's files under `root` (the temporary folder): Dane/Trasy/NAME and
 // Dane/Rozklady/FOLDER.
-bool WriteRouteFiles(const std::string& root, const std::string& runDir, const std::string& file,
+bool WriteRouteFiles(const std::string& root, const std::string& dataDir, const std::string& file,
                      const std::string& name, const std::string& folder, const osm::Extract& x,
                      const osm::LinePlan& plan, const osm::TownModel& town,
                      const osm::CarLoop& car) {
@@ -193,11 +193,11 @@ bool WriteRouteFiles(const std::string& root, const std::string& runDir, const s
   }
   const std::string& terminus = plan.stops.back().name;
   ok = ok && WriteCardFiles(root, folder, plan.name, terminus, rows);
-  // The card in every language the run folder holds a catalog of.
-  for (const std::string& code : AvailableLanguages(runDir + "/" + kCatalogFolder)) {
+  // The card in every language the game's data folder holds a catalog of.
+  for (const std::string& code : AvailableLanguages(dataDir + "/" + kCatalogFolder)) {
     if (code == kSourceLanguage || !ok) continue;
     std::string error;
-    if (!LoadTextCatalog(runDir + "/" + kCatalogFolder + "/" + code + ".po", &error)) continue;
+    if (!LoadTextCatalog(dataDir + "/" + kCatalogFolder + "/" + code + ".po", &error)) continue;
     ok = WriteCardPicture(root, folder, plan.name, terminus, rows, code);
     UnloadTextCatalog();
   }
@@ -312,7 +312,8 @@ int RunOsmImport(int argc, char** argv) {
   std::error_code ec;
   const std::string temp = runDir + "/Dane/.osm-" + name + ".tmp";
   fs::remove_all(temp, ec);
-  bool ok = WriteRouteFiles(temp, runDir, file, name, folder, x, plan, town, car);
+  // The card in the languages of the game it is made for.
+  bool ok = WriteRouteFiles(temp, dataDir, file, name, folder, x, plan, town, car);
   const std::string routeDir = runDir + "/Dane/Trasy/" + name;
   const std::string tableDir = runDir + "/Dane/Rozklady/" + folder;
   // An earlier import of that name waits beside its place until the new one has been driven.
