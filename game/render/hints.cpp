@@ -57,34 +57,39 @@ const char* CurrentHint() {
   // The halt first: it holds the gear, so the driving hints would mislead.
   if (StopService.doorsOpened == 1) {
     if (StopGuide.atStop == 0)
-      return KeyHint("Zamknij drzwi: Insert, Home, Page Up", "Zamknij drzwi: %s, %s, %s",
+      return KeyHint(TrNoop("Zamknij drzwi: Insert, Home, Page Up"),
+                     TrNoop("Zamknij drzwi: %s, %s, %s"),
                      {KeyAction::Door1Close, KeyAction::Door2Close, KeyAction::Door3Close});
     if (StopService.exchanging == 1) return Tr("Pasażerowie wsiadają i wysiadają, poczekaj");
-    return KeyHint("Zamknij drzwi (Insert, Home, Page Up) i jedź dalej",
-                   "Zamknij drzwi (%s, %s, %s) i jedź dalej",
+    return KeyHint(TrNoop("Zamknij drzwi (Insert, Home, Page Up) i jedź dalej"),
+                   TrNoop("Zamknij drzwi (%s, %s, %s) i jedź dalej"),
                    {KeyAction::Door1Close, KeyAction::Door2Close, KeyAction::Door3Close});
   }
   if (b.engineOff == 1) {
     if (b.ignitionKeyReady == 0)
-      return KeyHint("Silnik zapalił: puść S", "Silnik zapalił: puść %s", {KeyAction::Engine});
-    return KeyHint("Uruchom silnik: przytrzymaj S", "Uruchom silnik: przytrzymaj %s",
-                   {KeyAction::Engine});
+      return KeyHint(TrNoop("Silnik zapalił: puść S"), TrNoop("Silnik zapalił: puść %s"),
+                     {KeyAction::Engine});
+    return KeyHint(TrNoop("Uruchom silnik: przytrzymaj S"),
+                   TrNoop("Uruchom silnik: przytrzymaj %s"), {KeyAction::Engine});
   }
   if (StopGuide.atStop == 1) {
     if (b.speed != 0)
-      return KeyHint("Hamuj (strzałka w dół) i zatrzymaj się w ramce",
-                     "Hamuj (%s) i zatrzymaj się w ramce", {KeyAction::Brake});
+      return KeyHint(TrNoop("Hamuj (strzałka w dół) i zatrzymaj się w ramce"),
+                     TrNoop("Hamuj (%s) i zatrzymaj się w ramce"), {KeyAction::Brake});
     if (finalPosition)
-      return KeyHint("Koniec trasy: wyłącz silnik klawiszem S",
-                     "Koniec trasy: wyłącz silnik klawiszem %s", {KeyAction::Engine});
-    return KeyHint("Otwórz drzwi: Delete, End, Page Down", "Otwórz drzwi: %s, %s, %s",
+      return KeyHint(TrNoop("Koniec trasy: wyłącz silnik klawiszem S"),
+                     TrNoop("Koniec trasy: wyłącz silnik klawiszem %s"), {KeyAction::Engine});
+    return KeyHint(TrNoop("Otwórz drzwi: Delete, End, Page Down"),
+                   TrNoop("Otwórz drzwi: %s, %s, %s"),
                    {KeyAction::Door1Open, KeyAction::Door2Open, KeyAction::Door3Open});
   }
   if (b.gear == 1)
-    return KeyHint("Wrzuć bieg: Q do przodu, Z wstecz", "Wrzuć bieg: %s do przodu, %s wstecz",
+    return KeyHint(TrNoop("Wrzuć bieg: Q do przodu, Z wstecz"),
+                   TrNoop("Wrzuć bieg: %s do przodu, %s wstecz"),
                    {KeyAction::GearForward, KeyAction::GearReverse});
   if (b.speed == 0)
-    return KeyHint("Gaz: strzałka w górę, skręt: strzałki w bok", "Gaz: %s, skręt: %s i %s",
+    return KeyHint(TrNoop("Gaz: strzałka w górę, skręt: strzałki w bok"),
+                   TrNoop("Gaz: %s, skręt: %s i %s"),
                    {KeyAction::Throttle, KeyAction::SteerLeft, KeyAction::SteerRight});
   if (finalPosition) return Tr("Jedź za strzałką na postój w zajezdni");
   return Tr("Jedź za strzałką do przystanku i stań w żółtej ramce");
