@@ -7,6 +7,7 @@
 
 #include "common/game_settings.h"
 #include "common/settings_file.h"
+#include "common/texts.h"
 #include "game/render/hints.h"
 #include "game/sim/key_bindings.h"
 #include "sim_fixture.h"
@@ -100,6 +101,27 @@ TEST_F(Hints, NameTheBoundKeys) {
     EXPECT_EQ(Hint(), c.hint);
   }
   KeyBindings = DefaultKeyBindings();
+}
+
+// In English the hints are English, with the default keys and with the player's own.
+TEST_F(Hints, SpeakThePlayersLanguage) {
+  std::string error;
+  ASSERT_TRUE(LoadTextCatalog(TREVIK_CATALOG_DIR "/en.po", &error)) << error;
+  BusState.engineOff = 1;
+  BusState.ignitionKeyReady = 1;
+  EXPECT_EQ(Hint(), "Start the engine: hold S");
+  BusState.engineOff = 0;
+  BusState.gear = 1;
+  EXPECT_EQ(Hint(), "Put it in gear: Q forward, Z reverse");
+  SettingsFile f;
+  f.lines = {"[Klawisze]", "Silnik=E", "BiegPrzod=W"};
+  std::vector<std::string> problems;
+  KeyBindings = ParseKeyBindings(f, "Opcje.ini", &problems);
+  EXPECT_EQ(Hint(), "Put it in gear: W forward, Z reverse");
+  BusState.engineOff = 1;
+  EXPECT_EQ(Hint(), "Start the engine: hold E");
+  KeyBindings = DefaultKeyBindings();
+  UnloadTextCatalog();
 }
 
 TEST_F(Hints, GoAfterTheFirstMinutesOnceAStopIsServed) {
