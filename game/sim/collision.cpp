@@ -28,6 +28,7 @@ constexpr int kSearchSteps = 10;          // halvings of the path back to the fr
 // Free, for the step, is a little stricter than a touch (1e-4): the position's rounding to
 // single precision never makes a free body overlap.
 constexpr double kFreeSlop = 2e-5;
+constexpr double kBackOff = 1e-4;           // the way back goes this much past the contact's depth
 constexpr double kGlancing = 0.5;           // |heading . normal| below: the bus slides on
 constexpr double kOffRoadDrag = 0.004;      // share of the speed lost per tick off the road
 constexpr float kCarBrakeStep = 1.0f / 12;  // the car stops from full pace in 12 ticks
@@ -69,17 +70,6 @@ BodyRect BodyOf(const Pose& p) {
 
 BodyRect CarBody() {
   return CarBodyAt(OtherCar.x, OtherCar.z, OtherCar.heading, CarBodyLength, CarBodyWidth);
-}
-
-void BoxOf(const BodyRect& r, double box[4]) {
-  double xs[4], zs[4];
-  RectCorners(r, xs, zs);
-  for (int i = 0; i < 4; ++i) {
-    if (xs[i] < box[0]) box[0] = xs[i];
-    if (zs[i] < box[1]) box[1] = zs[i];
-    if (xs[i] > box[2]) box[2] = xs[i];
-    if (zs[i] > box[3]) box[3] = zs[i];
-  }
 }
 
 // The outlines near this tick's path, found once through the grid; every test of the tick
@@ -182,17 +172,52 @@ PreparedSlot* ReadyOutline(int id, const CollisionOutline& o) {
 // Per gathered outline: its slot (null: not yet asked for this tick).
 PreparedSlot* Ready[kCandidateCapacity];
 
+// The box the last gathering covered, wider than a tick's path needs: while a tick's path
+// stays inside it, its outlines are the candidates still (a few too many do no harm, each
+// test passes over an outline whose box lies apart), and their slots stay ready.
+struct GatheredRecord {
+  std::uint32_t generation = 0;
+  bool valid = false;
+  double box[4] = {0, 0, 0, 0};
+};
+GatheredRecord Gathered;
+constexpr double kGatherReach = 2.0;  // how much wider than needed the gathering reaches
+
+// Grows the box by the rectangle's extent: its centre and its half sizes along x and z.
+void AddBox(const BodyRect& r, double box[4]) {
+  const double ex = std::fabs(r.fx) * r.halfLength + std::fabs(r.fz) * r.halfWidth;
+  const double ez = std::fabs(r.fz) * r.halfLength + std::fabs(r.fx) * r.halfWidth;
+  box[0] = std::fmin(box[0], r.cx - ex);
+  box[1] = std::fmin(box[1], r.cz - ez);
+  box[2] = std::fmax(box[2], r.cx + ex);
+  box[3] = std::fmax(box[3], r.cz + ez);
+}
+
 void Gather(const BodyRect& a, const BodyRect& b) {
-  double box[4] = {1e300, 1e300, -1e300, -1e300};
-  BoxOf(a, box);
-  BoxOf(b, box);
   const double margin = 0.5;  // room for the slide along a face
-  NearCount =
-      SolidCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
-                      float(box[3] + margin), Candidates, kCandidateCapacity);
-  for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  AddBox(a, box);
+  AddBox(b, box);
+  box[0] -= margin;
+  box[1] -= margin;
+  box[2] += margin;
+  box[3] += margin;
+  GatheredRecord& g = Gathered;
+  if (!g.valid || g.generation != CollisionWorld.generation || box[0] < g.box[0] ||
+      box[1] < g.box[1] || box[2] > g.box[2] || box[3] > g.box[3]) {
+    g.box[0] = box[0] - kGatherReach;
+    g.box[1] = box[1] - kGatherReach;
+    g.box[2] = box[2] + kGatherReach;
+    g.box[3] = box[3] + kGatherReach;
+    g.generation = CollisionWorld.generation;
+    NearCount = SolidCandidates(float(g.box[0]), float(g.box[1]), float(g.box[2]), float(g.box[3]),
+                                Candidates, kCandidateCapacity);
+    // a list cut short by its capacity serves this tick only
+    g.valid = NearCount < kCandidateCapacity;
+    for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
+  }
   // the car only when it is near: its body costs a sine and a cosine
-  const double reach = CarBodyLength + margin;
+  const double reach = CarBodyLength;
   NearCar = OtherCar.x > box[0] - reach && OtherCar.x < box[2] + reach &&
             OtherCar.z > box[1] - reach && OtherCar.z < box[3] + reach;
 }
@@ -207,10 +232,9 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
   PrepareRect(body, &rect);
   for (int i = 0; i < NearCount; ++i) {
     const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
-    // Convex shapes whose boxes are apart have a parting edge, where the overlap works out at
-    // most a rounding above zero: far below any slop.
-    if (o.convex &&
-        (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ))
+    // Shapes whose boxes are apart do not overlap (convex ones have a parting edge there,
+    // where the overlap works out at most a rounding above zero: far below any slop).
+    if (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ)
       continue;
     // Two outlines of the tick may share a slot: each use makes sure it holds this one.
     PreparedSlot* slot = Ready[i];
@@ -312,6 +336,66 @@ void LeftFree() {
   s.leftHeading = BusState.heading;
 }
 
+// The motion at the obstacle's face: into it stops, along it goes on (at the first touch
+// with the part of the speed along the face). The speed toward the face, in km/h, is returned.
+double Respond(const Pose& end, const ContactInfo& contact, bool wedged) {
+  BusStateRecord& b = BusState;
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
+  const double before = b.velocity;
+  const bool glancing = std::fabs(along) < kGlancing;
+  if (!glancing || wedged) {
+    b.velocity = 0;
+  } else if (CollisionState.touching == 0) {
+    b.velocity = float(before * std::sqrt(1 - along * along));
+  }
+  return std::fabs(before * along) * kKmhPerUnit;
+}
+
+void Touched(double impactKmh, bool car, bool startInside) {
+  CollisionStateRecord& s = CollisionState;
+  if (s.touching == 0 && !startInside) Knock(impactKmh, car);
+  s.touching = 1;
+  LeftFree();
+}
+
+// The usual contact, one obstacle met once along a short path: the contact found at the end
+// says how far back the body is free (its depth over the path's speed into the face, and a
+// little more), and where it slides along the face; one test of the stored position confirms
+// it. False, with the bus where it was, when that position is not free.
+bool QuickPushBack(const Pose& start, const Pose& end, const BodyRect& body,
+                   const ContactInfo& contact, bool car, bool startInside) {
+  const BodyRect startBody = BodyOf(start);
+  const double into =
+      -((body.cx - startBody.cx) * contact.nx + (body.cz - startBody.cz) * contact.nz);
+  if (!(into > 1e-9)) return false;
+  const double t = std::fmax(0.0, 1 - (contact.depth + kBackOff) / into);
+  Pose free{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
+            start.heading + (end.heading - start.heading) * t, start.fx + (end.fx - start.fx) * t,
+            start.fz + (end.fz - start.fz) * t};
+  const double l = std::sqrt(free.fx * free.fx + free.fz * free.fz);
+  free.fx /= l;
+  free.fz /= l;
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
+  if (std::fabs(along) < kGlancing) {
+    const double rx = end.x - free.x, rz = end.z - free.z;
+    const double in = rx * contact.nx + rz * contact.nz;
+    Place({free.x + rx - in * contact.nx, free.z + rz - in * contact.nz, end.heading, end.fx,
+           end.fz});
+    if (Free(Current())) {
+      Touched(Respond(end, contact, false), car, startInside);
+      return true;
+    }
+  }
+  Place(free);
+  if (Free(Current())) {
+    // wedged when it should have slid: no way along the face either
+    Touched(Respond(end, contact, std::fabs(along) < kGlancing), car, startInside);
+    return true;
+  }
+  Place(end);
+  return false;
+}
+
 }  // namespace
 
 bool CollisionsActive() { return CollisionsOn() && CollisionWorld.loaded; }
@@ -411,6 +495,7 @@ void BusCollisionStep() {
     LeftFree();
     return;
   }
+  if (QuickPushBack(start, end, body, contact, car, startInside)) return;
   // Back along the path to the last free position: halve the way between free and blocked.
   auto at = [&](double t) {
     Pose p{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
@@ -473,31 +558,25 @@ void BusCollisionStep() {
 
   // The motion splits at the obstacle's face: into it stops, along it goes on.
   const double along = end.fx * contact.nx + end.fz * contact.nz;
-  const double before = b.velocity;
-  const double impactKmh = std::fabs(before * along) * kKmhPerUnit;
-  const bool glancing = std::fabs(along) < kGlancing;
-  if (!glancing) {
-    b.velocity = 0;
-  } else if (s.touching == 0) {
-    b.velocity = float(before * std::sqrt(1 - along * along));
-  }
-  if (glancing) {
+  bool wedged = false;
+  if (std::fabs(along) < kGlancing) {
     const double rx = end.x - free.x, rz = end.z - free.z;
     const double into = rx * contact.nx + rz * contact.nz;
     const Pose slid{free.x + rx - into * contact.nx, free.z + rz - into * contact.nz, end.heading,
                     end.fx, end.fz};
-    if (Free(slid)) {
+    if (Free(slid))
       free = slid;
-    } else {
-      b.velocity = 0;  // wedged: no way along the face either
-    }
+    else
+      wedged = true;  // no way along the face either
   }
+  const double impactKmh = Respond(end, contact, wedged);
   Place(free);
   // The stored position is rounded to single precision: never leave it inside.
   if (!Free(Current())) Place(Free(start) ? start : PushOut(start));
-  if (s.touching == 0 && !startInside) Knock(impactKmh, car);
-  s.touching = 1;
-  LeftFree();
+  Touched(impactKmh, car, startInside);
 }
 
-void ResetCollisions() { CollisionState = CollisionStateRecord{}; }
+void ResetCollisions() {
+  CollisionState = CollisionStateRecord{};
+  Gathered = GatheredRecord{};
+}
