@@ -187,10 +187,10 @@ constexpr double kGatherReach = 2.0;  // how much wider than needed the gatherin
 void AddBox(const BodyRect& r, double box[4]) {
   const double ex = std::fabs(r.fx) * r.halfLength + std::fabs(r.fz) * r.halfWidth;
   const double ez = std::fabs(r.fz) * r.halfLength + std::fabs(r.fx) * r.halfWidth;
-  box[0] = std::fmin(box[0], r.cx - ex);
-  box[1] = std::fmin(box[1], r.cz - ez);
-  box[2] = std::fmax(box[2], r.cx + ex);
-  box[3] = std::fmax(box[3], r.cz + ez);
+  if (r.cx - ex < box[0]) box[0] = r.cx - ex;
+  if (r.cz - ez < box[1]) box[1] = r.cz - ez;
+  if (r.cx + ex > box[2]) box[2] = r.cx + ex;
+  if (r.cz + ez > box[3]) box[3] = r.cz + ez;
 }
 
 void Gather(const BodyRect& a, const BodyRect& b) {
@@ -275,8 +275,6 @@ Pose PushOut(Pose p) {
   return p;
 }
 
-int RoadCandidates[64];  // apart from the gathered solids, which the step still needs
-
 int LastRoad = -1;  // the road outline the last point lay in
 
 bool InRoad(int k, double x, double z) {
@@ -285,18 +283,27 @@ bool InRoad(int k, double x, double z) {
   return PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count);
 }
 
-// Any road outline holding the point will do: the last one is asked first.
+// Any road outline holding the point will do: the last one is asked first, then those of
+// the grid's cell the point lies in.
 bool OnRoad(double x, double z) {
-  if (LastRoad >= 0 && LastRoad < int(CollisionWorld.outlines.size()) &&
-      CollisionWorld.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z))
-    return true;
-  const int n =
-      CollisionCandidates(float(x), float(z), float(x), float(z), true, RoadCandidates, 64);
   const CollisionWorldRecord& w = CollisionWorld;
-  for (int i = 0; i < n; ++i) {
-    const CollisionOutline& o = w.outlines[std::size_t(RoadCandidates[i])];
-    if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count)) {
-      LastRoad = RoadCandidates[i];
+  if (LastRoad >= 0 && LastRoad < int(w.outlines.size()) &&
+      w.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z))
+    return true;
+  const float fx = float(x), fz = float(z);
+  if (!w.loaded || w.columns <= 0 || !(fx == fx) || !(fz == fz)) return false;
+  if (fx < w.originX || fz < w.originZ || fx > w.originX + w.cell * w.columns ||
+      fz > w.originZ + w.cell * w.rows)
+    return false;
+  const int c = std::clamp(int((fx - w.originX) / w.cell), 0, w.columns - 1);
+  const int r = std::clamp(int((fz - w.originZ) / w.cell), 0, w.rows - 1);
+  const std::size_t cell = std::size_t(long(r) * w.columns + c);
+  for (int i = w.roadStart[cell]; i < w.roadStart[cell + 1]; ++i) {
+    const int k = w.roadItems[std::size_t(i)];
+    const CollisionOutline& o = w.outlines[std::size_t(k)];
+    if (o.maxX < fx || o.minX > fx || o.maxZ < fz || o.minZ > fz) continue;
+    if (InRoad(k, x, z)) {
+      LastRoad = k;
       return true;
     }
   }
@@ -368,7 +375,8 @@ bool QuickPushBack(const Pose& start, const Pose& end, const BodyRect& body,
   const double into =
       -((body.cx - startBody.cx) * contact.nx + (body.cz - startBody.cz) * contact.nz);
   if (!(into > 1e-9)) return false;
-  const double t = std::fmax(0.0, 1 - (contact.depth + kBackOff) / into);
+  const double back = 1 - (contact.depth + kBackOff) / into;
+  const double t = back > 0 ? back : 0;
   Pose free{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
             start.heading + (end.heading - start.heading) * t, start.fx + (end.fx - start.fx) * t,
             start.fz + (end.fz - start.fz) * t};
