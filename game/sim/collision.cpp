@@ -169,8 +169,12 @@ PreparedSlot* ReadyOutline(int id, const CollisionOutline& o) {
   return &slot;
 }
 
-// Per gathered outline: its slot (null: not yet asked for this tick).
+// Per gathered outline: its slot (null: not yet asked for since the gathering), and its box.
 PreparedSlot* Ready[kCandidateCapacity];
+struct NearBox {
+  double minX, minZ, maxX, maxZ;
+};
+NearBox NearBoxes[kCandidateCapacity];
 
 // The box the last gathering covered, wider than a tick's path needs: while a tick's path
 // stays inside it, its outlines are the candidates still (a few too many do no harm, each
@@ -214,7 +218,11 @@ void Gather(const BodyRect& a, const BodyRect& b) {
                                 Candidates, kCandidateCapacity);
     // a list cut short by its capacity serves this tick only
     g.valid = NearCount < kCandidateCapacity;
-    for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
+    for (int i = 0; i < NearCount; ++i) {
+      const CollisionOutline& o = CollisionWorld.outlines[std::size_t(Candidates[i])];
+      NearBoxes[i] = {o.minX, o.minZ, o.maxX, o.maxZ};
+      Ready[i] = nullptr;
+    }
   }
   // the car only when it is near: its body costs a sine and a cosine
   const double reach = CarBodyLength;
@@ -231,14 +239,16 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
   PreparedRect rect;
   PrepareRect(body, &rect);
   for (int i = 0; i < NearCount; ++i) {
-    const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
     // Shapes whose boxes are apart do not overlap (convex ones have a parting edge there,
     // where the overlap works out at most a rounding above zero: far below any slop).
-    if (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ)
+    const NearBox& box = NearBoxes[i];
+    if (rect.maxX < box.minX || rect.minX > box.maxX || rect.maxZ < box.minZ ||
+        rect.minZ > box.maxZ)
       continue;
     // Two outlines of the tick may share a slot: each use makes sure it holds this one.
     PreparedSlot* slot = Ready[i];
-    if (!slot || slot->id != Candidates[i]) slot = Ready[i] = ReadyOutline(Candidates[i], o);
+    if (!slot || slot->id != Candidates[i])
+      slot = Ready[i] = ReadyOutline(Candidates[i], w.outlines[std::size_t(Candidates[i])]);
     if (!slot ||
         !PreparedOverlaps(&rect, slot->outline, contact ? &c : nullptr, kFreeSlop, &slot->hint))
       continue;
@@ -283,13 +293,45 @@ bool InRoad(int k, double x, double z) {
   return PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count);
 }
 
+// A disc round a point found in the last road outline that no line of its edges crosses:
+// every point in it lies on the same side of each edge, so in the outline too.
+struct RoadDiscRecord {
+  int road = -1;
+  std::uint32_t generation = 0;
+  double x = 0, z = 0, r2 = -1;
+};
+RoadDiscRecord RoadDisc;
+
+void MakeRoadDisc(int k, double x, double z) {
+  const CollisionWorldRecord& w = CollisionWorld;
+  const CollisionOutline& o = w.outlines[std::size_t(k)];
+  const float* xs = &w.x[std::size_t(o.first)];
+  const float* zs = &w.z[std::size_t(o.first)];
+  double r2 = 1e300;
+  for (int i = 0; i < o.count; ++i) {
+    const int j = i + 1 == o.count ? 0 : i + 1;
+    const double ex = double(xs[j]) - xs[i], ez = double(zs[j]) - zs[i];
+    const double cross = ex * (z - zs[i]) - ez * (x - xs[i]);
+    const double len2 = ex * ex + ez * ez;
+    if (len2 > 0) r2 = std::min(r2, cross * cross / len2);
+  }
+  // well inside the distance to the nearest line, so no rounding of a side's sign can differ
+  RoadDisc = {k, w.generation, x, z, r2 * 0.98 - 1e-6};
+}
+
 // Any road outline holding the point will do: the last one is asked first, then those of
 // the grid's cell the point lies in.
 bool OnRoad(double x, double z) {
   const CollisionWorldRecord& w = CollisionWorld;
-  if (LastRoad >= 0 && LastRoad < int(w.outlines.size()) &&
-      w.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z))
+  const RoadDiscRecord& d = RoadDisc;
+  if (d.road == LastRoad && d.generation == w.generation &&
+      (x - d.x) * (x - d.x) + (z - d.z) * (z - d.z) < d.r2)
     return true;
+  if (LastRoad >= 0 && LastRoad < int(w.outlines.size()) &&
+      w.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z)) {
+    MakeRoadDisc(LastRoad, x, z);
+    return true;
+  }
   const float fx = float(x), fz = float(z);
   if (!w.loaded || w.columns <= 0 || !(fx == fx) || !(fz == fz)) return false;
   if (fx < w.originX || fz < w.originZ || fx > w.originX + w.cell * w.columns ||
@@ -304,6 +346,7 @@ bool OnRoad(double x, double z) {
     if (o.maxX < fx || o.minX > fx || o.maxZ < fz || o.minZ > fz) continue;
     if (InRoad(k, x, z)) {
       LastRoad = k;
+      MakeRoadDisc(k, x, z);
       return true;
     }
   }
@@ -587,4 +630,5 @@ void BusCollisionStep() {
 void ResetCollisions() {
   CollisionState = CollisionStateRecord{};
   Gathered = GatheredRecord{};
+  RoadDisc = RoadDiscRecord{};
 }
