@@ -290,6 +290,7 @@ int LastRoad = -1;  // the road outline the last point lay in
 bool InRoad(int k, double x, double z) {
   const CollisionWorldRecord& w = CollisionWorld;
   const CollisionOutline& o = w.outlines[std::size_t(k)];
+  if (x < o.minX || x > o.maxX || z < o.minZ || z > o.maxZ) return false;
   return PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count);
 }
 
