@@ -28,6 +28,7 @@ constexpr int kSearchSteps = 10;          // halvings of the path back to the fr
 // Free, for the step, is a little stricter than a touch (1e-4): the position's rounding to
 // single precision never makes a free body overlap.
 constexpr double kFreeSlop = 2e-5;
+constexpr double kBackOff = 1e-4;           // the way back goes this much past the contact's depth
 constexpr double kGlancing = 0.5;           // |heading . normal| below: the bus slides on
 constexpr double kOffRoadDrag = 0.004;      // share of the speed lost per tick off the road
 constexpr float kCarBrakeStep = 1.0f / 12;  // the car stops from full pace in 12 ticks
@@ -69,17 +70,6 @@ BodyRect BodyOf(const Pose& p) {
 
 BodyRect CarBody() {
   return CarBodyAt(OtherCar.x, OtherCar.z, OtherCar.heading, CarBodyLength, CarBodyWidth);
-}
-
-void BoxOf(const BodyRect& r, double box[4]) {
-  double xs[4], zs[4];
-  RectCorners(r, xs, zs);
-  for (int i = 0; i < 4; ++i) {
-    if (xs[i] < box[0]) box[0] = xs[i];
-    if (zs[i] < box[1]) box[1] = zs[i];
-    if (xs[i] > box[2]) box[2] = xs[i];
-    if (zs[i] > box[3]) box[3] = zs[i];
-  }
 }
 
 // The outlines near this tick's path, found once through the grid; every test of the tick
@@ -179,20 +169,63 @@ PreparedSlot* ReadyOutline(int id, const CollisionOutline& o) {
   return &slot;
 }
 
-// Per gathered outline: its slot (null: not yet asked for this tick).
+// Per gathered outline: its slot (null: not yet asked for since the gathering), and its box.
 PreparedSlot* Ready[kCandidateCapacity];
+struct NearBox {
+  double minX, minZ, maxX, maxZ;
+};
+NearBox NearBoxes[kCandidateCapacity];
+
+// The box the last gathering covered, wider than a tick's path needs: while a tick's path
+// stays inside it, its outlines are the candidates still (a few too many do no harm, each
+// test passes over an outline whose box lies apart), and their slots stay ready.
+struct GatheredRecord {
+  std::uint32_t generation = 0;
+  bool valid = false;
+  double box[4] = {0, 0, 0, 0};
+};
+GatheredRecord Gathered;
+constexpr double kGatherReach = 2.0;  // how much wider than needed the gathering reaches
+
+// Grows the box by the rectangle's extent: its centre and its half sizes along x and z.
+void AddBox(const BodyRect& r, double box[4]) {
+  const double ex = std::fabs(r.fx) * r.halfLength + std::fabs(r.fz) * r.halfWidth;
+  const double ez = std::fabs(r.fz) * r.halfLength + std::fabs(r.fx) * r.halfWidth;
+  if (r.cx - ex < box[0]) box[0] = r.cx - ex;
+  if (r.cz - ez < box[1]) box[1] = r.cz - ez;
+  if (r.cx + ex > box[2]) box[2] = r.cx + ex;
+  if (r.cz + ez > box[3]) box[3] = r.cz + ez;
+}
 
 void Gather(const BodyRect& a, const BodyRect& b) {
-  double box[4] = {1e300, 1e300, -1e300, -1e300};
-  BoxOf(a, box);
-  BoxOf(b, box);
   const double margin = 0.5;  // room for the slide along a face
-  NearCount =
-      SolidCandidates(float(box[0] - margin), float(box[1] - margin), float(box[2] + margin),
-                      float(box[3] + margin), Candidates, kCandidateCapacity);
-  for (int i = 0; i < NearCount; ++i) Ready[i] = nullptr;
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  AddBox(a, box);
+  AddBox(b, box);
+  box[0] -= margin;
+  box[1] -= margin;
+  box[2] += margin;
+  box[3] += margin;
+  GatheredRecord& g = Gathered;
+  if (!g.valid || g.generation != CollisionWorld.generation || box[0] < g.box[0] ||
+      box[1] < g.box[1] || box[2] > g.box[2] || box[3] > g.box[3]) {
+    g.box[0] = box[0] - kGatherReach;
+    g.box[1] = box[1] - kGatherReach;
+    g.box[2] = box[2] + kGatherReach;
+    g.box[3] = box[3] + kGatherReach;
+    g.generation = CollisionWorld.generation;
+    NearCount = SolidCandidates(float(g.box[0]), float(g.box[1]), float(g.box[2]), float(g.box[3]),
+                                Candidates, kCandidateCapacity);
+    // a list cut short by its capacity serves this tick only
+    g.valid = NearCount < kCandidateCapacity;
+    for (int i = 0; i < NearCount; ++i) {
+      const CollisionOutline& o = CollisionWorld.outlines[std::size_t(Candidates[i])];
+      NearBoxes[i] = {o.minX, o.minZ, o.maxX, o.maxZ};
+      Ready[i] = nullptr;
+    }
+  }
   // the car only when it is near: its body costs a sine and a cosine
-  const double reach = CarBodyLength + margin;
+  const double reach = CarBodyLength;
   NearCar = OtherCar.x > box[0] - reach && OtherCar.x < box[2] + reach &&
             OtherCar.z > box[1] - reach && OtherCar.z < box[3] + reach;
 }
@@ -206,15 +239,16 @@ bool Blocked(const BodyRect& body, ContactInfo* contact, bool* car) {
   PreparedRect rect;
   PrepareRect(body, &rect);
   for (int i = 0; i < NearCount; ++i) {
-    const CollisionOutline& o = w.outlines[std::size_t(Candidates[i])];
-    // Convex shapes whose boxes are apart have a parting edge, where the overlap works out at
-    // most a rounding above zero: far below any slop.
-    if (o.convex &&
-        (rect.maxX < o.minX || rect.minX > o.maxX || rect.maxZ < o.minZ || rect.minZ > o.maxZ))
+    // Shapes whose boxes are apart do not overlap (convex ones have a parting edge there,
+    // where the overlap works out at most a rounding above zero: far below any slop).
+    const NearBox& box = NearBoxes[i];
+    if (rect.maxX < box.minX || rect.minX > box.maxX || rect.maxZ < box.minZ ||
+        rect.minZ > box.maxZ)
       continue;
     // Two outlines of the tick may share a slot: each use makes sure it holds this one.
     PreparedSlot* slot = Ready[i];
-    if (!slot || slot->id != Candidates[i]) slot = Ready[i] = ReadyOutline(Candidates[i], o);
+    if (!slot || slot->id != Candidates[i])
+      slot = Ready[i] = ReadyOutline(Candidates[i], w.outlines[std::size_t(Candidates[i])]);
     if (!slot ||
         !PreparedOverlaps(&rect, slot->outline, contact ? &c : nullptr, kFreeSlop, &slot->hint))
       continue;
@@ -251,28 +285,69 @@ Pose PushOut(Pose p) {
   return p;
 }
 
-int RoadCandidates[64];  // apart from the gathered solids, which the step still needs
-
 int LastRoad = -1;  // the road outline the last point lay in
 
 bool InRoad(int k, double x, double z) {
   const CollisionWorldRecord& w = CollisionWorld;
   const CollisionOutline& o = w.outlines[std::size_t(k)];
+  if (x < o.minX || x > o.maxX || z < o.minZ || z > o.maxZ) return false;
   return PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count);
 }
 
-// Any road outline holding the point will do: the last one is asked first.
-bool OnRoad(double x, double z) {
-  if (LastRoad >= 0 && LastRoad < int(CollisionWorld.outlines.size()) &&
-      CollisionWorld.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z))
-    return true;
-  const int n =
-      CollisionCandidates(float(x), float(z), float(x), float(z), true, RoadCandidates, 64);
+// A disc round a point found in the last road outline that no line of its edges crosses:
+// every point in it lies on the same side of each edge, so in the outline too.
+struct RoadDiscRecord {
+  int road = -1;
+  std::uint32_t generation = 0;
+  double x = 0, z = 0, r2 = -1;
+};
+RoadDiscRecord RoadDisc;
+
+void MakeRoadDisc(int k, double x, double z) {
   const CollisionWorldRecord& w = CollisionWorld;
-  for (int i = 0; i < n; ++i) {
-    const CollisionOutline& o = w.outlines[std::size_t(RoadCandidates[i])];
-    if (PointInOutline(x, z, &w.x[std::size_t(o.first)], &w.z[std::size_t(o.first)], o.count)) {
-      LastRoad = RoadCandidates[i];
+  const CollisionOutline& o = w.outlines[std::size_t(k)];
+  const float* xs = &w.x[std::size_t(o.first)];
+  const float* zs = &w.z[std::size_t(o.first)];
+  double r2 = 1e300;
+  for (int i = 0; i < o.count; ++i) {
+    const int j = i + 1 == o.count ? 0 : i + 1;
+    const double ex = double(xs[j]) - xs[i], ez = double(zs[j]) - zs[i];
+    const double cross = ex * (z - zs[i]) - ez * (x - xs[i]);
+    const double len2 = ex * ex + ez * ez;
+    if (len2 > 0) r2 = std::min(r2, cross * cross / len2);
+  }
+  // well inside the distance to the nearest line, so no rounding of a side's sign can differ
+  RoadDisc = {k, w.generation, x, z, r2 * 0.98 - 1e-6};
+}
+
+// Any road outline holding the point will do: the last one is asked first, then those of
+// the grid's cell the point lies in.
+bool OnRoad(double x, double z) {
+  const CollisionWorldRecord& w = CollisionWorld;
+  const RoadDiscRecord& d = RoadDisc;
+  if (d.road == LastRoad && d.generation == w.generation &&
+      (x - d.x) * (x - d.x) + (z - d.z) * (z - d.z) < d.r2)
+    return true;
+  if (LastRoad >= 0 && LastRoad < int(w.outlines.size()) &&
+      w.outlines[std::size_t(LastRoad)].road && InRoad(LastRoad, x, z)) {
+    MakeRoadDisc(LastRoad, x, z);
+    return true;
+  }
+  const float fx = float(x), fz = float(z);
+  if (!w.loaded || w.columns <= 0 || !(fx == fx) || !(fz == fz)) return false;
+  if (fx < w.originX || fz < w.originZ || fx > w.originX + w.cell * w.columns ||
+      fz > w.originZ + w.cell * w.rows)
+    return false;
+  const int c = std::clamp(int((fx - w.originX) / w.cell), 0, w.columns - 1);
+  const int r = std::clamp(int((fz - w.originZ) / w.cell), 0, w.rows - 1);
+  const std::size_t cell = std::size_t(long(r) * w.columns + c);
+  for (int i = w.roadStart[cell]; i < w.roadStart[cell + 1]; ++i) {
+    const int k = w.roadItems[std::size_t(i)];
+    const CollisionOutline& o = w.outlines[std::size_t(k)];
+    if (o.maxX < fx || o.minX > fx || o.maxZ < fz || o.minZ > fz) continue;
+    if (InRoad(k, x, z)) {
+      LastRoad = k;
+      MakeRoadDisc(k, x, z);
       return true;
     }
   }
@@ -310,6 +385,67 @@ void LeftFree() {
   s.leftX = BusState.posX;
   s.leftZ = -BusState.posZ;
   s.leftHeading = BusState.heading;
+}
+
+// The motion at the obstacle's face: into it stops, along it goes on (at the first touch
+// with the part of the speed along the face). The speed toward the face, in km/h, is returned.
+double Respond(const Pose& end, const ContactInfo& contact, bool wedged) {
+  BusStateRecord& b = BusState;
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
+  const double before = b.velocity;
+  const bool glancing = std::fabs(along) < kGlancing;
+  if (!glancing || wedged) {
+    b.velocity = 0;
+  } else if (CollisionState.touching == 0) {
+    b.velocity = float(before * std::sqrt(1 - along * along));
+  }
+  return std::fabs(before * along) * kKmhPerUnit;
+}
+
+void Touched(double impactKmh, bool car, bool startInside) {
+  CollisionStateRecord& s = CollisionState;
+  if (s.touching == 0 && !startInside) Knock(impactKmh, car);
+  s.touching = 1;
+  LeftFree();
+}
+
+// The usual contact, one obstacle met once along a short path: the contact found at the end
+// says how far back the body is free (its depth over the path's speed into the face, and a
+// little more), and where it slides along the face; one test of the stored position confirms
+// it. False, with the bus where it was, when that position is not free.
+bool QuickPushBack(const Pose& start, const Pose& end, const BodyRect& body,
+                   const ContactInfo& contact, bool car, bool startInside) {
+  const BodyRect startBody = BodyOf(start);
+  const double into =
+      -((body.cx - startBody.cx) * contact.nx + (body.cz - startBody.cz) * contact.nz);
+  if (!(into > 1e-9)) return false;
+  const double back = 1 - (contact.depth + kBackOff) / into;
+  const double t = back > 0 ? back : 0;
+  Pose free{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
+            start.heading + (end.heading - start.heading) * t, start.fx + (end.fx - start.fx) * t,
+            start.fz + (end.fz - start.fz) * t};
+  const double l = std::sqrt(free.fx * free.fx + free.fz * free.fz);
+  free.fx /= l;
+  free.fz /= l;
+  const double along = end.fx * contact.nx + end.fz * contact.nz;
+  if (std::fabs(along) < kGlancing) {
+    const double rx = end.x - free.x, rz = end.z - free.z;
+    const double in = rx * contact.nx + rz * contact.nz;
+    Place({free.x + rx - in * contact.nx, free.z + rz - in * contact.nz, end.heading, end.fx,
+           end.fz});
+    if (Free(Current())) {
+      Touched(Respond(end, contact, false), car, startInside);
+      return true;
+    }
+  }
+  Place(free);
+  if (Free(Current())) {
+    // wedged when it should have slid: no way along the face either
+    Touched(Respond(end, contact, std::fabs(along) < kGlancing), car, startInside);
+    return true;
+  }
+  Place(end);
+  return false;
 }
 
 }  // namespace
@@ -411,6 +547,7 @@ void BusCollisionStep() {
     LeftFree();
     return;
   }
+  if (QuickPushBack(start, end, body, contact, car, startInside)) return;
   // Back along the path to the last free position: halve the way between free and blocked.
   auto at = [&](double t) {
     Pose p{start.x + (end.x - start.x) * t, start.z + (end.z - start.z) * t,
@@ -473,31 +610,26 @@ void BusCollisionStep() {
 
   // The motion splits at the obstacle's face: into it stops, along it goes on.
   const double along = end.fx * contact.nx + end.fz * contact.nz;
-  const double before = b.velocity;
-  const double impactKmh = std::fabs(before * along) * kKmhPerUnit;
-  const bool glancing = std::fabs(along) < kGlancing;
-  if (!glancing) {
-    b.velocity = 0;
-  } else if (s.touching == 0) {
-    b.velocity = float(before * std::sqrt(1 - along * along));
-  }
-  if (glancing) {
+  bool wedged = false;
+  if (std::fabs(along) < kGlancing) {
     const double rx = end.x - free.x, rz = end.z - free.z;
     const double into = rx * contact.nx + rz * contact.nz;
     const Pose slid{free.x + rx - into * contact.nx, free.z + rz - into * contact.nz, end.heading,
                     end.fx, end.fz};
-    if (Free(slid)) {
+    if (Free(slid))
       free = slid;
-    } else {
-      b.velocity = 0;  // wedged: no way along the face either
-    }
+    else
+      wedged = true;  // no way along the face either
   }
+  const double impactKmh = Respond(end, contact, wedged);
   Place(free);
   // The stored position is rounded to single precision: never leave it inside.
   if (!Free(Current())) Place(Free(start) ? start : PushOut(start));
-  if (s.touching == 0 && !startInside) Knock(impactKmh, car);
-  s.touching = 1;
-  LeftFree();
+  Touched(impactKmh, car, startInside);
 }
 
-void ResetCollisions() { CollisionState = CollisionStateRecord{}; }
+void ResetCollisions() {
+  CollisionState = CollisionStateRecord{};
+  Gathered = GatheredRecord{};
+  RoadDisc = RoadDiscRecord{};
+}

@@ -18,16 +18,19 @@ void Project(const double* xs, const double* zs, int n, double ax, double az, do
   }
 }
 
-// Separating axes of two convex point sets: the edge normals of both. False when one parts
-// them; otherwise the least overlap and its axis, pointing from b toward a.
-bool Separate(const double* ax, const double* az, int an, const double* bx, const double* bz,
-              int bn, ContactInfo* out, double slop) {
+// Separating axes of two convex point sets: the normals of the first `aEdges` edges of a and
+// of `bEdges` of b (a rectangle's last two edges lie parallel to its first two: they give the
+// same axes). False when one parts them; otherwise the least overlap and its axis, pointing
+// from b toward a.
+bool Separate(const double* ax, const double* az, int an, int aEdges, const double* bx,
+              const double* bz, int bn, int bEdges, ContactInfo* out, double slop) {
   double best = 1e300, bnx = 0, bnz = 0;
   for (int shape = 0; shape < 2; ++shape) {
     const double* xs = shape == 0 ? ax : bx;
     const double* zs = shape == 0 ? az : bz;
     const int n = shape == 0 ? an : bn;
-    for (int i = 0; i < n; ++i) {
+    const int edges = shape == 0 ? aEdges : bEdges;
+    for (int i = 0; i < edges; ++i) {
       const int j = (i + 1) % n;
       double nx = -(zs[j] - zs[i]), nz = xs[j] - xs[i];
       const double len = std::sqrt(nx * nx + nz * nz);
@@ -113,12 +116,19 @@ bool PrepareOutline(const float* xs, const float* zs, int n, PreparedOutline* ou
   }
   for (int i = 0; i < n; ++i) {
     out->edge[i] = EdgeNormal(out->xs, out->zs, n, i, &out->nx[i], &out->nz[i]);
+    // An edge whose normal is exactly the opposite of an earlier edge's gives exactly the same
+    // overlap, after it: it can neither part the shapes nor give the contact first.
+    for (int j = 0; j < i && out->edge[i]; ++j)
+      if (out->edge[j] && out->nx[j] == -out->nx[i] && out->nz[j] == -out->nz[i])
+        out->edge[i] = false;
     if (out->edge[i]) Extent(out->xs, out->zs, n, out->nx[i], out->nz[i], &out->lo[i], &out->hi[i]);
   }
   return true;
 }
 
 namespace {
+
+constexpr int kRectAxes = 2;  // a rectangle's axes: the normals of its first two edges
 
 // The rectangle's axis k (its edge k), worked out at its first use.
 inline bool RectAxis(PreparedRect* r, int k) {
@@ -130,12 +140,13 @@ inline bool RectAxis(PreparedRect* r, int k) {
   return r->edge[k];
 }
 
-// The two extents on axis k: the rectangle's edge k (k < 4), else the outline's edge k - 4.
+// The two extents on axis k: the rectangle's edge k (k < 2: its other two are parallel),
+// else the outline's edge k - 2.
 struct AxisExtents {
   double nx, nz, alo, ahi, blo, bhi;
 };
 inline bool Extents(PreparedRect* r, const PreparedOutline& o, int k, AxisExtents* e) {
-  if (k < 4) {
+  if (k < kRectAxes) {
     if (!RectAxis(r, k)) return false;
     e->nx = r->nx[k];
     e->nz = r->nz[k];
@@ -147,12 +158,13 @@ inline bool Extents(PreparedRect* r, const PreparedOutline& o, int k, AxisExtent
       Extent(o.xs, o.zs, o.n, e->nx, e->nz, &e->blo, &e->bhi);
     return true;
   }
-  if (!o.edge[k - 4]) return false;
-  e->nx = o.nx[k - 4];
-  e->nz = o.nz[k - 4];
+  const int i = k - kRectAxes;
+  if (!o.edge[i]) return false;
+  e->nx = o.nx[i];
+  e->nz = o.nz[i];
   Extent4(r->xs, r->zs, e->nx, e->nz, &e->alo, &e->ahi);
-  e->blo = o.lo[k - 4];
-  e->bhi = o.hi[k - 4];
+  e->blo = o.lo[i];
+  e->bhi = o.hi[i];
   return true;
 }
 
@@ -165,14 +177,20 @@ inline double OverlapOf(const AxisExtents& e) {
 
 bool PreparedOverlaps(PreparedRect* r, const PreparedOutline& o, ContactInfo* contact, double slop,
                       int* hint) {
-  const int axes = 4 + o.n;
-  AxisExtents e;
-  if (hint && *hint >= 0 && *hint < axes && Extents(r, o, *hint, &e) && OverlapOf(e) <= slop)
-    return false;
+  const int axes = kRectAxes + o.n;
+  AxisExtents e{}, hinted{};
+  int first = -1;  // the hinted axis, its extents kept for the loop
+  if (hint && *hint >= 0 && *hint < axes && Extents(r, o, *hint, &hinted)) {
+    if (OverlapOf(hinted) <= slop) return false;
+    first = *hint;
+  }
   double best = 1e300, bnx = 0, bnz = 0;
   int bestAxis = -1;
   for (int k = 0; k < axes; ++k) {
-    if (!Extents(r, o, k, &e)) continue;
+    if (k == first)
+      e = hinted;
+    else if (!Extents(r, o, k, &e))
+      continue;
     const double overlap = OverlapOf(e);
     if (overlap <= slop) {
       if (hint) *hint = k;
@@ -242,14 +260,14 @@ bool RectOverlapsOutline(const BodyRect& r, const float* xs, const float* zs, in
     px[i] = xs[i];
     pz[i] = zs[i];
   }
-  return Separate(rx, rz, 4, px, pz, n, contact, slop);
+  return Separate(rx, rz, 4, 2, px, pz, n, n, contact, slop);
 }
 
 bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact, double slop) {
   double ax[4], az[4], bx[4], bz[4];
   RectCorners(a, ax, az);
   RectCorners(b, bx, bz);
-  return Separate(ax, az, 4, bx, bz, 4, contact, slop);
+  return Separate(ax, az, 4, 2, bx, bz, 4, 2, contact, slop);
 }
 
 bool PointInOutline(double x, double z, const float* xs, const float* zs, int n) {

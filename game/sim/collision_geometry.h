@@ -40,10 +40,11 @@ bool RectOverlapsRect(const BodyRect& a, const BodyRect& b, ContactInfo* contact
 struct PreparedRect {
   double xs[4], zs[4];
   double minX, minZ, maxX, maxZ;
-  // its axes and its own extent on them, each worked out at the first test that needs it
+  // its two axes (its other edges lie parallel) and its own extent on them, each worked out at
+  // the first test that needs it
   int axesReady;  // bit k: axis k is worked out
-  bool edge[4];   // false: a degenerate edge gives no axis
-  double nx[4], nz[4], lo[4], hi[4];
+  bool edge[2];   // false: a degenerate edge gives no axis
+  double nx[2], nz[2], lo[2], hi[2];
 };
 void PrepareRect(const BodyRect& r, PreparedRect* out);
 

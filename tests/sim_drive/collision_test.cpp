@@ -229,6 +229,22 @@ TEST_F(CollisionDrive, PenaltyFollowsTheSpeedOfTheKnock) {
   }
 }
 
+// Pushed back, the front stands at the face, whatever the speed of the knock: never inside,
+// never more than a hair short of it.
+TEST_F(CollisionDrive, AKnockStopsTheFrontAtTheFace) {
+  for (float velocity : {0.02f, 0.1f, 0.2f, 0.35f}) {
+    ResetCollisions();
+    World("budynek 4 -42 -20 -40 -20 -40 20 -42 20\n");
+    Place(-32.99f, 0, 270);  // the front 0.01 short of the wall
+    BusState.velocity = velocity;
+    BusState.driveDirection = 1;
+    Steps(1);
+    EXPECT_EQ(CollisionState.count, 1) << velocity;
+    EXPECT_FALSE(Inside()) << velocity;
+    EXPECT_NEAR(Body().cx - 6.1, -40.0, 1e-3) << velocity;
+  }
+}
+
 TEST_F(CollisionDrive, AGlancingContactSlidesAlongTheWall) {
   // A long wall on the right (east); the bus heads north, 8 degrees toward it.
   World("sciana 4 3 -400 4 -400 4 50 3 50\n");
