@@ -415,22 +415,21 @@ TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesItsRoute) {
   const fs::path run = dir_ / "run";
   const fs::path log = dir_ / "log.txt";
   std::string out;
-  // The line doubles back at the ends of its roads, where no bus can turn: the autopilot
-  // finds no clean drive, and the route is not left behind.
-  EXPECT_EQ(Datagen("--osm " + town + " --name Miasteczko " + written.string(), log, &out), 1);
+  // The line doubles back at the ends of its roads: the bus goes round a turning loop there.
+  ASSERT_EQ(Datagen("--osm " + town + " --name Miasteczko " + written.string(), log, &out), 0)
+      << out;
   EXPECT_NE(out.find("roads: 6"), std::string::npos) << out;
   EXPECT_NE(out.find("buildings: 4 (2 with a height or levels)"), std::string::npos) << out;
   EXPECT_NE(out.find("line: relation 400 \"7\""), std::string::npos) << out;
   EXPECT_NE(out.find("route Miasteczko: line 7 (relation 400)"), std::string::npos) << out;
-  const std::string said = "datagen: " + town + ": route Miasteczko is not drivable: x=";
-  ASSERT_NE(out.find(said), std::string::npos) << out;
-  EXPECT_NE(out.find(", before stop ", out.find(said)), std::string::npos) << out;
-  EXPECT_FALSE(fs::exists(written / "Dane/Trasy/Miasteczko"));
-  EXPECT_FALSE(fs::exists(written / "Dane/Rozklady/OSM_Miasteczko"));
+  EXPECT_NE(out.find("autopilot: a clean drive in "), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(written / "Dane/Trasy/Miasteczko/autopilot.txt"));
+  EXPECT_TRUE(fs::is_regular_file(written / "Dane/Rozklady/OSM_Miasteczko/Przystanki.roz"));
 
-  EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + written.string(), log, &out),
-            1);
+  EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 401 " + written.string(), log, &out), 0)
+      << out;
   EXPECT_NE(out.find("line: relation 401 \"8\""), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(written / "Dane/Trasy/M/autopilot.txt"));
   EXPECT_EQ(Datagen("--osm " + town + " --name M --relation 402 " + run.string(), log, &out), 1);
   EXPECT_NE(out.find("no bus route relation 402"), std::string::npos) << out;
 
@@ -451,8 +450,8 @@ TEST_F(OsmImport, DatagenSummarisesAnExtractAndWritesItsRoute) {
   EXPECT_FALSE(fs::exists(run));
 }
 
-// An import the autopilot cannot drive leaves an earlier route of that name as it was.
-TEST_F(OsmImport, AnUndrivableImportKeepsTheEarlierRoute) {
+// An import that makes no route leaves an earlier route of that name as it was.
+TEST_F(OsmImport, AFailedImportKeepsTheEarlierRoute) {
   const std::string straight = Write("straight.osm", R"(<?xml version="1.0" encoding="UTF-8"?>
 <osm version="0.6" generator="hand">
  <node id="1" lat="52.000" lon="21.000"/>
@@ -471,15 +470,197 @@ TEST_F(OsmImport, AnUndrivableImportKeepsTheEarlierRoute) {
   const auto before = fs::last_write_time(route / "Plansza.trevik");
   const auto stops = fs::file_size(table / "Przystanki.roz");
 
-  EXPECT_EQ(
-      Datagen("--osm " + Write("town.osm", kTown) + " --name Moja " + run.string(), log, &out), 1);
-  EXPECT_NE(out.find("route Moja is not drivable"), std::string::npos) << out;
+  // A dead end of 100 m: no line can be made of it.
+  const std::string stub = Write("stub.osm", R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="hand">
+ <node id="1" lat="52.000" lon="21.000"/>
+ <node id="2" lat="52.000" lon="21.0015"/>
+ <way id="10"><nd ref="1"/><nd ref="2"/><tag k="highway" v="residential"/></way>
+</osm>
+)");
+  EXPECT_EQ(Datagen("--osm " + stub + " --name Moja " + run.string(), log, &out), 1);
+  EXPECT_NE(out.find("no area to drive"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
   EXPECT_EQ(fs::last_write_time(route / "Plansza.trevik"), before);
   EXPECT_EQ(fs::file_size(table / "Przystanki.roz"), stops);
   // Nothing of the attempt is left beside the routes.
   for (const auto& e : fs::directory_iterator(run / "Dane"))
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// An extract of nodes placed in metres east and north of 52 N, 21 E, and `rest` (ways,
+// relations).
+struct Node {
+  int id;
+  double east, north;
+};
+std::string MetricExtract(const std::vector<Node>& nodes, const std::string& rest) {
+  const double perDegree = 6371008.8 * M_PI / 180;
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n";
+  char line[160];
+  for (const Node& n : nodes) {
+    std::snprintf(line, sizeof line, " <node id=\"%d\" lat=\"%.8f\" lon=\"%.8f\"/>\n", n.id,
+                  52 + n.north / perDegree, 21 + n.east / (perDegree * std::cos(52 * M_PI / 180)));
+    text += line;
+  }
+  return text + rest + "</osm>\n";
+}
+
+struct Outline {
+  std::string kind;
+  std::vector<std::pair<double, double>> p;
+};
+
+std::vector<std::pair<double, double>> ReadPath(const fs::path& file) {
+  std::vector<std::pair<double, double>> path;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    double x = 0, z = 0;
+    if (line[0] != '#' && std::sscanf(line.c_str(), "%lf %lf", &x, &z) == 2) path.push_back({x, z});
+  }
+  return path;
+}
+
+std::vector<Outline> ReadOutlines(const fs::path& file) {
+  std::vector<Outline> all;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    Outline o;
+    int n = 0;
+    s >> o.kind >> n;
+    for (int i = 0; i < n; ++i) {
+      double x = 0, z = 0;
+      s >> x >> z;
+      o.p.push_back({x, z});
+    }
+    all.push_back(o);
+  }
+  return all;
+}
+
+// Distance from p to a convex outline (0 inside).
+double ToOutline(const Outline& o, std::pair<double, double> p) {
+  bool inside = true;
+  double best = 1e18;
+  int sign = 0;
+  for (std::size_t i = 0; i < o.p.size(); ++i) {
+    const auto a = o.p[i], b = o.p[(i + 1) % o.p.size()];
+    const double ex = b.first - a.first, ez = b.second - a.second;
+    const double cr = ex * (p.second - a.second) - ez * (p.first - a.first);
+    const int sg = cr > 0 ? 1 : -1;
+    if (sign == 0) sign = sg;
+    if (sg != sign) inside = false;
+    const double l2 = ex * ex + ez * ez;
+    const double t =
+        l2 > 0 ? std::clamp(((p.first - a.first) * ex + (p.second - a.second) * ez) / l2, 0.0, 1.0)
+               : 0;
+    best = std::min(best, std::hypot(a.first + ex * t - p.first, a.second + ez * t - p.second));
+  }
+  return inside ? 0 : best;
+}
+
+// Where a line doubles back (at a dead end, between two of its ways, at a sharp junction), the
+// bus turns round a loop wide enough for it: the import drives clean, the lane never bends
+// tighter than the bus can follow and stays on the road surface, and the building standing
+// where the loop goes is left out.
+TEST_F(OsmImport, TheBusTurnsRoundALoopWhereTheLineDoublesBack) {
+  const std::string road = "<tag k=\"highway\" v=\"residential\"/>";
+  const std::string house =
+      " <way id=\"90\"><nd ref=\"91\"/><nd ref=\"92\"/><nd ref=\"93\"/><nd ref=\"94\"/>"
+      "<nd ref=\"91\"/><tag k=\"building\" v=\"yes\"/></way>\n";
+  auto bus = [](const std::string& members) {
+    return " <relation id=\"50\">" + members +
+           "<tag k=\"type\" v=\"route\"/><tag k=\"route\" v=\"bus\"/><tag k=\"ref\" v=\"3\"/>"
+           "</relation>\n";
+  };
+  auto member = [](int way) {
+    return "<member type=\"way\" ref=\"" + std::to_string(way) + "\" role=\"\"/>";
+  };
+  // the house just beyond the point where the line turns, at (east, north)
+  auto houseAt = [](double east, double north) {
+    return std::vector<Node>{{91, east + 6, north - 5},
+                             {92, east + 16, north - 5},
+                             {93, east + 16, north + 5},
+                             {94, east + 6, north + 5}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Node> nodes;
+    std::string ways;
+  };
+  const double c150 = std::cos(150 * M_PI / 180), s150 = std::sin(150 * M_PI / 180);
+  std::vector<Case> cases = {
+      {"a dead end, there and back along one way",
+       {{1, 0, 0}, {2, 120, 0}, {3, 240, 0}},
+       " <way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/>" + road + "</way>\n" +
+           bus(member(10) + member(10))},
+      {"two ways joined back to back at a junction",
+       {{1, 0, 0}, {2, 120, 0}, {3, 240, 0}, {4, 240, 120}, {5, 120, 2}, {6, 0, 2}},
+       " <way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/>" + road + "</way>\n" +
+           " <way id=\"11\"><nd ref=\"3\"/><nd ref=\"4\"/>" + road + "</way>\n" +
+           " <way id=\"12\"><nd ref=\"3\"/><nd ref=\"5\"/><nd ref=\"6\"/>" + road + "</way>\n" +
+           bus(member(10) + member(12))},
+      {"a sharp junction of 150 degrees",
+       {{1, 0, 0}, {2, 240, 0}, {3, 240 + 240 * c150, 240 * s150}},
+       " <way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/>" + road + "</way>\n" +
+           " <way id=\"11\"><nd ref=\"2\"/><nd ref=\"3\"/>" + road + "</way>\n" +
+           bus(member(10) + member(11))},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Node> h = houseAt(240, 0);
+    c.nodes.insert(c.nodes.end(), h.begin(), h.end());
+    const fs::path run = dir_ / "run", log = dir_ / "log.txt";
+    fs::remove_all(run);
+    std::string out;
+    ASSERT_EQ(Datagen("--osm " + Write("turn.osm", MetricExtract(c.nodes, c.ways + house)) +
+                          " --name Zawrotka " + run.string(),
+                      log, &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("line: relation 50"), std::string::npos) << out;
+    EXPECT_NE(out.find("town: 0 buildings (1 left out)"), std::string::npos) << out;
+    const fs::path route = run / "Dane/Trasy/Zawrotka";
+    EXPECT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
+
+    const auto path = ReadPath(route / "Przejazd.txt");
+    ASSERT_GT(path.size(), 100u);
+    double turned = 0;  // radians to the left
+    // no bend tighter than 10 m: the circle through three points 6 m apart along the path
+    double tightest = 1e18;
+    for (std::size_t i = 3; i + 3 < path.size(); ++i) {
+      const auto a = path[i - 3], b = path[i], d = path[i + 3];
+      const double ab = std::hypot(b.first - a.first, b.second - a.second),
+                   bd = std::hypot(d.first - b.first, d.second - b.second),
+                   ad = std::hypot(d.first - a.first, d.second - a.second);
+      const double cross =
+          (b.first - a.first) * (d.second - a.second) - (b.second - a.second) * (d.first - a.first);
+      if (std::fabs(cross) > 1e-9)
+        tightest = std::min(tightest, ab * bd * ad / (2 * std::fabs(cross)));
+      turned += std::atan2(cross, (b.first - a.first) * (d.first - b.first) +
+                                      (b.second - a.second) * (d.second - b.second)) /
+                3;
+    }
+    EXPECT_GT(tightest, 10.0);
+    EXPECT_GT(std::fabs(turned), 2.5) << "the path turns back";
+
+    const std::vector<Outline> outlines = ReadOutlines(route / "Kolizje.txt");
+    for (const auto& p : path) {
+      double onRoad = 1e18, toSolid = 1e18;
+      for (const Outline& o : outlines) {
+        if (o.kind == "jezdnia")
+          onRoad = std::min(onRoad, ToOutline(o, p));
+        else
+          toSolid = std::min(toSolid, ToOutline(o, p));
+      }
+      EXPECT_LT(onRoad, 0.05) << p.first << " " << p.second;  // outlines in centimetres
+      EXPECT_GT(toSolid, 2.5) << p.first << " " << p.second;
+    }
+  }
 }
 #endif
 

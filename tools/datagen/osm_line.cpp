@@ -24,6 +24,14 @@ constexpr double kEvenSpacing = 450;     // stops on a line without stops on the
 constexpr double kSignalReach = 30;      // metres from the line a signal node may lie
 constexpr double kJunctionCluster = 40;  // signal nodes closer than this are one junction
 constexpr std::size_t kMostStops = 60;
+// Where the line doubles back (a turn of kReversal within kReversalReach), the lane goes round
+// a turning loop: a circle of kLoopRadius entered and left by bends of kLoopBend, on asphalt
+// kLoopRoom wider than the lane on every side.
+constexpr double kReversal = 120 * M_PI / 180;
+constexpr double kReversalReach = 8;
+constexpr double kLoopRadius = 14;
+constexpr double kLoopBend = 12;
+constexpr double kLoopRoom = 3.5;
 constexpr std::size_t kMostJunctions = 8;  // two heads each, sixteen in a route file
 
 Point Add(Point a, Point b) { return {a.x + b.x, a.z + b.z}; }
@@ -486,6 +494,156 @@ std::vector<Point> RoundCorners(const std::vector<Point>& q) {
   return clean;
 }
 
+// The line doubles back between centre nodes `in` (where it arrives) and `out` (where it
+// leaves).
+struct Reversal {
+  std::size_t in, out;
+};
+
+std::vector<Reversal> FindReversals(const std::vector<Point>& c) {
+  std::vector<Reversal> found;
+  std::size_t i = 1;
+  while (i + 1 < c.size()) {
+    double turn = 0, along = 0;
+    std::size_t next = i + 1;
+    for (std::size_t j = i; j + 1 < c.size(); ++j) {
+      if (j > i) along += Len(Sub(c[j], c[j - 1]));
+      if (along > kReversalReach) break;
+      const Point d1 = Unit(Sub(c[j], c[j - 1])), d2 = Unit(Sub(c[j + 1], c[j]));
+      turn += std::atan2(Cross(d1, d2), DotP(d1, d2));
+      if (std::fabs(turn) > kReversal) {
+        found.push_back({i, j});
+        next = j + 1;
+        break;
+      }
+    }
+    i = next;
+  }
+  return found;
+}
+
+double Angle(Point v) { return std::atan2(v.z, v.x); }
+double Positive(double a) {
+  a = std::fmod(a, 2 * M_PI);
+  return a < 0 ? a + 2 * M_PI : a;
+}
+
+// Points every metre or so of the arc round `o` from angle `a0` by `sweep` (positive: turning
+// right), without its first point.
+void Arc(Point o, double r, double a0, double sweep, std::vector<Point>* out) {
+  const int steps = std::max(1, int(std::ceil(std::fabs(sweep) * r / 1.0)));
+  for (int k = 1; k <= steps; ++k) {
+    const double a = a0 + sweep * k / steps;
+    out->push_back({o.x + r * std::cos(a), o.z + r * std::sin(a)});
+  }
+}
+
+// The convex hull of the points, counter-clockwise in (x, z).
+std::vector<Point> Hull(std::vector<Point> p) {
+  std::sort(p.begin(), p.end(),
+            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+  std::vector<Point> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && Cross(Sub(h[k - 1], h[k - 2]), Sub(p[i], h[k - 2])) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && Cross(Sub(h[k - 1], h[k - 2]), Sub(p[i], h[k - 2])) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+// The turning loop where the lane arriving along the segment a0-a1 leaves back along b0-b1:
+// a bend to the right off the lane, round the circle to the left and a bend to the right onto
+// the lane again, the circle beyond the end of the road. False when the segments are too
+// short to carry the bends. On success a1 and b0 are moved to where the bends begin and end,
+// and `between` holds the path from one to the other.
+bool TurningLoop(Point a0, Point* a1, Point* b0, Point b1, std::vector<Point>* between) {
+  const Point din = Unit(Sub(*a1, a0)), dout = Unit(Sub(b1, *b0));
+  const double lenA = Len(Sub(*a1, a0)), lenB = Len(Sub(b1, *b0));
+  Point ahead = Sub(din, dout);
+  if (Len(ahead) < 1e-6) return false;
+  ahead = Unit(ahead);
+  const Point end = Mul(Add(*a1, *b0), 0.5);
+  const double reach = kLoopRadius + kLoopBend;
+  for (double beyond = kLoopRadius / 2; beyond <= 3 * kLoopRadius; beyond += 1) {
+    const Point o = Add(end, Mul(ahead, beyond));
+    // the bend in: its centre right of the lane, reach from the circle's centre
+    const Point q1 = Sub(Add(*a1, Mul(RightOf(din), kLoopBend)), o);
+    const double bq1 = DotP(q1, din), d1 = bq1 * bq1 - (DotP(q1, q1) - reach * reach);
+    const Point q2 = Sub(Add(*b0, Mul(RightOf(dout), kLoopBend)), o);
+    const double bq2 = DotP(q2, dout), d2 = bq2 * bq2 - (DotP(q2, q2) - reach * reach);
+    if (d1 < 0 || d2 < 0) continue;
+    const double t = -bq1 - std::sqrt(d1), u = -bq2 + std::sqrt(d2);
+    if (t < -(lenA - 0.5) || u > lenB - 0.5) continue;
+    const Point f1 = Add(*a1, Mul(din, t)), f2 = Add(*b0, Mul(dout, u));
+    const Point p1 = Add(f1, Mul(RightOf(din), kLoopBend));
+    const Point p2 = Add(f2, Mul(RightOf(dout), kLoopBend));
+    const Point t1 = Add(p1, Mul(Sub(o, p1), kLoopBend / reach));
+    const Point t2 = Add(p2, Mul(Sub(o, p2), kLoopBend / reach));
+    const double in = Positive(Angle(Sub(t1, p1)) - Angle(Sub(f1, p1)));
+    const double out = Positive(Angle(Sub(f2, p2)) - Angle(Sub(t2, p2)));
+    if (in > 0.6 * M_PI || out > 0.6 * M_PI) continue;
+    const double round = Positive(Angle(Sub(t1, o)) - Angle(Sub(t2, o)));
+    between->clear();
+    Arc(p1, kLoopBend, Angle(Sub(f1, p1)), in, between);
+    Arc(o, kLoopRadius, Angle(Sub(t1, o)), -round, between);
+    Arc(p2, kLoopBend, Angle(Sub(t2, p2)), out, between);
+    between->pop_back();  // f2 begins the lane after it
+    *a1 = f1;
+    *b0 = f2;
+    return true;
+  }
+  return false;
+}
+
+// The lane of the centre line `c` (offsets per segment) with its bends rounded, going round a
+// turning loop wherever the line doubles back; each loop's asphalt goes to `areas`.
+std::vector<Point> TurningLane(const std::vector<Point>& c, const std::vector<double>& offset,
+                               std::vector<std::vector<Point>>* areas) {
+  std::vector<Reversal> turns = FindReversals(c);
+  // the pieces between the reversals, their lanes
+  std::vector<std::vector<Point>> lanes;
+  std::size_t from = 0;
+  auto piece = [&](std::size_t a, std::size_t b) {
+    return LaneLine(std::vector<Point>(c.begin() + long(a), c.begin() + long(b) + 1),
+                    std::vector<double>(offset.begin() + long(a), offset.begin() + long(b)));
+  };
+  for (const Reversal& r : turns) {
+    lanes.push_back(piece(from, r.in));
+    from = r.out;
+  }
+  lanes.push_back(piece(from, c.size() - 1));
+  std::vector<Point> lane;
+  std::vector<std::vector<Point>> loops(turns.size());
+  std::vector<bool> looped(turns.size(), false);
+  for (std::size_t k = 0; k < turns.size(); ++k) {
+    std::vector<Point>&a = lanes[k], &b = lanes[k + 1];
+    if (a.size() < 2 || b.size() < 2) continue;
+    looped[k] = TurningLoop(a[a.size() - 2], &a.back(), &b[0], b[1], &loops[k]);
+  }
+  for (std::size_t k = 0; k < lanes.size(); ++k) {
+    const std::vector<Point> rounded = RoundCorners(lanes[k]);
+    lane.insert(lane.end(), rounded.begin(), rounded.end());
+    if (k < turns.size() && looped[k]) {
+      lane.insert(lane.end(), loops[k].begin(), loops[k].end());
+      std::vector<Point> room;
+      for (Point p : loops[k])
+        for (int j = 0; j < 12; ++j)
+          room.push_back(Add(p, Mul(Point{std::cos(j * M_PI / 6), std::sin(j * M_PI / 6)},
+                                    kLoopRoom / std::cos(M_PI / 12))));
+      areas->push_back(Hull(room));
+    }
+  }
+  std::vector<Point> clean;
+  for (const Point& p : lane)
+    if (clean.empty() || Len(Sub(p, clean.back())) > 0.05) clean.push_back(p);
+  return clean;
+}
+
 // The polyline cut into pieces of at most kPathStep, ending at `end` metres, with a point at
 // each of `marks` (metres along it, rising).
 void Resample(const std::vector<Point>& line, double end, const std::vector<double>& marks,
@@ -775,7 +933,7 @@ bool PlanLine(const Extract& x, const BusLine* line, LinePlan* out, std::string*
     plan.centreHalf.push_back(hw);
     offset.push_back(r.oneway ? std::max(0.0, hw - 1.75) : std::max(hw / 2, hw - 1.75));
   }
-  const std::vector<Point> lane = RoundCorners(LaneLine(run.points, offset));
+  const std::vector<Point> lane = TurningLane(run.points, offset, &plan.turnAreas);
   double total = 0;
   for (std::size_t i = 1; i < lane.size(); ++i) total += Len(Sub(lane[i], lane[i - 1]));
   Resample(lane, total, {}, &plan.path, &plan.pathS);

@@ -41,6 +41,9 @@ struct LinePlan {
   bool fuelFromMap = false;  // an amenity=fuel near the line; otherwise placed beside it
   std::vector<SignalHead> signals;
   double length = 0;  // metres of the path
+  // Where the line doubles back, the asphalt of a turning loop the lane goes round: each a
+  // convex outline holding the loop's part of the path with room for the bus's body.
+  std::vector<std::vector<Point>> turnAreas;
 };
 
 // The other car's round: it starts at `start` with `heading` (degrees, 0 toward +z, 90 toward

@@ -179,6 +179,17 @@ struct Builder {
                      (y1 - y0) / vTile, tex, {outward.x, 0, outward.z});
   }
 
+  bool OnTurningLoop(const std::vector<Point>& poly) const {
+    for (const std::vector<Point>& area : plan.turnAreas)
+      if (ConvexOverlap(poly, area)) return true;
+    return false;
+  }
+  // Whether the ground just outside the edge a-b is road already (no kerb there).
+  bool OnRoadOutside(Point a, Point b, Point outward) const {
+    const Point m{(a.x + b.x) / 2 + outward.x * 0.5, (a.z + b.z) / 2 + outward.z * 0.5};
+    const double e = 0.2;
+    return OnRoad({{m.x - e, m.z - e}, {m.x + e, m.z - e}, {m.x + e, m.z + e}, {m.x - e, m.z + e}});
+  }
   bool OnRoad(const std::vector<Point>& poly) const {
     bool hit = false;
     double x0 = 1e18, x1 = -1e18, z0 = 1e18, z1 = -1e18;
@@ -345,6 +356,7 @@ struct Builder {
           for (double sg : {-1.0, 1.0}) {
             const Point k0 = side(p0, sg * hw), k1 = side(p1, sg * hw);
             const Point o0 = side(p0, sg * (hw + kPavement)), o1 = side(p1, sg * (hw + kPavement));
+            if (OnTurningLoop({k0, o0, o1, k1})) continue;
             FlatConvex({k0, o0, o1, k1}, kKerbY, t.pavement, 3);
             Face(k0, k1, {-right.x * sg, -right.z * sg}, 0, kKerbY, t.kerb, 1, kKerbY);
             Face(o0, o1, {right.x * sg, right.z * sg}, kGroundY, kKerbY, t.kerb, 1, kKerbY);
@@ -372,6 +384,22 @@ struct Builder {
       }
       FlatConvex(poly, 0, t.asphalt, 10);
       AddSurface(poly);
+    }
+    // the turning loops where the line doubles back, kerbed round
+    for (const std::vector<Point>& area : plan.turnAreas) {
+      for (const std::vector<Point>& piece : ConvexPieces(area)) {
+        FlatConvex(piece, 0, t.asphalt, 10);
+        AddSurface(piece);
+      }
+      for (std::size_t i = 0; i < area.size(); ++i) {
+        const Point a = area[i], b = area[(i + 1) % area.size()];
+        const double len = Dist(a, b);
+        if (len < 0.05) continue;
+        // the hull turns positively in (x, z): outward lies to the right of a-b
+        const Point outward{(b.z - a.z) / len, -(b.x - a.x) / len};
+        if (OnRoadOutside(a, b, outward)) continue;
+        Face(a, b, {-outward.x, -outward.z}, 0, kKerbY, t.kerb, 1, kKerbY);
+      }
     }
   }
 
