@@ -483,6 +483,35 @@ TEST_F(OsmImport, AFailedImportKeepsTheEarlierRoute) {
   EXPECT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
   EXPECT_EQ(fs::last_write_time(route / "Plansza.trevik"), before);
   EXPECT_EQ(fs::file_size(table / "Przystanki.roz"), stops);
+
+  // A route written whole that the autopilot cannot drive: with a bus that cannot speed up
+  // (the game's data, its bus's acceleration 0) the drive gets stuck, the new route is taken
+  // out and the earlier one put back.
+  const fs::path game = dir_ / "game";
+  fs::create_directories(game / "Dane/Autobusy/Volvo7000");
+  for (const auto& e : fs::directory_iterator(fs::path(TREVIK_RUN_DIR) / "Dane"))
+    if (e.path().filename() != "Autobusy")
+      fs::create_directory_symlink(e.path(), game / "Dane" / e.path().filename());
+  const fs::path buses = fs::path(TREVIK_RUN_DIR) / "Dane/Autobusy";
+  fs::create_directory_symlink(buses / "Urbino12", game / "Dane/Autobusy/Urbino12");
+  for (const auto& e : fs::directory_iterator(buses / "Volvo7000"))
+    if (e.path().filename() != "Parametry.busa")
+      fs::create_symlink(e.path(), game / "Dane/Autobusy/Volvo7000" / e.path().filename());
+  {
+    std::ifstream in(buses / "Volvo7000/Parametry.busa");
+    std::ofstream slow(game / "Dane/Autobusy/Volvo7000/Parametry.busa");
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) slow << (n == 2 ? "0.0" : line) << "\n";
+  }
+  EXPECT_EQ(
+      Datagen("--osm " + straight + " --name Moja --data " + game.string() + " " + run.string(),
+              log, &out),
+      1);
+  EXPECT_NE(out.find("route Moja is not drivable: x="), std::string::npos) << out;
+  EXPECT_NE(out.find("stuck"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(route / "autopilot.txt"));
+  EXPECT_EQ(fs::last_write_time(route / "Plansza.trevik"), before);
+  EXPECT_EQ(fs::file_size(table / "Przystanki.roz"), stops);
   // Nothing of the attempt is left beside the routes.
   for (const auto& e : fs::directory_iterator(run / "Dane"))
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
