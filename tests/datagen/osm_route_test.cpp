@@ -405,16 +405,20 @@ TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
     for (const Outline* r : roads)
       ASSERT_FALSE(Overlap(s->p, r->p, 0.01)) << s->kind << " " << s->p[0].x << " " << s->p[0].z;
   // Every street corner is road surface, on the outlines and in the model.
-  int asphalt = -1, pavement = -1, k = 0;
+  int asphalt = -1, pavement = -1, grass = -1, k = 0;
   std::istringstream list(Slurp(Route("Siatka") / "TeksturyW.tex"));
   std::string line;
   std::getline(list, line);
   for (; std::getline(list, line); ++k) {
     if (line == "Dane/Trasy/Test/W/asfalt.gfx") asphalt = k;
     if (line == "Dane/Trasy/Test/W/chodnik.gfx") pavement = k;
+    if (line == "Dane/Trasy/Test/W/trawa.gfx") grass = k;
   }
   ASSERT_GE(asphalt, 0);
   ASSERT_GE(pavement, 0);
+  ASSERT_GE(grass, 0);
+  // The flat layers come from the top one down: no pavement or asphalt after the first grass.
+  int triangle = 0, firstGrass = -1, lastPaved = -1;
   std::vector<std::vector<XZ>> ground;
   std::vector<XZ> pavementCorners;
   std::istringstream model(Slurp(Route("Siatka") / "Plansza.trevik"));
@@ -426,11 +430,16 @@ TEST_F(OsmRoute, BuildingsAndTreesStandOnTheirOutlinesOffTheRoad) {
     int tex = 0;
     for (double& d : v) ls >> d;
     ls >> tex;
+    if (tex == grass && firstGrass < 0) firstGrass = triangle;
+    if (tex == asphalt || tex == pavement) lastPaved = triangle;
+    ++triangle;
     if (tex == asphalt && v[1] == 0 && v[4] == 0 && v[7] == 0)
       ground.push_back({{v[0], v[2]}, {v[3], v[5]}, {v[6], v[8]}});
     if (tex == pavement)
       pavementCorners.insert(pavementCorners.end(), {{v[0], v[2]}, {v[6], v[8]}});
   }
+  ASSERT_GE(firstGrass, 0);
+  EXPECT_LT(lastPaved, firstGrass);
   // No pavement lies on the asphalt: its corners stay out of the road surface.
   ASSERT_FALSE(pavementCorners.empty());
   for (const XZ& c : pavementCorners)

@@ -581,17 +581,18 @@ struct Builder {
     }
   }
 
-  // Solid faces first, then the flat layers as they lie on each other, cut-outs last; within
-  // a group by texture.
+  // Solid faces first, then the flat layers from the top one down, cut-outs last; within a
+  // group by texture. A layer drawn after the one lying on it is hidden there by the depth
+  // test before it is shaded, so the ground under the roads and pavements costs little.
   void Order() {
     std::vector<int> group(t.names.size(), 0);
-    group[std::size_t(t.grass)] = 1;
-    group[std::size_t(t.grassDark)] = 2;
-    group[std::size_t(t.sky)] = 2;
+    group[std::size_t(t.mark)] = 1;
+    group[std::size_t(t.pavement)] = 2;
+    group[std::size_t(t.kerb)] = 2;
     group[std::size_t(t.asphalt)] = 3;
-    group[std::size_t(t.pavement)] = 4;
-    group[std::size_t(t.kerb)] = 4;
-    group[std::size_t(t.mark)] = 5;
+    group[std::size_t(t.grassDark)] = 4;
+    group[std::size_t(t.sky)] = 4;
+    group[std::size_t(t.grass)] = 5;
     for (std::size_t k = 0; k < t.cut.size(); ++k)
       if (t.cut[k]) group[k] = 6;
     std::stable_sort(out.route.tris.begin(), out.route.tris.end(),
