@@ -61,6 +61,17 @@ bool HasControlByte(const std::string& line) {
 }
 }  // namespace
 
+const char* SimKeyName(int code) {
+  for (const Named& n : kNames)
+    if (n.code == code) return n.name;
+  static const char kSingle[] =
+      "A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z\0"
+      "0\0001\0002\0003\0004\0005\0006\0007\0008\0009";
+  if (code >= 'A' && code <= 'Z') return kSingle + 2 * (code - 'A');
+  if (code >= '0' && code <= '9') return kSingle + 2 * (26 + code - '0');
+  return nullptr;
+}
+
 int SimKeyCode(const std::string& raw) {
   std::string name = raw;
   std::transform(name.begin(), name.end(), name.begin(),

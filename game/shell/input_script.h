@@ -57,6 +57,9 @@ struct SimScriptInfo {
 
 // Virtual-key code of a key name or number; -1 when unknown.
 int SimKeyCode(const std::string& name);
+// The name a script writes for a virtual-key code (SimKeyCode reads it back): the named keys,
+// letters and digits; nullptr for any other code (a script may write its number instead).
+const char* SimKeyName(int code);
 
 // Parses a whole script; on the first bad line returns false with `error` naming its number.
 // A cut last line is such an error without `info`; with it the events before it are kept,

@@ -20,6 +20,7 @@
 
 #include "game/assets/run_files.h"
 #include "game/shell/flow.h"
+#include "game/shell/input_script.h"
 #include "game/shell/settings.h"
 #include "game/sim/bus.h"
 #include "game/sim/collision.h"
@@ -79,23 +80,6 @@ double Wrap180(double a) {
 struct Keys {
   bool down[256] = {};
 };
-
-const char* KeyName(int vk) {
-  static char buf[8];
-  switch (vk) {
-    case VK_LEFT: return "LEFT";
-    case VK_RIGHT: return "RIGHT";
-    case VK_UP: return "UP";
-    case VK_DOWN: return "DOWN";
-    case VK_DELETE: return "DELETE";
-    case VK_END: return "END";
-    case VK_NEXT: return "NEXT";
-    case VK_INSERT: return "INSERT";
-    case VK_HOME: return "HOME";
-    case VK_PRIOR: return "PRIOR";
-    default: std::snprintf(buf, sizeof buf, "%c", vk); return buf;
-  }
-}
 
 }  // namespace
 
@@ -374,7 +358,8 @@ int main(int argc, char** argv) {
 
     for (int vk = 0; vk < 256; ++vk) {
       if (keys.down[vk] != previous.down[vk]) {
-        script += std::to_string(tick) + " " + KeyName(vk) + (keys.down[vk] ? " down\n" : " up\n");
+        script +=
+            std::to_string(tick) + " " + SimKeyName(vk) + (keys.down[vk] ? " down\n" : " up\n");
       }
       KeyState[vk] = keys.down[vk] ? 1 : 0;
     }

@@ -35,6 +35,23 @@ TEST(SimScript, KeyNames) {
   for (const auto& t : table) EXPECT_EQ(SimKeyCode(t.name), t.code) << t.name;
 }
 
+// The names scripts are written with read back as the same keys.
+TEST(SimScript, KeyNamesWrittenReadBack) {
+  const int named[] = {VK_LEFT, VK_UP,  VK_RIGHT, VK_DOWN, VK_DELETE, VK_INSERT,
+                       VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_SPACE,  'A',
+                       'Q',     'S',    'Z',      '0',     '9'};
+  for (int code : named) {
+    const char* name = SimKeyName(code);
+    ASSERT_NE(name, nullptr) << code;
+    EXPECT_EQ(SimKeyCode(name), code) << name;
+  }
+  EXPECT_STREQ(SimKeyName(VK_PRIOR), "PRIOR");
+  EXPECT_STREQ(SimKeyName('S'), "S");
+  EXPECT_STREQ(SimKeyName('7'), "7");
+  for (int code : {int(VK_F1), int(VK_NUMPAD0), 0, 0xFF})
+    EXPECT_EQ(SimKeyName(code), nullptr) << code;
+}
+
 TEST(SimScript, ParsesEventsInTickThenFileOrder) {
   std::vector<SimEvent> ev;
   std::string err;

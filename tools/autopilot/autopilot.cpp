@@ -17,6 +17,7 @@
 #include "game/assets/collision_data.h"
 #include "game/assets/route.h"
 #include "game/assets/run_files.h"
+#include "game/shell/input_script.h"
 #include "game/shell/flow.h"
 #include "game/shell/frame.h"
 #include "game/shell/load_sequence.h"
@@ -199,23 +200,6 @@ Path EvenPath(const std::vector<LanePoint>& in) {
   return out;
 }
 
-const char* KeyName(int vk) {
-  switch (vk) {
-    case VK_LEFT: return "LEFT";
-    case VK_RIGHT: return "RIGHT";
-    case VK_UP: return "UP";
-    case VK_DOWN: return "DOWN";
-    case VK_DELETE: return "DELETE";
-    case VK_END: return "END";
-    case VK_NEXT: return "NEXT";
-    case VK_INSERT: return "INSERT";
-    case VK_HOME: return "HOME";
-    case VK_PRIOR: return "PRIOR";
-    case 'S': return "S";
-    case 'Q': return "Q";
-    default: return nullptr;
-  }
-}
 constexpr int kKeys[] = {VK_LEFT, VK_RIGHT,  VK_UP,   VK_DOWN,  VK_DELETE, VK_END,
                          VK_NEXT, VK_INSERT, VK_HOME, VK_PRIOR, 'S',       'Q'};
 
@@ -345,7 +329,7 @@ class Driver {
       for (int vk : kKeys) {
         if (keys[vk] != down[vk])
           out_->script +=
-              std::to_string(tick) + " " + KeyName(vk) + (keys[vk] ? " down\n" : " up\n");
+              std::to_string(tick) + " " + SimKeyName(vk) + (keys[vk] ? " down\n" : " up\n");
         down[vk] = keys[vk];
         KeyState[vk] = keys[vk] ? 1 : 0;
       }
