@@ -198,16 +198,24 @@ void LoadCollisionData() {
   }
 }
 
+bool CollisionCellRange(float minX, float minZ, float maxX, float maxZ, int* c0, int* c1, int* r0,
+                        int* r1) {
+  const CollisionWorldRecord& w = CollisionWorld;
+  if (!w.loaded || w.columns <= 0 || !(minX <= maxX) || !(minZ <= maxZ)) return false;
+  const float lastX = w.originX + w.cell * w.columns, lastZ = w.originZ + w.cell * w.rows;
+  if (maxX < w.originX || maxZ < w.originZ || minX > lastX || minZ > lastZ) return false;
+  *c0 = std::clamp(int((minX - w.originX) / w.cell), 0, w.columns - 1);
+  *c1 = std::clamp(int((maxX - w.originX) / w.cell), 0, w.columns - 1);
+  *r0 = std::clamp(int((minZ - w.originZ) / w.cell), 0, w.rows - 1);
+  *r1 = std::clamp(int((maxZ - w.originZ) / w.cell), 0, w.rows - 1);
+  return true;
+}
+
 int CollisionCandidates(float minX, float minZ, float maxX, float maxZ, bool road, int* out,
                         int capacity) {
   CollisionWorldRecord& w = CollisionWorld;
-  if (!w.loaded || w.columns <= 0 || !(minX <= maxX) || !(minZ <= maxZ)) return 0;
-  const float lastX = w.originX + w.cell * w.columns, lastZ = w.originZ + w.cell * w.rows;
-  if (maxX < w.originX || maxZ < w.originZ || minX > lastX || minZ > lastZ) return 0;
-  const int c0 = std::clamp(int((minX - w.originX) / w.cell), 0, w.columns - 1);
-  const int c1 = std::clamp(int((maxX - w.originX) / w.cell), 0, w.columns - 1);
-  const int r0 = std::clamp(int((minZ - w.originZ) / w.cell), 0, w.rows - 1);
-  const int r1 = std::clamp(int((maxZ - w.originZ) / w.cell), 0, w.rows - 1);
+  int c0, c1, r0, r1;
+  if (!CollisionCellRange(minX, minZ, maxX, maxZ, &c0, &c1, &r0, &r1)) return 0;
   const std::vector<int>& start = road ? w.roadStart : w.solidStart;
   const std::vector<int>& items = road ? w.roadItems : w.solidItems;
   if (++w.query == 0) {

@@ -57,6 +57,11 @@ void ReadBusBody(std::FILE* file, BusBodyRecord* out);
 // missing or faulty file is said in one line on stderr; the run then has nothing solid.
 void LoadCollisionData();
 
+// The grid cells the box minX..maxX, minZ..maxZ covers, clamped to the grid: columns c0..c1,
+// rows r0..r1; false when nothing is loaded, the box is empty or it misses the grid.
+bool CollisionCellRange(float minX, float minZ, float maxX, float maxZ, int* c0, int* c1, int* r0,
+                        int* r1);
+
 // Up to `capacity` outlines (solid or road) whose boxes meet the box given, each once.
 int CollisionCandidates(float minX, float minZ, float maxX, float maxZ, bool road, int* out,
                         int capacity);

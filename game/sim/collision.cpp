@@ -93,13 +93,8 @@ CellQueryRecord CellQuery;
 // CollisionCandidates for the solid outlines, through the list of the last cells.
 int SolidCandidates(float minX, float minZ, float maxX, float maxZ, int* out, int capacity) {
   CollisionWorldRecord& w = CollisionWorld;
-  if (!w.loaded || w.columns <= 0 || !(minX <= maxX) || !(minZ <= maxZ)) return 0;
-  const float lastX = w.originX + w.cell * w.columns, lastZ = w.originZ + w.cell * w.rows;
-  if (maxX < w.originX || maxZ < w.originZ || minX > lastX || minZ > lastZ) return 0;
-  const int c0 = std::clamp(int((minX - w.originX) / w.cell), 0, w.columns - 1);
-  const int c1 = std::clamp(int((maxX - w.originX) / w.cell), 0, w.columns - 1);
-  const int r0 = std::clamp(int((minZ - w.originZ) / w.cell), 0, w.rows - 1);
-  const int r1 = std::clamp(int((maxZ - w.originZ) / w.cell), 0, w.rows - 1);
+  int c0, c1, r0, r1;
+  if (!CollisionCellRange(minX, minZ, maxX, maxZ, &c0, &c1, &r0, &r1)) return 0;
   CellQueryRecord& q = CellQuery;
   if (q.generation != w.generation || q.c0 != c0 || q.c1 != c1 || q.r0 != r0 || q.r1 != r1) {
     q.generation = w.generation;
